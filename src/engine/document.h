@@ -1,0 +1,46 @@
+#pragma once
+// The per-document object: everything made for one document hangs off it.
+// Subsystems keep their own state records in their own headers; this record
+// only aggregates them, in the order the engine has always laid them out.
+
+#include <cstdint>
+
+#include "access/access_state.h"
+#include "config/options.h"
+#include "dict/attr_table.h"
+#include "dict/tag_table.h"
+#include "lexer/node.h"
+#include "print/print_state.h"
+
+struct Scanner;
+struct CharReader;
+struct CharWriter;
+
+// Results of operations that failed themselves (not the document).
+constexpr int E_CANT_OPEN = -2;
+constexpr int E_NULL_DOCUMENT = -22;
+
+struct Document {
+  DocNode root;               // never freed on its own; only its descendants
+  Scanner* scanner = nullptr; // owned; recreated at each parse
+  OptionStore options;
+  TagTable tagTable;
+  AttrTable attrTable;
+  AccessState access;
+  PrintState printer;
+  CharReader* activeReader = nullptr;  // borrowed, only while parsing
+  CharWriter* activeWriter = nullptr;  // borrowed, only while printing
+  CharWriter* messageSink = nullptr;   // owned unless it is the shared stderr writer
+  uint32_t configMessageCount = 0;
+  uint32_t errorTotal = 0;
+  uint32_t warningTotal = 0;
+  uint32_t accessMessageCount = 0;
+  uint32_t accessFindings = 0;
+  uint32_t layoutFindings = 0;
+  uint32_t charFindings = 0;
+  uint32_t formFindings = 0;
+  uint32_t styleClassCounter = 0;
+  uint32_t inputHadByteOrderMark = 0;
+  int64_t fileTimes[2] = {0, 0};  // access, modification; captured under keep-time
+  char* inputPublicId = nullptr;  // owned
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The document tree's records. Node text is never owned by a node: it is a
+// byte range [textStart, textEnd) of the Scanner's text buffer, held as
+// offsets so the buffer may grow and move while nodes refer into it.
+
+#include <cstdint>
+
+struct ElementDef;
+struct AttrDef;
+
+enum NodeKind : int {
+  NODE_ROOT = 0,
+  NODE_DOCTYPE = 1,
+  NODE_COMMENT = 2,
+  NODE_PROCINS = 3,
+  NODE_TEXT = 4,
+  NODE_START = 5,
+  NODE_END = 6,
+  NODE_STARTEND = 7,
+  NODE_CDATA = 8,
+  NODE_SECTION = 9,
+  NODE_ASP = 10,
+  NODE_JSTE = 11,
+  NODE_PHP = 12,
+  NODE_XMLDECL = 13,
+};
+
+struct DocNode;
+
+struct NodeAttr {
+  NodeAttr* next = nullptr;
+  const AttrDef* attrDef = nullptr;
+  DocNode* aspBlock = nullptr;  // server-script block standing where an attribute would
+  DocNode* phpBlock = nullptr;
+  int quoteChar = 0;            // 34, 39, or 0 when unquoted
+  char* attrName = nullptr;     // owned
+  char* value = nullptr;        // owned, UTF-8; null when the attribute had no value
+};
+
+struct DocNode {
+  DocNode* parent = nullptr;
+  DocNode* prev = nullptr;
+  DocNode* next = nullptr;
+  DocNode* firstChild = nullptr;
+  DocNode* lastChild = nullptr;
+  NodeAttr* attrList = nullptr;
+  const ElementDef* formerDef = nullptr;
+  const ElementDef* elemDef = nullptr;
+  char* tagName = nullptr;  // owned
+  uint32_t textStart = 0;
+  uint32_t textEnd = 0;
+  int kind = NODE_ROOT;
+  int line = 0;
+  int column = 0;
+  int closed = 0;
+  int implicit = 0;
+  int breakAfter = 0;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+// Numbered findings; the texts live in the message catalogue. Codes 43, 67
+// and 81 are unused. Accessibility findings are 1001 to 1131.
+enum MessageCode : int {
+  MSG_ENTITY_MISSING_SEMICOLON = 1,  // entity \"%s\" doesn't end in ';'
+  MSG_NCR_MISSING_SEMICOLON = 2,  // numeric character reference \"%s\" doesn't end in ';'
+  MSG_UNKNOWN_ENTITY = 3,  // unescaped & or unknown entity \"%s\"
+  MSG_UNESCAPED_AMPERSAND = 4,  // unescaped & which should be written as &amp;
+  MSG_APOS_UNDEFINED = 5,  // named entity &apos; only defined in XML/XHTML
+  MSG_MISSING_ENDTAG_FOR = 6,  // missing </%s>
+  MSG_MISSING_ENDTAG_BEFORE = 7,  // missing </%s> before %s
+  MSG_DISCARDING_UNEXPECTED = 8,  // discarding unexpected %s
+  MSG_NESTED_EMPHASIS = 9,  // nested emphasis %s
+  MSG_NON_MATCHING_ENDTAG = 10,  // replacing unexpected %s by </%s>
+  MSG_TAG_NOT_ALLOWED_IN = 11,  // %s isn't allowed in <%s> elements
+  MSG_MISSING_STARTTAG = 12,  // missing <%s>
+  MSG_UNEXPECTED_ENDTAG = 13,  // unexpected </%s>
+  MSG_USING_BR_INPLACE_OF = 14,  // using <br> in place of %s
+  MSG_INSERTING_TAG = 15,  // inserting implicit <%s>
+  MSG_MISSING_QUOTEMARK = 16,  // missing quote mark for attribute value
+  MSG_MISSING_TITLE_ELEMENT = 17,  // inserting missing 'title' element
+  MSG_DUPLICATE_FRAMESET = 18,  // repeated FRAMESET element
+  MSG_CANT_BE_NESTED = 19,  // %s can't be nested
+  MSG_OBSOLETE_ELEMENT = 20,  // replacing obsolete element %s by %s
+  MSG_PROPRIETARY_ELEMENT = 21,  // %s is not approved by W3C
+  MSG_UNKNOWN_ELEMENT = 22,  // %s is not recognized!
+  MSG_TRIM_EMPTY_ELEMENT = 23,  // trimming empty %s
+  MSG_COERCE_TO_ENDTAG = 24,  // <%s> is probably intended as </%s>
+  MSG_ILLEGAL_NESTING = 25,  // %s shouldn't be nested
+  MSG_NOFRAMES_CONTENT = 26,  // %s not inside 'noframes' element
+  MSG_CONTENT_AFTER_BODY = 27,  // content occurs after end of body
+  MSG_INCONSISTENT_VERSION = 28,  // HTML DOCTYPE doesn't match content
+  MSG_MALFORMED_COMMENT = 29,  // adjacent hyphens within comment
+  MSG_BAD_COMMENT_CHARS = 30,  // expecting -- or >
+  MSG_BAD_XML_COMMENT = 31,  // XML comments can't contain --
+  MSG_BAD_CDATA_CONTENT = 32,  // '<' + '/' + letter not allowed here
+  MSG_INCONSISTENT_NAMESPACE = 33,  // HTML namespace doesn't match content
+  MSG_DOCTYPE_AFTER_TAGS = 34,  // <!DOCTYPE> isn't allowed after elements
+  MSG_MALFORMED_DOCTYPE = 35,  // discarding malformed <!DOCTYPE>
+  MSG_UNEXPECTED_END_OF_FILE = 36,  // unexpected end of file %s
+  MSG_DTYPE_NOT_UPPER_CASE = 37,  // SYSTEM, PUBLIC, W3C, DTD, EN must be upper case
+  MSG_TOO_MANY_ELEMENTS = 38,  // too many %s elements
+  MSG_UNESCAPED_ELEMENT = 39,  // unescaped %s in pre content
+  MSG_NESTED_QUOTATION = 40,  // nested q elements, possible typo.
+  MSG_ELEMENT_NOT_EMPTY = 41,  // %s element not empty or not closed
+  MSG_ENCODING_IO_CONFLICT = 42,  // Output encoding does not work with standard output
+  MSG_MISSING_DOCTYPE = 44,  // missing <!DOCTYPE> declaration
+  MSG_SPACE_PRECEDING_XMLDECL = 45,  // removing whitespace preceding XML Declaration
+  MSG_TOO_MANY_ELEMENTS_IN = 46,  // too many %s elements in <%s>
+  MSG_UNEXPECTED_ENDTAG_IN = 47,  // unexpected </%s> in <%s>
+  MSG_UNKNOWN_ATTRIBUTE = 48,  // %s unknown attribute \"%s\"
+  MSG_INSERTING_ATTRIBUTE = 49,  // %s inserting \"%s\" attribute
+  MSG_MISSING_ATTR_VALUE = 50,  // %s attribute \"%s\" lacks value
+  MSG_BAD_ATTRIBUTE_VALUE = 51,  // %s attribute \"%s\" has invalid value \"%s\"
+  MSG_UNEXPECTED_GT = 52,  // %s missing '>' for end of tag
+  MSG_PROPRIETARY_ATTRIBUTE = 53,  // %s proprietary attribute \"%s\"
+  MSG_PROPRIETARY_ATTR_VALUE = 54,  // %s proprietary attribute value \"%s\"
+  MSG_REPEATED_ATTRIBUTE = 55,  // %s dropping value \"%s\" for repeated attribute \"%s\"
+  MSG_MISSING_IMAGEMAP = 56,  // %s should use client-side image map
+  MSG_XML_ATTRIBUTE_VALUE = 57,  // %s has XML attribute \"%s\"
+  MSG_UNEXPECTED_QUOTEMARK = 58,  // %s unexpected or duplicate quote mark
+  MSG_MISSING_QUOTEMARK_END = 59,  // %s attribute with missing trailing quote mark
+  MSG_ID_NAME_MISMATCH = 60,  // %s id and name attribute value mismatch
+  MSG_BACKSLASH_IN_URI = 61,  // %s URI reference contains backslash. Typo?
+  MSG_FIXED_BACKSLASH = 62,  // %s converting backslash in URI to slash
+  MSG_ILLEGAL_URI_REFERENCE = 63,  // %s improperly escaped URI reference
+  MSG_ESCAPED_ILLEGAL_URI = 64,  // %s escaping malformed URI reference
+  MSG_NEWLINE_IN_URI = 65,  // %s discarding newline in URI reference
+  MSG_ANCHOR_NOT_UNIQUE = 66,  // %s anchor \"%s\" already defined
+  MSG_JOINING_ATTRIBUTE = 68,  // %s joining values of repeated attribute \"%s\"
+  MSG_UNEXPECTED_EQUALSIGN = 69,  // %s unexpected '=', expected attribute name
+  MSG_ATTR_VALUE_NOT_LCASE = 70,  // %s attribute value \"%s\" must be lower case for XHTML
+  MSG_XML_ID_SYNTAX = 71,  // %s ID \"%s\" uses XML ID syntax
+  MSG_INVALID_ATTRIBUTE = 72,  // %s attribute name \"%s\" (value=\"%s\") is invalid
+  MSG_BAD_ATTRIBUTE_VALUE_REPLACED = 73,  // %s attribute \"%s\" had invalid value \"%s\" and has been replaced
+  MSG_INVALID_XML_ID = 74,  // %s cannot copy name attribute to id
+  MSG_UNEXPECTED_END_OF_FILE_ATTR = 75,  // %s end of file while parsing attributes
+  MSG_INVALID_SGML_CHARS = 76,  // %s invalid character code %s
+  MSG_INVALID_XML_CHARS = 77,  // %s invalid character code %s
+  MSG_INVALID_UTF8 = 78,  // %s invalid UTF-8 bytes (char. code %s)
+  MSG_INVALID_UTF16 = 79,  // %s invalid UTF-16 surrogate pair (char. code %s)
+  MSG_ENCODING_MISMATCH = 80,  // specified input encoding (%s) does not match actual input encoding (%s)
+  MSG_INVALID_NCR = 82,  // %s invalid numeric character reference %s
+  MSG_REPLACING_ELEMENT = 83,  // replacing %s by %s
+  MSG_REPLACING_UNEXPECTED = 84,  // replacing unexpected %s by %s
+  MSG_COERCE_TO_ENDTAG_WARN = 85,  // <%s> is probably intended as </%s>
+  MSG_MISSING_ATTRIBUTE = 86,  // %s lacks \"%s\" attribute
+};

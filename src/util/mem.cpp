@@ -1,0 +1,35 @@
+#include "util/mem.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+void fatalError(const char* message) {
+  std::fprintf(stderr, "Fatal error: %s\n", message);
+  std::fflush(stderr);
+  std::exit(2);
+}
+
+void* memAlloc(size_t size) {
+  void* block = std::malloc(size ? size : 1);
+  if (!block) fatalError("Out of memory!");
+  return block;
+}
+
+void* memRealloc(void* block, size_t size) {
+  if (!block) return memAlloc(size);
+  void* grown = std::realloc(block, size ? size : 1);
+  if (!grown) fatalError("Out of memory!");
+  return grown;
+}
+
+void memFree(void* block) { std::free(block); }
+
+void memZero(void* block, size_t size) {
+  if (block && size) std::memset(block, 0, size);
+}
+
+static void outOfMemory() { fatalError("Out of memory!"); }
+
+void installOutOfMemoryHandler() { std::set_new_handler(outOfMemory); }
