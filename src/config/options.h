@@ -1,11 +1,16 @@
 #pragma once
 // Option values of a Document and their snapshot. Readers use the accessors;
 // the cells are laid out here only because the Document embeds the store.
+//
+// The option table itself is fixed, read-only data shared by every Document;
+// each Document keeps only the current values and the snapshot that undoes
+// per-document changes when the document is saved.
 
 #include "config/option_ids.h"
 
 struct Document;
 struct CharReader;
+struct ElementDef;
 
 // One value cell: a number for Integer and Boolean options, a string for
 // String options. A string is owned unless it is the row's default pointer.
@@ -17,13 +22,107 @@ struct OptionValue {
 struct OptionStore {
   OptionValue values[OPTION_COUNT + 1];
   OptionValue snapshot[OPTION_COUNT + 1];
-  int lookahead = 0;               // configuration reader's current character
+  int lookahead = 0;  // configuration reader's current character
   CharReader* configReader = nullptr;
 };
 
+enum OptionCategory : int {
+  CATEGORY_MARKUP = 0,
+  CATEGORY_DIAGNOSTICS = 1,
+  CATEGORY_PRINT = 2,
+  CATEGORY_ENCODING = 3,
+  CATEGORY_MISC = 4,
+};
+
+// Integer also covers enumerated and auto-boolean options.
+enum OptionType : int {
+  OPTTYPE_STRING = 0,
+  OPTTYPE_INTEGER = 1,
+  OPTTYPE_BOOLEAN = 2,
+};
+
+// Auto-boolean values (indent, output-bom, merge-divs).
+enum AutoBool : int { AUTOBOOL_NO = 0, AUTOBOOL_YES = 1, AUTOBOOL_AUTO = 2 };
+
+// doctype-mode values.
+enum DoctypeMode : int {
+  DOCTYPE_OMIT = 0,
+  DOCTYPE_AUTO = 1,
+  DOCTYPE_STRICT = 2,
+  DOCTYPE_LOOSE = 3,  // "transitional"
+  DOCTYPE_USER = 4,   // public identifier given in doctype
+};
+
+// repeated-attributes values.
+enum RepeatedAttrMode : int { REPEATED_KEEP_FIRST = 0, REPEATED_KEEP_LAST = 1 };
+
+// Names of an enumerated option's values in value order, ended by null.
+using PickList = const char* const*;
+
+struct OptionDef;
+
+// Parses the value that starts at the store's lookahead character and stores
+// it; 1 on success, 0 on failure (the parser reports its own message).
+using OptionParser = int (*)(Document* doc, const OptionDef* def);
+
+struct OptionDef {
+  OptionId id;
+  int category;  // OptionCategory, -1 on the terminator
+  const char* name;
+  int type;  // OptionType, -1 on the terminator
+  OptionValue defaultValue;
+  OptionParser parser;
+  PickList pickList;
+};
+
+// One row of the documentation table; seeAlso ends with OPT_UNKNOWN.
+struct OptionDoc {
+  OptionId id;
+  const char* description;
+  const OptionId* seeAlso;
+};
+
+// The table, 84 rows plus the terminator row (id OPT_NONE).
+extern const OptionDef optionTable[OPTION_COUNT + 1];
+
+// Table access (no Document needed).
+const OptionDef* optionById(int id);  // none above 83
+const OptionDef* optionByName(const char* name);
+int optionDefId(const OptionDef* def);  // OPT_NONE for none
+const char* optionDefName(const OptionDef* def);
+int optionDefType(const OptionDef* def);       // -1 for none
+int optionDefCategory(const OptionDef* def);   // -1 for none
+const char* optionCategoryName(int category);  // none outside 0 to 4
+bool optionIsReadOnly(const OptionDef* def);
+int pickIterStart(const OptionDef* def);
+const char* pickIterNext(const OptionDef* def, int* position);
+const OptionDoc* optionDocLookup(int id);
+const char* optionDescription(const OptionDef* def);
+const OptionId* optionSeeAlsoStart(const OptionDef* def);
+const OptionDef* optionSeeAlsoNext(const OptionId** position);
+
+// Value access.
+OptionValue optionGet(const Document* doc, OptionId id);
 int optionGetInt(const Document* doc, OptionId id);
 bool optionGetBool(const Document* doc, OptionId id);
 const char* optionGetString(const Document* doc, OptionId id);
 bool optionSetInt(Document* doc, OptionId id, int number);
 bool optionSetBool(Document* doc, OptionId id, bool flag);
 bool optionSetString(Document* doc, OptionId id, const char* text);
+bool optionResetToDefault(Document* doc, OptionId id);
+void optionResetAll(Document* doc);
+const char* optionCurrentPickName(const Document* doc, OptionId id);
+const char* optionEncodingName(const Document* doc, OptionId id);
+
+// Iteration for the listings: every row but unknown!, in id order.
+int optionIterStart(const Document* doc);
+const OptionDef* optionIterNext(const Document* doc, int* position);
+
+// Declared tags of the kind that belongs to a tag-list option.
+ElementDef* declaredTagIterStart(Document* doc);
+const char* declaredTagIterNext(Document* doc, OptionId id, ElementDef** position);
+
+// Derived options, and the per-document undo of option changes.
+void adjustOptions(Document* doc);
+void takeOptionSnapshot(Document* doc);
+void restoreOptionSnapshot(Document* doc);
