@@ -1,0 +1,131 @@
+#pragma once
+// The element dictionary: one fixed row per known element (versions,
+// accepted attributes, content model, routines), the tags a document
+// declares through options, and the per-document name lookup.
+
+#include <cstdint>
+
+#include "dict/routines.h"
+#include "dict/tag_ids.h"
+#include "dict/tag_table.h"
+
+struct Document;
+struct DocNode;
+
+// Versions of HTML/XHTML a definition belongs to (one bit each).
+enum VersionBits : uint32_t {
+  V_HTML20 = 0x1,                  // HTML 2.0
+  V_HTML32 = 0x2,                  // HTML 3.2
+  V_HTML40_STRICT = 0x4,           // HTML 4.0 Strict
+  V_HTML40_TRANSITIONAL = 0x8,     // HTML 4.0 Transitional
+  V_HTML40_FRAMESET = 0x10,        // HTML 4.0 Frameset
+  V_HTML401_STRICT = 0x20,         // HTML 4.01 Strict
+  V_HTML401_TRANSITIONAL = 0x40,   // HTML 4.01 Transitional
+  V_HTML401_FRAMESET = 0x80,       // HTML 4.01 Frameset
+  V_XHTML10_STRICT = 0x100,        // XHTML 1.0 Strict
+  V_XHTML10_TRANSITIONAL = 0x200,  // XHTML 1.0 Transitional
+  V_XHTML10_FRAMESET = 0x400,      // XHTML 1.0 Frameset
+  V_XHTML11 = 0x800,               // XHTML 1.1
+  V_XHTML_BASIC10 = 0x1000,        // XHTML Basic 1.0
+  V_PROPRIETARY_1 = 0x2000,        // first proprietary extension set
+  V_PROPRIETARY_2 = 0x4000,        // second proprietary extension set
+  V_PROPRIETARY_3 = 0x8000,        // third proprietary extension set
+  V_XML = 0x10000,                 // XML only (the XML tag definition, xml:* attributes)
+};
+
+constexpr uint32_t V_ALL_STANDARD = 0x1FFF;     // any of the thirteen standard versions
+constexpr uint32_t V_ALL_PROPRIETARY = 0xE000;  // any proprietary extension set
+constexpr uint32_t V_ALL_XHTML = 0x1F00;        // the XHTML versions
+
+// Content-model bits of a definition.
+enum ModelBits : uint32_t {
+  MODEL_EMPTY = 0x1,              // takes no content and has no end tag
+  MODEL_HTML = 0x2,               // document structure: html, head, body, frameset
+  MODEL_HEAD = 0x4,               // may appear in the head; moved there from the body
+  MODEL_BLOCK = 0x8,              // block-level element
+  MODEL_INLINE = 0x10,            // inline element; goes on the inline stack unless MODEL_OBJECT
+  MODEL_LIST = 0x20,              // list item (li)
+  MODEL_DEFLIST = 0x40,           // definition-list item (dt, dd)
+  MODEL_TABLE = 0x80,             // belongs inside a table (caption, col, colgroup, row groups, tr)
+  MODEL_ROWGROUP = 0x100,         // row group (thead, tbody, tfoot)
+  MODEL_ROW = 0x200,              // belongs inside a row (td, th)
+  MODEL_FIELD = 0x400,            // form field content; edge spaces are dropped, not moved out
+  MODEL_OBJECT = 0x800,           // object-like: not on the inline stack, no re-opening inside
+  MODEL_PARAM = 0x1000,           // may contain param elements
+  MODEL_FRAMES = 0x2000,          // frame-related (frame, frameset, noframes)
+  MODEL_HEADING = 0x4000,         // h1 to h6
+  MODEL_OPTIONAL_END = 0x8000,    // end tag may be omitted without a report
+  MODEL_IMAGE = 0x10000,          // image-like (img, input, applet, object, embed, servlet)
+  MODEL_MIXED = 0x20000,          // may hold both block and inline content
+  MODEL_NO_INDENT = 0x40000,      // not indented by indent: auto unless it holds blocks
+  MODEL_OBSOLETE = 0x80000,       // obsolete; rewritten after parsing
+  MODEL_USER_DEFINED = 0x100000,  // declared through a tag-declaring option
+  MODEL_OPTIONAL_START = 0x200000,  // start tag may be omitted (html, head, body)
+};
+
+// Kinds of declared tag, one per tag-declaring option.
+enum TagKind : int {
+  TAGKIND_EMPTY = 1,   // new-empty-tags
+  TAGKIND_INLINE = 2,  // new-inline-tags
+  TAGKIND_BLOCK = 4,   // new-blocklevel-tags
+  TAGKIND_PRE = 8,     // new-pre-tags
+};
+
+// An attribute an element accepts, and in which versions. Lists end with {0, 0}.
+struct AttrAllowance {
+  int attrId;
+  uint32_t versions;
+};
+
+struct ElementDef {
+  int id;                         // TagId; 0 for declared tags and the XML definition
+  const char* name;               // owned copy for declared tags; null for the XML definition
+  uint32_t versions;              // V_* bits
+  const AttrAllowance* attrList;  // null for proprietary, declared and XML definitions
+  uint32_t model;                 // MODEL_* bits
+  ParseRoutine parse;             // null: takes no content
+  AttrCheckRoutine attrCheck;     // null: checkEveryAttribute
+  ElementDef* next;               // declared-tag list link; null in built-in rows
+};
+
+constexpr int TAG_ROW_COUNT = 119;
+
+// The built-in rows in lookup-scan order, and the attribute lists by element
+// id (null for proprietary elements).
+extern const ElementDef tagRows[TAG_ROW_COUNT];
+extern const AttrAllowance* const attrListsById[TAG_COUNT + 1];
+
+void initTagTable(Document* doc);
+void freeTagTable(Document* doc);
+
+const ElementDef* lookupTag(Document* doc, const char* name);
+bool resolveTag(Document* doc, DocNode* node);
+const ElementDef* lookupTagById(int id);
+// Constant-time form of lookupTagById.
+const ElementDef* tagDefById(int id);
+ParseRoutine lookupParseRoutine(Document* doc, const DocNode* node);
+
+void declareTag(Document* doc, int kind, const char* name);
+void removeDeclaredTags(Document* doc, int kind);
+// `iterator` is the next definition to examine; start it at firstDeclaredTag.
+const char* declaredTagAfter(Document* doc, int kind, const ElementDef** iterator);
+const ElementDef* firstDeclaredTag(Document* doc);
+
+// Lookup cache shared with the attribute dictionary.
+unsigned hashName(const char* name);
+const void* hashFind(const LookupTable* table, const char* name);
+void hashInsert(LookupTable* table, const char* name, const void* def);
+void unhashName(LookupTable* table, const char* name);
+void clearBuckets(LookupTable* table);
+
+// Node predicates; all false for an absent node.
+bool isTextNode(const DocNode* node);
+bool isElementNode(const DocNode* node);
+bool hasModelBits(const DocNode* node, uint32_t bits);
+bool isInlineNode(const DocNode* node);
+bool isEmptyNode(const DocNode* node);
+bool isHeadingNode(const DocNode* node);
+int headingLevel(const DocNode* node);
+bool nodeLacksBuiltinDefinition(const DocNode* node);
+// The node's definition is the built-in row with this id.
+bool nodeHasTagId(const DocNode* node, int id);
