@@ -1,0 +1,36 @@
+#pragma once
+// The document types the engine recognises and writes: one row per public
+// identifier, with the version it names, a display name, the system
+// identifier and a preference score used when content fits several
+// versions (lower wins).
+
+#include <cstdint>
+
+#include "dict/elements.h"
+
+struct DoctypeDef {
+  int score;
+  uint32_t version;      // one V_* bit
+  const char* name;      // e.g. "HTML 4.01 Strict"
+  const char* publicId;  // e.g. "-//W3C//DTD HTML 4.01//EN"
+  const char* systemId;  // full URL, or null when the DTD has none
+};
+
+constexpr int DOCTYPE_COUNT = 17;
+
+// DOCTYPE_COUNT rows followed by an empty row.
+extern const DoctypeDef doctypeTable[DOCTYPE_COUNT + 1];
+
+// Masks over the version bits used when choosing a doctype.
+constexpr uint32_t V_HTML40_ONWARDS = 0x1FFC;  // HTML 4.0, 4.01, XHTML
+constexpr uint32_t V_HTML4_XHTML10 = 0x7FC;    // HTML 4.0, 4.01 and XHTML 1.0
+constexpr uint32_t V_STRICT_VARIANTS = 0x124;  // Strict of 4.0, 4.01, XHTML 1.0
+constexpr uint32_t V_FRAMESET_VARIANTS = 0x490;
+constexpr uint32_t V_LOOSE_VARIANTS = 0x6DB;   // all but Strict, XHTML 1.1, Basic
+
+// Public identifier (any ASCII letter case) to version bit; 0 when unknown.
+uint32_t versionOfPublicId(const char* publicId);
+// First row of exactly this version bit; null when none.
+const char* publicIdOfVersion(uint32_t version);
+const char* systemIdOfVersion(uint32_t version);
+const char* nameOfVersion(uint32_t version);

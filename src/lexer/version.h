@@ -1,0 +1,41 @@
+#pragma once
+// Tracking which document versions the markup allows, reading the
+// document type declaration, and writing the doctype (and XML declaration)
+// the output should carry.
+
+#include <cstdint>
+
+#include "dict/doctypes.h"
+
+struct Document;
+struct DocNode;
+
+// Values of the doctype-mode option.
+enum DoctypeMode : int {
+  DOCTYPE_OMIT = 0,
+  DOCTYPE_AUTO = 1,
+  DOCTYPE_STRICT = 2,
+  DOCTYPE_TRANSITIONAL = 3,
+  DOCTYPE_USER = 4,
+};
+
+// versions := versions AND (mask OR proprietary bits). No-op without a Scanner.
+void narrowVersions(Document* doc, uint32_t mask);
+
+// The version the content looks like, or 0.
+uint32_t inferredVersion(Document* doc);
+// The declared version when it is XHTML 1.1 or Basic and still possible,
+// else inferredVersion.
+uint32_t reportedVersion(Document* doc);
+
+// Reads the rest of a "<!DOCTYPE" declaration (keyword and following white
+// space already consumed); null, with a message, when it is malformed.
+DocNode* scanDoctypeDeclaration(Document* doc);
+// The version named by the doctype's public identifier (0 when none), which
+// is also rewritten to its canonical form; XHTML turns XHTML output on.
+uint32_t declaredVersionOfDoctype(Document* doc, DocNode* doctype);
+DocNode* newDoctypeBeforeHtml(Document* doc);
+
+void repairHtmlDoctype(Document* doc);
+void repairXhtmlDoctype(Document* doc);
+void ensureXmlDeclaration(Document* doc);
