@@ -1,0 +1,35 @@
+#pragma once
+// Clean-up and repair passes run by the pipeline after parsing, and the
+// passes run just before printing. The walks take the first node of a
+// sibling chain and visit it, its following siblings and their descendants.
+
+struct Document;
+struct DocNode;
+
+// Presentation-to-style conversion.
+void nestedEmphasis(Document* doc, DocNode* node);
+void listToBlockquote(Document* doc, DocNode* node);
+void blockquoteToDiv(Document* doc, DocNode* node);
+void emphasisToLogical(Document* doc, DocNode* node);
+void cleanDocument(Document* doc);
+
+// Word 2000 cleanup.
+bool isWord2000(Document* doc);
+void dropWordSections(Document* doc, DocNode* node);
+void cleanWord2000(Document* doc, DocNode* node);
+
+// Whole-document fixes.
+void fixCharsetMeta(Document* doc, DocNode* head);
+void fixAnchors(Document* doc, DocNode* node, bool wantName, bool wantId);
+void fixXhtmlNamespace(Document* doc, bool wantXmlns);
+void fixLanguageAttributes(Document* doc, DocNode* node, bool wantXmlLang, bool wantLang);
+bool addGeneratorMeta(Document* doc);
+
+// Pre-output passes.
+void cdataToText(Document* doc, DocNode* node);
+void dropComments(Document* doc, DocNode* node);
+void dropFontElements(Document* doc, DocNode* node);
+void wbrToSpace(Document* doc, DocNode* node);
+void asciiTypography(Document* doc, DocNode* node);
+void nbspToSpace(Document* doc, DocNode* node);
+void nbspToSpaceInPre(Document* doc, DocNode* node);

@@ -1,0 +1,30 @@
+// Placeholders until the clean-up passes land: each leaves the tree as it is.
+#include "clean/clean.h"
+
+void nestedEmphasis(Document*, DocNode*) {}
+void listToBlockquote(Document*, DocNode*) {}
+void blockquoteToDiv(Document*, DocNode*) {}
+void emphasisToLogical(Document*, DocNode*) {}
+void cleanDocument(Document*) {}
+
+bool isWord2000(Document*) {
+  return false;
+}
+void dropWordSections(Document*, DocNode*) {}
+void cleanWord2000(Document*, DocNode*) {}
+
+void fixCharsetMeta(Document*, DocNode*) {}
+void fixAnchors(Document*, DocNode*, bool, bool) {}
+void fixXhtmlNamespace(Document*, bool) {}
+void fixLanguageAttributes(Document*, DocNode*, bool, bool) {}
+bool addGeneratorMeta(Document*) {
+  return false;
+}
+
+void cdataToText(Document*, DocNode*) {}
+void dropComments(Document*, DocNode*) {}
+void dropFontElements(Document*, DocNode*) {}
+void wbrToSpace(Document*, DocNode*) {}
+void asciiTypography(Document*, DocNode*) {}
+void nbspToSpace(Document*, DocNode*) {}
+void nbspToSpaceInPre(Document*, DocNode*) {}

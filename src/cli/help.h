@@ -1,0 +1,12 @@
+#pragma once
+// Help and listing texts of the command line, all written to standard
+// output. Each takes the Document (for the option values) and the program
+// name as typed.
+
+struct Document;
+
+void printHelp(Document* doc, const char* programName);
+void printSwitchesXml(Document* doc, const char* programName);
+void printConfigHelp(Document* doc, const char* programName);
+void printConfigXml(Document* doc, const char* programName);
+void printCurrentConfig(Document* doc, const char* programName);
