@@ -6,9 +6,6 @@
 
 struct Document;
 
-// The release date shown by the version, help and generator texts.
-const char* releaseDateText();
-
 // Addresses quoted by the help text, the closing lines and the generator
 // meta element.
 inline constexpr const char VEMO_HOME_ADDRESS[] = "https://vemo.example.org/";
