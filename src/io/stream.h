@@ -28,10 +28,12 @@ enum EncodingId : int {
   ENC_BIG5 = 12,
   ENC_SHIFTJIS = 13,
 };
+constexpr int ENCODING_COUNT = 14;
 
 enum NewlineMode : int { NL_LF = 0, NL_CRLF = 1, NL_CR = 2 };
 
 // A block of bytes read as input (used to parse option values from text).
+// The caller owns the bytes; the reader only moves `position`.
 struct ByteBuffer {
   const unsigned char* bytes = nullptr;
   size_t size = 0;
@@ -39,15 +41,45 @@ struct ByteBuffer {
   size_t position = 0;
 };
 
-struct CharReader;
-struct CharWriter;
+// A byte source: get-byte returns 0..255 or -1 at the end; unget-byte takes
+// one byte back so that the next get-byte returns it; end-of-input is
+// non-zero when nothing more can be read.
+struct InputSource {
+  void* data = nullptr;
+  int (*getByte)(void* data) = nullptr;
+  void (*ungetByte)(int byte, void* data) = nullptr;
+  int (*endOfInput)(void* data) = nullptr;
+};
 
-// Readers. The file is borrowed: releasing the reader leaves it open.
+enum SourceKind : int { SOURCE_FILE = 0, SOURCE_MEMORY = 1 };
+
+struct CharReader {
+  int iso2022State = 0;    // escape-sequence tracker, 0..5
+  int pushbackActive = 0;  // non-zero while pushed-back characters wait
+  uint32_t* pushback = nullptr;
+  int pushbackCount = 0;
+  int pushbackCapacity = 0;
+  int pendingTabSpaces = 0;  // spaces still owed from the last tab
+  int previousColumn = 1;    // restored by ungetChar
+  int column = 1;            // column of the next character
+  int line = 1;
+  int encoding = ENC_ASCII;
+  int sourceKind = SOURCE_FILE;
+  InputSource source;
+  Document* doc = nullptr;
+  // A character decoded ahead of time (after a CR, or the partner unit of a
+  // broken UTF-16 pair) that still has to go through the normal rules.
+  int hasLookahead = 0;
+  uint32_t lookahead = 0;
+};
+
+// Readers. The file is borrowed: releasing the reader frees the file source
+// record and its byte pushback, but leaves the file open.
 CharReader* makeFileReader(Document* doc, FILE* file, int encoding);
 CharReader* makeMemoryReader(Document* doc, ByteBuffer* buffer, int encoding);
 void releaseReader(CharReader* reader);
 uint32_t readChar(CharReader* reader);
-void ungetChar(uint32_t c, CharReader* reader);
+void ungetChar(uint32_t c, CharReader* reader);  // END_OF_INPUT is ignored
 bool atEndOfInput(CharReader* reader);
 int readByteOrderMark(CharReader* reader);  // 4, 9, 10 or -1
 int readerEncoding(const CharReader* reader);
@@ -55,24 +87,61 @@ void setReaderEncoding(CharReader* reader, int encoding);
 int readerLine(const CharReader* reader);
 int readerColumn(const CharReader* reader);
 
+// Byte sources on their own, for callers that read bytes directly.
+// releaseFileSource closes the file only when asked to.
+InputSource makeFileSource(FILE* file);
+void releaseFileSource(InputSource* source, bool closeFile);
+InputSource makeMemorySource(ByteBuffer* buffer);
+
 // Encoding names: null when the id has none.
 const char* encodingCharsetName(int encoding);
 const char* encodingOptionName(int encoding);
-int encodingIdFromOptionName(const char* name);  // -1 when unknown
+int encodingIdFromOptionName(const char* name);   // -1 when unknown; any case
+int encodingIdFromCharsetName(const char* name);  // -1 when unknown; any case
+
+// Windows-1252 meaning of a value 128..159: the Unicode character, or 0 for
+// the five undefined codes (and for values outside 128..159).
+uint32_t win1252ToUnicode(uint32_t value);
 
 // UTF-8 helpers shared by the whole engine.
 // Decodes one character at p (NUL-terminated); stores U+FFFD for a malformed
 // sequence. Returns the bytes consumed beyond the first.
 int decodeUtf8Char(const unsigned char* p, uint32_t* ch);
-// Encodes c into buf (at least 6 bytes); *count gets the length. Returns
-// false (refusal) for U+FFFE, U+FFFF and values above U+10FFFF.
+// Decodes one character whose lead byte `first` has already been taken from
+// the source. On success *ch is the character; on failure it is the value
+// gathered so far. *count gets the bytes consumed, the lead byte included.
+bool decodeUtf8FromSource(uint32_t first, InputSource* source, uint32_t* ch, int* count);
+// Encodes c into buf (at least 6 bytes; may be null); *count gets the length.
+// Returns false (refusal) for U+FFFE, U+FFFF and values above U+10FFFF.
 bool encodeUtf8Char(uint32_t c, unsigned char* buf, int* count);
 // Stores c as UTF-8 at out (EF BF BD when refused); returns the end.
 unsigned char* putUtf8Char(unsigned char* out, uint32_t c);
 
+// A byte sink: put-byte writes the low 8 bits of its argument.
+struct OutputSink {
+  void* data = nullptr;  // the open FILE
+  void (*putByte)(uint32_t byte, void* data) = nullptr;
+};
+
+struct CharWriter {
+  int encoding = ENC_ASCII;
+  int iso2022State = 0;  // escape-sequence tracker, 0..5
+  int newlineMode = NL_LF;
+  OutputSink sink;
+};
+
+// Same as encodeUtf8Char, and also hands the bytes to the sink (may be null)
+// when the value is not refused.
+bool encodeUtf8ToSink(uint32_t c, unsigned char* buf, OutputSink* sink, int* count);
+
 // Writers.
 CharWriter* makeFileWriter(FILE* file, int encoding, int newline);
 CharWriter* standardErrorWriter();
-void releaseWriter(CharWriter* writer);  // closes the file; no-op for stderr writer
+// Closes the file and frees the writer; does nothing for the standard error
+// writer. The process's standard streams are flushed, never closed.
+void releaseWriter(CharWriter* writer);
+// Frees the writer record only; the caller keeps and closes the file.
+void freeWriter(CharWriter* writer);
 void writeChar(uint32_t c, CharWriter* writer);
 void writeByteOrderMark(CharWriter* writer);
+void flushWriter(CharWriter* writer);

@@ -1,0 +1,29 @@
+#pragma once
+// The engine's only door to the operating system: files in byte mode, file
+// times, the standard streams' translation mode and the environment. No
+// other file calls platform-specific functions.
+
+#include <cstdint>
+#include <cstdio>
+
+// Open in byte mode (no newline translation). Null when the file cannot be
+// opened. Writing creates or truncates.
+FILE* openFileForReading(const char* path);
+FILE* openFileForWriting(const char* path);
+void closeFile(FILE* file);  // null is ignored
+
+// Times are seconds since the epoch: times[0] last access, times[1] last
+// modification. Both return false when the platform refuses.
+bool readFileTimes(FILE* file, int64_t times[2]);
+bool setFileTimes(const char* path, const int64_t times[2]);
+
+// Switches a standard stream to byte mode. Returns the previous mode, or
+// STREAM_MODE_NONE when the platform has no such modes (POSIX), in which case
+// restoreStreamMode does nothing.
+constexpr int STREAM_MODE_NONE = -1;
+int setStreamByteMode(FILE* stream);
+void restoreStreamMode(FILE* stream, int previousMode);
+
+// Environment. Both return null when unset; the strings are not owned.
+const char* readEnvironment(const char* name);
+const char* homeDirectory();
