@@ -30,3 +30,50 @@ void parseSelectContent(Document* doc, DocNode* element, int mode);
 void parseTableContent(Document* doc, DocNode* element, int mode);
 void parseTextOnlyContent(Document* doc, DocNode* element, int mode);
 void parseTitleContent(Document* doc, DocNode* element, int mode);
+
+// ---------------------------------------------------------------------------
+// Shared steps of the content routines.
+
+struct Scanner;
+
+// Runs the parse routine of a freshly appended element.
+void parseElementContent(DocNode* element, Document* doc, int mode);
+// Moves the leading and trailing space of the element's text out of it.
+void trimBoundarySpace(DocNode* element, Document* doc);
+void moveLeadingSpaceOut(Document* doc, DocNode* element, DocNode* text);
+void moveTrailingSpaceOut(Document* doc, DocNode* text, DocNode* element);
+// A text node that is empty or is one space.
+bool isBlankText(const Scanner* scanner, const DocNode* node);
+bool isInsidePreformatted(const DocNode* node);
+bool hasAncestorWithId(const DocNode* node, int tagId);
+// Places comments, processing instructions, the XML declaration, declared
+// empty tags and the like wherever they stand; true when it took the token.
+bool placeIncidentalNode(DocNode* element, DocNode* token);
+// Turns the node into an implicit start tag of another element.
+void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool unexpected);
+void relocateToHead(Document* doc, DocNode* element, DocNode* token);
+void relocateDoctype(DocNode* element, Document* doc, DocNode* doctype);
+void relocateToBody(Document* doc, DocNode* node);
+void decorateInferredList(Document* doc, DocNode* list);
+bool isPrunable(const DocNode* element, Document* doc);
+// Drops the element when prunable; returns the node that followed it.
+DocNode* pruneIfEmpty(Document* doc, DocNode* element);
+// Drops empty elements in the node, its following siblings and below.
+void pruneEmptyElements(Document* doc, DocNode* node);
+
+// Document structure helpers.
+bool isJsScript(const DocNode* element);
+void moveObjectsFromHead(Document* doc, DocNode* html);
+
+// XML content and the passes run after an HTML parse.
+void parseXmlContent(Document* doc, DocNode* element, int mode);
+bool isXmlPreserve(Document* doc, const DocNode* element);
+void checkAttributesTree(Document* doc, DocNode* node);
+void upgradeObsoleteElements(Document* doc, DocNode* node);
+void trimSpaceAroundBlocks(Document* doc, DocNode* node);
+void wrapBodyText(Document* doc);
+void wrapBlockText(Document* doc, DocNode* node);
+
+// Table and list steps shared with the block routines.
+void hoistBeforeTable(DocNode* element, DocNode* token);
+void padEmptyRow(Document* doc, DocNode* row);
