@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
+#include "lexer/charclass.h"
+
 struct Document;
 struct DocNode;
+struct NodeAttr;
+struct InlineEntry;
 
 enum LexMode : int {
   LEX_SKIP_SPACE = 0,
@@ -15,8 +19,105 @@ enum LexMode : int {
   LEX_SCRIPT = 4,
 };
 
-struct Scanner {
-  int line = 1;    // position recorded for the token being built
-  int column = 1;
-  // The tokenizer fills in the rest of its state here.
+// Tokenizer states (the `state` field). 7 is not used.
+enum LexState : int {
+  LEXSTATE_CONTENT = 0,
+  LEXSTATE_LT = 1,  // just read "<"
+  LEXSTATE_ENDTAG = 2,
+  LEXSTATE_STARTTAG = 3,
+  LEXSTATE_COMMENT = 4,
+  LEXSTATE_DOCTYPE = 5,
+  LEXSTATE_PROCINSTR = 6,
+  LEXSTATE_CDATA = 8,
+  LEXSTATE_SECTION = 9,
+  LEXSTATE_ASP = 10,
+  LEXSTATE_JSTE = 11,
+  LEXSTATE_PHP = 12,
+  LEXSTATE_XMLDECL = 13,
 };
+
+// One generated CSS class of the style conversion; the list hangs off the
+// Scanner and dies with it (newest rule first).
+struct StyleRule {
+  char* element = nullptr;     // owned
+  char* className = nullptr;   // owned
+  char* properties = nullptr;  // owned
+  StyleRule* next = nullptr;
+};
+
+constexpr uint32_t VERSIONS_ALL_START = 0xFFFF;  // versions of a new Scanner
+constexpr uint32_t VERSIONS_PROPRIETARY = 0xE000;
+
+struct Scanner {
+  int line = 1;  // position recorded for the token being built
+  int column = 1;
+  bool afterWhiteSpace = false;  // last character added to text was white space
+  bool tokenPushedBack = false;  // next nextToken returns `token` again
+  bool spaceOwed = false;        // put one space before the next character read
+  bool blocksEndInferred = false;
+  bool parsingMovedContent = false;
+  bool xhtmlInput = false;                 // processing instructions then end at "?>" only
+  uint32_t versions = VERSIONS_ALL_START;  // V_* bits the document can still be
+  uint32_t declaredVersion = 0;            // named by the doctype; 0 until seen
+  uint32_t chosenVersion = 0;              // named by the output's doctype
+  uint32_t tokenStart = 0;                 // current token's text in the buffer
+  uint32_t tokenEnd = 0;
+  int state = LEXSTATE_CONTENT;
+  DocNode* token = nullptr;  // most recently returned token
+  Document* document = nullptr;
+  DocNode* container = nullptr;  // script/style element whose raw content is read
+  bool bodyEnded = false;
+  bool htmlEnded = false;
+  char* textBuffer = nullptr;  // always NUL-terminated after `length` bytes
+  uint32_t capacity = 0;
+  uint32_t length = 0;
+  DocNode* heldToken = nullptr;         // returned after the re-opened inlines
+  InlineEntry* reopenCursor = nullptr;  // next inline entry to re-open, or null
+  InlineEntry* inlineStack = nullptr;   // entry array
+  int stackCapacity = 0;
+  int stackSize = 0;
+  int stackBase = 0;  // entries below belong to an outer context
+  StyleRule* styleList = nullptr;
+};
+
+// Makes a Scanner for the document, installs it as doc->scanner and returns it.
+// An existing Scanner is released first.
+Scanner* newScanner(Document* doc);
+// Frees the Scanner of the document (style list, pushed-back token, inline
+// stack, text buffer) and clears doc->scanner. Safe when there is none.
+void releaseScanner(Document* doc);
+// Frees a style-rule list.
+void freeStyleRules(StyleRule* rule);
+
+// Text buffer. Offsets stay valid as the buffer grows; pointers do not.
+void appendByte(Scanner* scanner, uint32_t byte);
+void appendChar(Scanner* scanner, uint32_t c);       // as UTF-8; refused values as U+FFFD
+void appendString(Scanner* scanner, const char* s);  // each byte as a character
+
+// The next token as a new node (also kept as scanner->token), or null at end
+// of input. `mode` is one of LEX_*.
+DocNode* nextToken(Document* doc, int mode);
+// The next nextToken returns the last token again.
+void pushBackToken(Document* doc);
+
+// Reads the rest of a tag name whose first character is already at the token
+// start; returns the first character after it (neither appended nor pushed back).
+uint32_t parseTagName(Document* doc);
+
+// Reads a character reference after the "&" that ends the text buffer and
+// replaces it in the buffer (or leaves it as text with a warning).
+void scanEntity(Document* doc, int mode);
+
+// Attribute scanning. `element` is the tag being scanned, for the messages.
+NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlash);
+char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** phpBlock,
+                        bool* endedWithSlash);
+char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool foldCase,
+                         bool* endedWithSlash, int* delimiter);
+// A server-script block standing where an attribute would ("<%" or "<?" already
+// read); kind NODE_ASP or NODE_PHP, or null when empty.
+DocNode* scanServerScriptBlock(Document* doc, bool php);
+// ASCII rule; for input-xml also the XML Name rule.
+bool isValidAttributeName(const Document* doc, const char* name);
+// The XML Name rule alone (first an XML Letter, "_" or ":", then NameChars).
+bool isValidXmlName(const char* name);
