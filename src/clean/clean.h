@@ -12,6 +12,10 @@ void listToBlockquote(Document* doc, DocNode* node);
 void blockquoteToDiv(Document* doc, DocNode* node);
 void emphasisToLogical(Document* doc, DocNode* node);
 void cleanDocument(Document* doc);
+// Adds CSS declarations to the element's style attribute, or gives the
+// element a generated class carrying them.
+void addStyleProperty(Document* doc, DocNode* element, const char* text);
+void addStyleClass(Document* doc, DocNode* element, const char* text);
 
 // Word 2000 cleanup.
 bool isWord2000(Document* doc);
