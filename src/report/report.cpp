@@ -1,0 +1,840 @@
+// The message catalogue and the reporters. Every message is counted in the
+// Document whether or not it is shown, then filtered by show-errors and
+// show-warnings, and written character by character to the message sink.
+#include "report/report.h"
+
+#include <cstdarg>
+#include <cstdint>
+
+#include "engine/document.h"
+#include "io/stream.h"
+#include "lexer/node.h"
+#include "lexer/scanner.h"
+#include "util/str.h"
+
+namespace {
+
+struct MessageFormatRow {
+  int code;
+  const char* format;
+};
+
+constexpr MessageFormatRow messageTable[] = {
+    {MSG_ENTITY_MISSING_SEMICOLON, "entity \"%s\" doesn't end in ';'"},
+    {MSG_NCR_MISSING_SEMICOLON, "numeric character reference \"%s\" doesn't end in ';'"},
+    {MSG_UNKNOWN_ENTITY, "unescaped & or unknown entity \"%s\""},
+    {MSG_UNESCAPED_AMPERSAND, "unescaped & which should be written as &amp;"},
+    {MSG_APOS_UNDEFINED, "named entity &apos; only defined in XML/XHTML"},
+    {MSG_MISSING_ENDTAG_FOR, "missing </%s>"},
+    {MSG_MISSING_ENDTAG_BEFORE, "missing </%s> before %s"},
+    {MSG_DISCARDING_UNEXPECTED, "discarding unexpected %s"},
+    {MSG_NESTED_EMPHASIS, "nested emphasis %s"},
+    {MSG_NON_MATCHING_ENDTAG, "replacing unexpected %s by </%s>"},
+    {MSG_TAG_NOT_ALLOWED_IN, "%s isn't allowed in <%s> elements"},
+    {MSG_MISSING_STARTTAG, "missing <%s>"},
+    {MSG_UNEXPECTED_ENDTAG, "unexpected </%s>"},
+    {MSG_USING_BR_INPLACE_OF, "using <br> in place of %s"},
+    {MSG_INSERTING_TAG, "inserting implicit <%s>"},
+    {MSG_MISSING_QUOTEMARK, "missing quote mark for attribute value"},
+    {MSG_MISSING_TITLE_ELEMENT, "inserting missing 'title' element"},
+    {MSG_DUPLICATE_FRAMESET, "repeated FRAMESET element"},
+    {MSG_CANT_BE_NESTED, "%s can't be nested"},
+    {MSG_OBSOLETE_ELEMENT, "replacing obsolete element %s by %s"},
+    {MSG_PROPRIETARY_ELEMENT, "%s is not approved by W3C"},
+    {MSG_UNKNOWN_ELEMENT, "%s is not recognized!"},
+    {MSG_TRIM_EMPTY_ELEMENT, "trimming empty %s"},
+    {MSG_COERCE_TO_ENDTAG, "<%s> is probably intended as </%s>"},
+    {MSG_ILLEGAL_NESTING, "%s shouldn't be nested"},
+    {MSG_NOFRAMES_CONTENT, "%s not inside 'noframes' element"},
+    {MSG_CONTENT_AFTER_BODY, "content occurs after end of body"},
+    {MSG_INCONSISTENT_VERSION, "HTML DOCTYPE doesn't match content"},
+    {MSG_MALFORMED_COMMENT, "adjacent hyphens within comment"},
+    {MSG_BAD_COMMENT_CHARS, "expecting -- or >"},
+    {MSG_BAD_XML_COMMENT, "XML comments can't contain --"},
+    {MSG_BAD_CDATA_CONTENT, "'<' + '/' + letter not allowed here"},
+    {MSG_INCONSISTENT_NAMESPACE, "HTML namespace doesn't match content"},
+    {MSG_DOCTYPE_AFTER_TAGS, "<!DOCTYPE> isn't allowed after elements"},
+    {MSG_MALFORMED_DOCTYPE, "discarding malformed <!DOCTYPE>"},
+    {MSG_UNEXPECTED_END_OF_FILE, "unexpected end of file %s"},
+    {MSG_DTYPE_NOT_UPPER_CASE, "SYSTEM, PUBLIC, W3C, DTD, EN must be upper case"},
+    {MSG_TOO_MANY_ELEMENTS, "too many %s elements"},
+    {MSG_UNESCAPED_ELEMENT, "unescaped %s in pre content"},
+    {MSG_NESTED_QUOTATION, "nested q elements, possible typo."},
+    {MSG_ELEMENT_NOT_EMPTY, "%s element not empty or not closed"},
+    {MSG_ENCODING_IO_CONFLICT, "Output encoding does not work with standard output"},
+    {MSG_MISSING_DOCTYPE, "missing <!DOCTYPE> declaration"},
+    {MSG_SPACE_PRECEDING_XMLDECL, "removing whitespace preceding XML Declaration"},
+    {MSG_TOO_MANY_ELEMENTS_IN, "too many %s elements in <%s>"},
+    {MSG_UNEXPECTED_ENDTAG_IN, "unexpected </%s> in <%s>"},
+    {MSG_UNKNOWN_ATTRIBUTE, "%s unknown attribute \"%s\""},
+    {MSG_INSERTING_ATTRIBUTE, "%s inserting \"%s\" attribute"},
+    {MSG_MISSING_ATTR_VALUE, "%s attribute \"%s\" lacks value"},
+    {MSG_BAD_ATTRIBUTE_VALUE, "%s attribute \"%s\" has invalid value \"%s\""},
+    {MSG_UNEXPECTED_GT, "%s missing '>' for end of tag"},
+    {MSG_PROPRIETARY_ATTRIBUTE, "%s proprietary attribute \"%s\""},
+    {MSG_PROPRIETARY_ATTR_VALUE, "%s proprietary attribute value \"%s\""},
+    {MSG_REPEATED_ATTRIBUTE, "%s dropping value \"%s\" for repeated attribute \"%s\""},
+    {MSG_MISSING_IMAGEMAP, "%s should use client-side image map"},
+    {MSG_XML_ATTRIBUTE_VALUE, "%s has XML attribute \"%s\""},
+    {MSG_UNEXPECTED_QUOTEMARK, "%s unexpected or duplicate quote mark"},
+    {MSG_MISSING_QUOTEMARK_END, "%s attribute with missing trailing quote mark"},
+    {MSG_ID_NAME_MISMATCH, "%s id and name attribute value mismatch"},
+    {MSG_BACKSLASH_IN_URI, "%s URI reference contains backslash. Typo?"},
+    {MSG_FIXED_BACKSLASH, "%s converting backslash in URI to slash"},
+    {MSG_ILLEGAL_URI_REFERENCE, "%s improperly escaped URI reference"},
+    {MSG_ESCAPED_ILLEGAL_URI, "%s escaping malformed URI reference"},
+    {MSG_NEWLINE_IN_URI, "%s discarding newline in URI reference"},
+    {MSG_ANCHOR_NOT_UNIQUE, "%s anchor \"%s\" already defined"},
+    {MSG_JOINING_ATTRIBUTE, "%s joining values of repeated attribute \"%s\""},
+    {MSG_UNEXPECTED_EQUALSIGN, "%s unexpected '=', expected attribute name"},
+    {MSG_ATTR_VALUE_NOT_LCASE, "%s attribute value \"%s\" must be lower case for XHTML"},
+    {MSG_XML_ID_SYNTAX, "%s ID \"%s\" uses XML ID syntax"},
+    {MSG_INVALID_ATTRIBUTE, "%s attribute name \"%s\" (value=\"%s\") is invalid"},
+    {MSG_BAD_ATTRIBUTE_VALUE_REPLACED,
+     "%s attribute \"%s\" had invalid value \"%s\" and has been replaced"},
+    {MSG_INVALID_XML_ID, "%s cannot copy name attribute to id"},
+    {MSG_UNEXPECTED_END_OF_FILE_ATTR, "%s end of file while parsing attributes"},
+    {MSG_INVALID_SGML_CHARS, "%s invalid character code %s"},
+    {MSG_INVALID_XML_CHARS, "%s invalid character code %s"},
+    {MSG_INVALID_UTF8, "%s invalid UTF-8 bytes (char. code %s)"},
+    {MSG_INVALID_UTF16, "%s invalid UTF-16 surrogate pair (char. code %s)"},
+    {MSG_ENCODING_MISMATCH,
+     "specified input encoding (%s) does not match actual input encoding (%s)"},
+    {MSG_INVALID_NCR, "%s invalid numeric character reference %s"},
+    {MSG_REPLACING_ELEMENT, "replacing %s by %s"},
+    {MSG_REPLACING_UNEXPECTED, "replacing unexpected %s by %s"},
+    {MSG_COERCE_TO_ENDTAG_WARN, "<%s> is probably intended as </%s>"},
+    {MSG_MISSING_ATTRIBUTE, "%s lacks \"%s\" attribute"},
+    {1001, "[1.1.1.1]: <img> missing 'alt' text."},
+    {1002, "[1.1.1.2]: suspicious 'alt' text (filename)."},
+    {1003, "[1.1.1.3]: suspicious 'alt' text (file size)."},
+    {1004, "[1.1.1.4]: suspicious 'alt' text (placeholder)."},
+    {1005, "[1.1.1.10]: suspicious 'alt' text (too long)."},
+    {1008, "[1.1.2.1]: <img> missing 'longdesc' and d-link."},
+    {1009, "[1.1.2.2]: <img> missing d-link."},
+    {1010, "[1.1.2.3]: <img> missing 'longdesc'."},
+    {1012, "[1.1.3.1]: <img> (button) missing 'alt' text."},
+    {1013, "[1.1.4.1]: <applet> missing alternate content."},
+    {1014, "[1.1.5.1]: <object> missing alternate content."},
+    {1015, "[1.1.6.1]: audio missing text transcript (wav)."},
+    {1016, "[1.1.6.2]: audio missing text transcript (au)."},
+    {1017, "[1.1.6.3]: audio missing text transcript (aiff)."},
+    {1018, "[1.1.6.4]: audio missing text transcript (snd)."},
+    {1019, "[1.1.6.5]: audio missing text transcript (ra)."},
+    {1020, "[1.1.6.6]: audio missing text transcript (rm)."},
+    {1021, "[1.1.8.1]: <frame> may require 'longdesc'."},
+    {1022, "[1.1.9.1]: <area> missing 'alt' text."},
+    {1023, "[1.1.10.1]: <script> missing <noscript> section."},
+    {1024, "[1.1.12.1]: ascii art requires description."},
+    {1025, "[1.2.1.1]: image map (server-side) requires text links."},
+    {1026, "[1.4.1.1]: multimedia requires synchronized text equivalents."},
+    {1027, "[1.5.1.1]: image map (client-side) missing text links."},
+    {1028, "[2.1.1.1]: ensure information not conveyed through color alone (image)."},
+    {1029, "[2.1.1.2]: ensure information not conveyed through color alone (applet)."},
+    {1030, "[2.1.1.3]: ensure information not conveyed through color alone (object)."},
+    {1031, "[2.1.1.4]: ensure information not conveyed through color alone (script)."},
+    {1032, "[2.1.1.5]: ensure information not conveyed through color alone (input)."},
+    {1033, "[2.2.1.1]: poor color contrast (text)."},
+    {1034, "[2.2.1.2]: poor color contrast (link)."},
+    {1035, "[2.2.1.3]: poor color contrast (active link)."},
+    {1036, "[2.2.1.4]: poor color contrast (visited link)."},
+    {1037, "[3.2.1.1]: <doctype> missing."},
+    {1038, "[3.3.1.1]: use style sheets to control presentation."},
+    {1039, "[3.5.1.1]: headers improperly nested."},
+    {1040, "[3.5.2.1]: potential header (bold)."},
+    {1041, "[3.5.2.2]: potential header (italics)."},
+    {1042, "[3.5.2.3]: potential header (underline)."},
+    {1043, "[3.5.3.1]: header used to format text."},
+    {1044, "[3.6.1.1]: list usage invalid <ul>."},
+    {1045, "[3.6.1.2]: list usage invalid <ol>."},
+    {1046, "[3.6.1.4]: list usage invalid <li>."},
+    {1047, "[4.1.1.1]: indicate changes in language."},
+    {1048, "[4.3.1.1]: language not identified."},
+    {1049, "[4.3.1.2]: language attribute invalid."},
+    {1050, "[5.1.2.1]: data <table> missing row/column headers (all)."},
+    {1051, "[5.1.2.2]: data <table> missing row/column headers (1 col)."},
+    {1052, "[5.1.2.3]: data <table> missing row/column headers (1 row)."},
+    {1053, "[5.2.1.1]: data <table> may require markup (column headers)."},
+    {1054, "[5.2.1.2]: data <table> may require markup (row headers)."},
+    {1055, "[5.3.1.1]: verify layout tables linearize properly."},
+    {1056, "[5.4.1.1]: invalid markup used in layout <table>."},
+    {1057, "[5.5.1.1]: <table> missing summary."},
+    {1058, "[5.5.1.2]: <table> summary invalid (null)."},
+    {1059, "[5.5.1.3]: <table> summary invalid (spaces)."},
+    {1060, "[5.5.1.6]: <table> summary invalid (placeholder text)."},
+    {1061, "[5.5.2.1]: <table> missing <caption>."},
+    {1062, "[5.6.1.1]: <table> may require header abbreviations."},
+    {1063, "[5.6.1.2]: <table> header abbreviations invalid (null)."},
+    {1064, "[5.6.1.3]: <table> header abbreviations invalid (spaces)."},
+    {1065, "[6.1.1.1]: style sheets require testing (link)."},
+    {1066, "[6.1.1.2]: style sheets require testing (style element)."},
+    {1067, "[6.1.1.3]: style sheets require testing (style attribute)."},
+    {1068, "[6.2.1.1]: <frame> source invalid."},
+    {1069, "[6.2.2.1]: text equivalents require updating (applet)."},
+    {1070, "[6.2.2.2]: text equivalents require updating (script)."},
+    {1071, "[6.2.2.3]: text equivalents require updating (object)."},
+    {1072, "[6.3.1.1]: programmatic objects require testing (script)."},
+    {1073, "[6.3.1.2]: programmatic objects require testing (object)."},
+    {1074, "[6.3.1.3]: programmatic objects require testing (embed)."},
+    {1075, "[6.3.1.4]: programmatic objects require testing (applet)."},
+    {1076, "[6.5.1.1]: <frameset> missing <noframes> section."},
+    {1077, "[6.5.1.2]: <noframes> section invalid (no value)."},
+    {1078, "[6.5.1.3]: <noframes> section invalid (content)."},
+    {1079, "[6.5.1.4]: <noframes> section invalid (link)."},
+    {1080, "[7.1.1.1]: remove flicker (script)."},
+    {1081, "[7.1.1.2]: remove flicker (object)."},
+    {1082, "[7.1.1.3]: remove flicker (embed)."},
+    {1083, "[7.1.1.4]: remove flicker (applet)."},
+    {1084, "[7.1.1.5]: remove flicker (animated gif)."},
+    {1085, "[7.2.1.1]: remove blink/marquee."},
+    {1086, "[7.4.1.1]: remove auto-refresh."},
+    {1087, "[7.5.1.1]: remove auto-redirect."},
+    {1088, "[8.1.1.1]: ensure programmatic objects are accessible (script)."},
+    {1089, "[8.1.1.2]: ensure programmatic objects are accessible (object)."},
+    {1090, "[8.1.1.3]: ensure programmatic objects are accessible (applet)."},
+    {1091, "[8.1.1.4]: ensure programmatic objects are accessible (embed)."},
+    {1092, "[9.1.1.1]: image map (server-side) requires conversion."},
+    {1093, "[9.3.1.1]: <script> not keyboard accessible (onMouseDown)."},
+    {1094, "[9.3.1.2]: <script> not keyboard accessible (onMouseUp)."},
+    {1095, "[9.3.1.3]: <script> not keyboard accessible (onClick)."},
+    {1096, "[9.3.1.4]: <script> not keyboard accessible (onMouseOver)."},
+    {1097, "[9.3.1.5]: <script> not keyboard accessible (onMouseOut)."},
+    {1098, "[9.3.1.6]: <script> not keyboard accessible (onMouseMove)."},
+    {1099, "[10.1.1.1]: new windows require warning (_new)."},
+    {1100, "[10.1.1.2]: new windows require warning (_blank)."},
+    {1103, "[10.4.1.1]: form control requires default text."},
+    {1104, "[10.4.1.2]: form control default text invalid (null)."},
+    {1105, "[10.4.1.3]: form control default text invalid (spaces)."},
+    {1106, "[11.2.1.1]: replace deprecated html <applet>."},
+    {1107, "[11.2.1.2]: replace deprecated html <basefont>."},
+    {1108, "[11.2.1.3]: replace deprecated html <center>."},
+    {1109, "[11.2.1.4]: replace deprecated html <dir>."},
+    {1110, "[11.2.1.5]: replace deprecated html <font>."},
+    {1111, "[11.2.1.6]: replace deprecated html <isindex>."},
+    {1112, "[11.2.1.7]: replace deprecated html <menu>."},
+    {1113, "[11.2.1.8]: replace deprecated html <s>."},
+    {1114, "[11.2.1.9]: replace deprecated html <strike>."},
+    {1115, "[11.2.1.10]: replace deprecated html <u>."},
+    {1116, "[12.1.1.1]: <frame> missing title."},
+    {1117, "[12.1.1.2]: <frame> title invalid (null)."},
+    {1118, "[12.1.1.3]: <frame> title invalid (spaces)."},
+    {1119, "[12.4.1.1]: associate labels explicitly with form controls."},
+    {1120, "[12.4.1.2]: associate labels explicitly with form controls (for)."},
+    {1121, "[12.4.1.3]: associate labels explicitly with form controls (id)."},
+    {1122, "[13.1.1.1]: link text not meaningful."},
+    {1123, "[13.1.1.2]: link text missing."},
+    {1124, "[13.1.1.3]: link text too long."},
+    {1125, "[13.1.1.4]: link text not meaningful (click here)."},
+    {1128, "[13.2.1.1]: Metadata missing."},
+    {1129, "[13.2.1.2]: Metadata missing (link element)."},
+    {1130, "[13.2.1.3]: Metadata missing (redirect/auto-refresh)."},
+    {1131, "[13.10.1.1]: skip over ascii art."},
+};
+
+constexpr size_t MESSAGE_ROW_COUNT = sizeof messageTable / sizeof messageTable[0];
+
+constexpr const char* findFormat(int code) {
+  for (const MessageFormatRow& row : messageTable)
+    if (row.code == code) return row.format;
+  return nullptr;
+}
+
+constexpr bool rowsAscend() {
+  for (size_t i = 1; i < MESSAGE_ROW_COUNT; ++i)
+    if (messageTable[i - 1].code >= messageTable[i].code) return false;
+  return true;
+}
+
+// A switch without default over the codes: adding a code without deciding
+// about its text fails to compile (-Wswitch), and a missing text fails the
+// assertion below.
+constexpr bool isGeneralCode(MessageCode code) {
+  switch (code) {
+    case MSG_ENTITY_MISSING_SEMICOLON:
+    case MSG_NCR_MISSING_SEMICOLON:
+    case MSG_UNKNOWN_ENTITY:
+    case MSG_UNESCAPED_AMPERSAND:
+    case MSG_APOS_UNDEFINED:
+    case MSG_MISSING_ENDTAG_FOR:
+    case MSG_MISSING_ENDTAG_BEFORE:
+    case MSG_DISCARDING_UNEXPECTED:
+    case MSG_NESTED_EMPHASIS:
+    case MSG_NON_MATCHING_ENDTAG:
+    case MSG_TAG_NOT_ALLOWED_IN:
+    case MSG_MISSING_STARTTAG:
+    case MSG_UNEXPECTED_ENDTAG:
+    case MSG_USING_BR_INPLACE_OF:
+    case MSG_INSERTING_TAG:
+    case MSG_MISSING_QUOTEMARK:
+    case MSG_MISSING_TITLE_ELEMENT:
+    case MSG_DUPLICATE_FRAMESET:
+    case MSG_CANT_BE_NESTED:
+    case MSG_OBSOLETE_ELEMENT:
+    case MSG_PROPRIETARY_ELEMENT:
+    case MSG_UNKNOWN_ELEMENT:
+    case MSG_TRIM_EMPTY_ELEMENT:
+    case MSG_COERCE_TO_ENDTAG:
+    case MSG_ILLEGAL_NESTING:
+    case MSG_NOFRAMES_CONTENT:
+    case MSG_CONTENT_AFTER_BODY:
+    case MSG_INCONSISTENT_VERSION:
+    case MSG_MALFORMED_COMMENT:
+    case MSG_BAD_COMMENT_CHARS:
+    case MSG_BAD_XML_COMMENT:
+    case MSG_BAD_CDATA_CONTENT:
+    case MSG_INCONSISTENT_NAMESPACE:
+    case MSG_DOCTYPE_AFTER_TAGS:
+    case MSG_MALFORMED_DOCTYPE:
+    case MSG_UNEXPECTED_END_OF_FILE:
+    case MSG_DTYPE_NOT_UPPER_CASE:
+    case MSG_TOO_MANY_ELEMENTS:
+    case MSG_UNESCAPED_ELEMENT:
+    case MSG_NESTED_QUOTATION:
+    case MSG_ELEMENT_NOT_EMPTY:
+    case MSG_ENCODING_IO_CONFLICT:
+    case MSG_MISSING_DOCTYPE:
+    case MSG_SPACE_PRECEDING_XMLDECL:
+    case MSG_TOO_MANY_ELEMENTS_IN:
+    case MSG_UNEXPECTED_ENDTAG_IN:
+    case MSG_UNKNOWN_ATTRIBUTE:
+    case MSG_INSERTING_ATTRIBUTE:
+    case MSG_MISSING_ATTR_VALUE:
+    case MSG_BAD_ATTRIBUTE_VALUE:
+    case MSG_UNEXPECTED_GT:
+    case MSG_PROPRIETARY_ATTRIBUTE:
+    case MSG_PROPRIETARY_ATTR_VALUE:
+    case MSG_REPEATED_ATTRIBUTE:
+    case MSG_MISSING_IMAGEMAP:
+    case MSG_XML_ATTRIBUTE_VALUE:
+    case MSG_UNEXPECTED_QUOTEMARK:
+    case MSG_MISSING_QUOTEMARK_END:
+    case MSG_ID_NAME_MISMATCH:
+    case MSG_BACKSLASH_IN_URI:
+    case MSG_FIXED_BACKSLASH:
+    case MSG_ILLEGAL_URI_REFERENCE:
+    case MSG_ESCAPED_ILLEGAL_URI:
+    case MSG_NEWLINE_IN_URI:
+    case MSG_ANCHOR_NOT_UNIQUE:
+    case MSG_JOINING_ATTRIBUTE:
+    case MSG_UNEXPECTED_EQUALSIGN:
+    case MSG_ATTR_VALUE_NOT_LCASE:
+    case MSG_XML_ID_SYNTAX:
+    case MSG_INVALID_ATTRIBUTE:
+    case MSG_BAD_ATTRIBUTE_VALUE_REPLACED:
+    case MSG_INVALID_XML_ID:
+    case MSG_UNEXPECTED_END_OF_FILE_ATTR:
+    case MSG_INVALID_SGML_CHARS:
+    case MSG_INVALID_XML_CHARS:
+    case MSG_INVALID_UTF8:
+    case MSG_INVALID_UTF16:
+    case MSG_ENCODING_MISMATCH:
+    case MSG_INVALID_NCR:
+    case MSG_REPLACING_ELEMENT:
+    case MSG_REPLACING_UNEXPECTED:
+    case MSG_COERCE_TO_ENDTAG_WARN:
+    case MSG_MISSING_ATTRIBUTE:
+      return true;
+  }
+  return false;
+}
+
+constexpr bool generalCodesComplete() {
+  int general = 0;
+  for (int code = 1; code <= 86; ++code) {
+    bool unused = code == 43 || code == 67 || code == 81;
+    if (unused != (findFormat(code) == nullptr)) return false;
+    if (!unused && !isGeneralCode(MessageCode(code))) return false;
+    if (!unused) ++general;
+  }
+  return general == 83;
+}
+
+constexpr int accessRowCount() {
+  int n = 0;
+  for (const MessageFormatRow& row : messageTable)
+    if (row.code >= 1001 && row.code <= 1131) ++n;
+  return n;
+}
+
+static_assert(rowsAscend(), "one row per code, in ascending order");
+static_assert(generalCodesComplete(), "every general code 1 to 86 but 43, 67, 81 has a text");
+static_assert(accessRowCount() == 124, "accessibility texts 1001 to 1131");
+static_assert(MESSAGE_ROW_COUNT == 83 + 124, "no rows outside the two ranges");
+
+struct LevelRow {
+  ReportLevel level;
+  const char* label;
+};
+
+constexpr LevelRow levelTable[] = {
+    {LEVEL_INFO, "Info: "},     {LEVEL_WARNING, "Warning: "}, {LEVEL_CONFIG, "Config: "},
+    {LEVEL_ACCESS, "Access: "}, {LEVEL_ERROR, "Error: "},     {LEVEL_DOCUMENT, "Document: "},
+    {LEVEL_PANIC, "panic: "},
+};
+static_assert(sizeof levelTable / sizeof levelTable[0] == LEVEL_PANIC + 1);
+constexpr bool levelIdsMatch() {
+  for (int i = 0; i <= LEVEL_PANIC; ++i)
+    if (levelTable[i].level != i) return false;
+  return true;
+}
+static_assert(levelIdsMatch());
+
+constexpr size_t MESSAGE_TEXT_SIZE = 2048;  // at most 2047 characters
+constexpr size_t PREFIX_SIZE = 64;          // at most 63 characters
+constexpr size_t SHORT_DESC_SIZE = 64;      // attribute messages
+constexpr size_t LONG_DESC_SIZE = 256;      // all other node descriptions
+
+CharWriter* sinkOf(Document* doc) {
+  return doc->messageSink ? doc->messageSink : standardErrorWriter();
+}
+
+// Text is UTF-8 (node names and attribute values come from the document).
+// A Unicode sink gets the characters it encodes; any other sink gets the
+// bytes as they are, so that byte-oriented sinks pass them through.
+void writeText(CharWriter* sink, const char* text) {
+  bool unicodeSink = sink->encoding == ENC_UTF8 || sink->encoding == ENC_UTF16LE ||
+                     sink->encoding == ENC_UTF16BE || sink->encoding == ENC_UTF16;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    uint32_t c = *p;
+    if (unicodeSink && c >= 0x80) p += decodeUtf8Char(p, &c);
+    writeChar(c, sink);
+    ++p;
+  }
+}
+
+// Counts the message and, when it is to be shown, writes the whole line.
+void emitV(Document* doc, ReportLevel level, int line, int column, const char* format,
+           va_list args) {
+  if (!doc || !format) return;
+  int showErrors = optionGetInt(doc, OPT_SHOW_ERRORS);
+  bool shown = doc->errorTotal < static_cast<uint32_t>(showErrors);
+  switch (level) {
+    case LEVEL_INFO:
+      break;
+    case LEVEL_WARNING:
+      ++doc->warningTotal;
+      shown = shown && optionGetBool(doc, OPT_SHOW_WARNINGS);
+      break;
+    case LEVEL_CONFIG:
+      ++doc->configMessageCount;
+      break;
+    case LEVEL_ACCESS:
+      ++doc->accessMessageCount;
+      break;
+    case LEVEL_ERROR:
+      ++doc->errorTotal;
+      break;
+    case LEVEL_DOCUMENT:
+    case LEVEL_PANIC:
+      break;
+  }
+  if (!shown) return;
+
+  char text[MESSAGE_TEXT_SIZE];
+  strFormatV(text, sizeof text, format, args);
+
+  CharWriter* sink = sinkOf(doc);
+  if (line > 0 && column > 0) {
+    char prefix[PREFIX_SIZE];
+    const char* file = optionGetString(doc, OPT_GNU_EMACS_FILE);
+    if (optionGetBool(doc, OPT_GNU_EMACS) && file && *file)
+      strFormat(prefix, sizeof prefix, "%s:%d:%d: ", file, line, column);
+    else
+      strFormat(prefix, sizeof prefix, "line %d column %d - ", line, column);
+    writeText(sink, prefix);
+  }
+  if (level >= LEVEL_INFO && level <= LEVEL_PANIC) writeText(sink, levelTable[level].label);
+  writeText(sink, text);
+  writeChar('\n', sink);
+}
+
+void scannerPosition(const Document* doc, int* line, int* column) {
+  *line = doc && doc->scanner ? doc->scanner->line : 0;
+  *column = doc && doc->scanner ? doc->scanner->column : 0;
+}
+
+void nodePosition(const Document* doc, const DocNode* node, int* line, int* column) {
+  if (node) {
+    *line = node->line;
+    *column = node->column;
+  } else {
+    scannerPosition(doc, line, column);
+  }
+}
+
+// Reports a catalogue message at a node (the Scanner's position when none).
+void emitAtNode(Document* doc, ReportLevel level, const DocNode* node, int code, ...) {
+  const char* format = messageFormat(code);
+  if (!doc || !format) return;
+  int line, column;
+  nodePosition(doc, node, &line, &column);
+  va_list args;
+  va_start(args, code);
+  emitV(doc, level, line, column, format, args);
+  va_end(args);
+}
+
+void emitAtScanner(Document* doc, ReportLevel level, int code, ...) {
+  const char* format = messageFormat(code);
+  if (!doc || !format) return;
+  int line, column;
+  scannerPosition(doc, &line, &column);
+  va_list args;
+  va_start(args, code);
+  emitV(doc, level, line, column, format, args);
+  va_end(args);
+}
+
+const char* nameOf(const DocNode* node) {
+  return node && node->tagName ? node->tagName : "";
+}
+
+const DocNode* eitherNode(const DocNode* first, const DocNode* second) {
+  return first ? first : second;
+}
+
+// Descriptions for the tag and element reporters.
+struct LongDesc {
+  char text[LONG_DESC_SIZE];
+  explicit LongDesc(const DocNode* node) { describeNode(node, text, sizeof text); }
+};
+
+}  // namespace
+
+const char* messageFormat(int code) {
+  return findFormat(code);
+}
+
+void reportPlain(Document* doc, ReportLevel level, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  emitV(doc, level, 0, 0, format, args);
+  va_end(args);
+}
+
+void reportAtScanner(Document* doc, ReportLevel level, const char* format, ...) {
+  int line, column;
+  scannerPosition(doc, &line, &column);
+  va_list args;
+  va_start(args, format);
+  emitV(doc, level, line, column, format, args);
+  va_end(args);
+}
+
+void reportAtNode(Document* doc, ReportLevel level, const DocNode* node, const char* format, ...) {
+  int line, column;
+  nodePosition(doc, node, &line, &column);
+  va_list args;
+  va_start(args, format);
+  emitV(doc, level, line, column, format, args);
+  va_end(args);
+}
+
+void printPlain(Document* doc, const char* format, ...) {
+  if (!doc || !format || optionGetBool(doc, OPT_QUIET)) return;
+  char text[MESSAGE_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  strFormatV(text, sizeof text, format, args);
+  va_end(args);
+  writeText(sinkOf(doc), text);
+}
+
+void describeNode(const DocNode* node, char* buffer, size_t size) {
+  if (!buffer || size == 0) return;
+  buffer[0] = '\0';
+  if (!node) return;
+  switch (node->kind) {
+    case NODE_START:
+    case NODE_STARTEND:
+      strFormat(buffer, size, "<%s>", nameOf(node));
+      return;
+    case NODE_END:
+      strFormat(buffer, size, "</%s>", nameOf(node));
+      return;
+    case NODE_DOCTYPE:
+      strCopyBounded(buffer, "<!DOCTYPE>", size);
+      return;
+    case NODE_TEXT:
+      strCopyBounded(buffer, "plain text", size);
+      return;
+    case NODE_XMLDECL:
+      strCopyBounded(buffer, "XML declaration", size);
+      return;
+    default:
+      if (node->tagName) strCopyBounded(buffer, node->tagName, size);
+      return;
+  }
+}
+
+void reportCantOpen(Document* doc, const char* path, ReportLevel level) {
+  reportPlain(doc, level, "Can't open \"%s\"\n", path ? path : "");
+}
+
+void reportNoSuchOption(Document* doc, const char* name) {
+  reportPlain(doc, LEVEL_CONFIG, "unknown option: %s", name ? name : "");
+}
+
+void reportBadOptionValue(Document* doc, const char* name) {
+  reportPlain(doc, LEVEL_CONFIG, "missing or malformed argument for option: %s", name ? name : "");
+}
+
+void reportEncodingMismatch(Document* doc, int code, int detectedEncoding) {
+  if (!doc || code != MSG_ENCODING_MISMATCH) return;
+  int specified =
+      doc->activeReader ? readerEncoding(doc->activeReader) : optionGetInt(doc, OPT_INPUT_ENCODING);
+  const char* specifiedName = encodingCharsetName(specified);
+  const char* detectedName = encodingCharsetName(detectedEncoding);
+  doc->charFindings |= 0x10;
+  emitAtScanner(doc, LEVEL_WARNING, code, specifiedName ? specifiedName : "unknown",
+                detectedName ? detectedName : "unknown");
+}
+
+void reportCharacterProblem(Document* doc, int code, uint32_t value, bool discarded) {
+  if (!doc) return;
+  uint32_t bit = 0;
+  bool hex = false;
+  switch (code) {
+    case MSG_INVALID_SGML_CHARS:
+      bit = 0x1;
+      break;
+    case MSG_INVALID_XML_CHARS:
+      bit = 0x2;
+      break;
+    case MSG_INVALID_UTF8:
+      bit = 0x4;
+      hex = true;
+      break;
+    case MSG_INVALID_UTF16:
+      bit = 0x8;
+      hex = true;
+      break;
+    case MSG_INVALID_NCR:
+      bit = 0x40;
+      break;
+    default:
+      return;
+  }
+  char number[32];
+  if (hex)
+    strFormat(number, sizeof number, "U+%04X", static_cast<unsigned>(value));
+  else
+    strFormat(number, sizeof number, "%u", static_cast<unsigned>(value));
+  doc->charFindings |= bit;
+  emitAtScanner(doc, LEVEL_WARNING, code, discarded ? "discarding" : "replacing", number);
+}
+
+void reportEntityProblem(Document* doc, int code, const char* entityText) {
+  switch (code) {
+    case MSG_ENTITY_MISSING_SEMICOLON:
+    case MSG_NCR_MISSING_SEMICOLON:
+    case MSG_UNKNOWN_ENTITY:
+      emitAtScanner(doc, LEVEL_WARNING, code, entityText ? entityText : "NULL");
+      return;
+    case MSG_UNESCAPED_AMPERSAND:
+    case MSG_APOS_UNDEFINED:
+      emitAtScanner(doc, LEVEL_WARNING, code);
+      return;
+    default:
+      return;
+  }
+}
+
+void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr, int code) {
+  if (!doc) return;
+  char node[SHORT_DESC_SIZE];
+  describeNode(element, node, sizeof node);
+  const char* name = attr && attr->attrName ? attr->attrName : "NULL";
+  const char* value = attr && attr->value ? attr->value : "NULL";
+  ReportLevel level = LEVEL_WARNING;
+  switch (code) {
+    case MSG_UNKNOWN_ATTRIBUTE:
+    case MSG_INSERTING_ATTRIBUTE:
+    case MSG_MISSING_ATTR_VALUE:
+    case MSG_PROPRIETARY_ATTRIBUTE:
+    case MSG_XML_ATTRIBUTE_VALUE:
+    case MSG_JOINING_ATTRIBUTE:
+      emitAtNode(doc, level, element, code, node, name);
+      return;
+    case MSG_BAD_ATTRIBUTE_VALUE:
+    case MSG_INVALID_ATTRIBUTE:
+    case MSG_BAD_ATTRIBUTE_VALUE_REPLACED:
+      emitAtNode(doc, level, element, code, node, name, value);
+      return;
+    case MSG_PROPRIETARY_ATTR_VALUE:
+    case MSG_ANCHOR_NOT_UNIQUE:
+    case MSG_ATTR_VALUE_NOT_LCASE:
+    case MSG_XML_ID_SYNTAX:
+      emitAtNode(doc, level, element, code, node, value);
+      return;
+    case MSG_REPEATED_ATTRIBUTE:
+      emitAtNode(doc, level, element, code, node, value, name);
+      return;
+    case MSG_MISSING_IMAGEMAP:
+      doc->accessFindings |= 0x8;
+      emitAtNode(doc, level, element, code, node);
+      return;
+    case MSG_UNEXPECTED_GT:
+    case MSG_UNEXPECTED_QUOTEMARK:
+    case MSG_MISSING_QUOTEMARK_END:
+    case MSG_ID_NAME_MISMATCH:
+    case MSG_BACKSLASH_IN_URI:
+    case MSG_FIXED_BACKSLASH:
+    case MSG_ILLEGAL_URI_REFERENCE:
+    case MSG_ESCAPED_ILLEGAL_URI:
+    case MSG_NEWLINE_IN_URI:
+    case MSG_UNEXPECTED_EQUALSIGN:
+    case MSG_INVALID_XML_ID:
+      emitAtNode(doc, level, element, code, node);
+      return;
+    case MSG_UNEXPECTED_END_OF_FILE_ATTR:
+      // Reported where the reader stopped, not where the tag began.
+      if (doc->scanner && doc->activeReader) {
+        doc->scanner->line = readerLine(doc->activeReader);
+        doc->scanner->column = readerColumn(doc->activeReader);
+      }
+      emitAtScanner(doc, level, code, node);
+      return;
+    default:
+      return;
+  }
+}
+
+void reportAbsentAttribute(Document* doc, DocNode* element, const char* attrName) {
+  char node[SHORT_DESC_SIZE];
+  describeNode(element, node, sizeof node);
+  emitAtNode(doc, LEVEL_WARNING, element, MSG_MISSING_ATTRIBUTE, node,
+             attrName ? attrName : "NULL");
+}
+
+void reportElementNote(Document* doc, DocNode* a, DocNode* b, int code) {
+  const DocNode* at = eitherNode(a, b);
+  switch (code) {
+    case MSG_NESTED_EMPHASIS:
+      emitAtNode(doc, LEVEL_WARNING, at, code, LongDesc(b).text);
+      return;
+    case MSG_OBSOLETE_ELEMENT:
+      emitAtNode(doc, LEVEL_WARNING, at, code, LongDesc(a).text, LongDesc(b).text);
+      return;
+    case MSG_NESTED_QUOTATION:
+      emitAtNode(doc, LEVEL_WARNING, at, code);
+      return;
+    case MSG_COERCE_TO_ENDTAG_WARN:
+      emitAtNode(doc, LEVEL_WARNING, at, code, nameOf(b), nameOf(b));
+      return;
+    default:
+      return;
+  }
+}
+
+void reportReplacement(Document* doc, DocNode* a, DocNode* b, int code) {
+  switch (code) {
+    case MSG_TRIM_EMPTY_ELEMENT:
+      emitAtNode(doc, LEVEL_WARNING, a, code, LongDesc(a).text);
+      return;
+    case MSG_REPLACING_ELEMENT:
+      emitAtNode(doc, LEVEL_WARNING, eitherNode(a, b), code, LongDesc(a).text, LongDesc(b).text);
+      return;
+    default:
+      return;
+  }
+}
+
+void reportTagWarning(Document* doc, DocNode* element, DocNode* node, int code) {
+  if (!doc) return;
+  const DocNode* either = eitherNode(element, node);
+  const ReportLevel warning = LEVEL_WARNING;
+  switch (code) {
+    case MSG_MISSING_ENDTAG_FOR:
+      emitAtNode(doc, warning, either, code, nameOf(element));
+      return;
+    case MSG_MISSING_ENDTAG_BEFORE:
+      emitAtNode(doc, warning, either, code, nameOf(element), LongDesc(node).text);
+      return;
+    case MSG_DISCARDING_UNEXPECTED:
+      // Misnested forms make a stray tag an error rather than a warning.
+      emitAtNode(doc, doc->formFindings ? LEVEL_ERROR : warning, node, code, LongDesc(node).text);
+      return;
+    case MSG_NON_MATCHING_ENDTAG:
+    case MSG_COERCE_TO_ENDTAG:
+      emitAtNode(doc, warning, either, code, nameOf(node), nameOf(node));
+      return;
+    case MSG_TAG_NOT_ALLOWED_IN:
+      emitAtNode(doc, warning, either, code, LongDesc(node).text, nameOf(element));
+      return;
+    case MSG_MISSING_STARTTAG:
+    case MSG_UNEXPECTED_ENDTAG:
+    case MSG_INSERTING_TAG:
+    case MSG_TOO_MANY_ELEMENTS:
+      emitAtNode(doc, warning, node, code, nameOf(node));
+      return;
+    case MSG_USING_BR_INPLACE_OF:
+    case MSG_CANT_BE_NESTED:
+    case MSG_PROPRIETARY_ELEMENT:
+    case MSG_NOFRAMES_CONTENT:
+    case MSG_UNESCAPED_ELEMENT:
+      emitAtNode(doc, warning, node, code, LongDesc(node).text);
+      return;
+    case MSG_TRIM_EMPTY_ELEMENT:
+    case MSG_ILLEGAL_NESTING:
+    case MSG_UNEXPECTED_END_OF_FILE:
+    case MSG_ELEMENT_NOT_EMPTY:
+      emitAtNode(doc, warning, element, code, LongDesc(element).text);
+      return;
+    case MSG_MISSING_TITLE_ELEMENT:
+    case MSG_CONTENT_AFTER_BODY:
+    case MSG_INCONSISTENT_VERSION:
+    case MSG_MALFORMED_COMMENT:
+    case MSG_BAD_COMMENT_CHARS:
+    case MSG_BAD_XML_COMMENT:
+    case MSG_BAD_CDATA_CONTENT:
+    case MSG_INCONSISTENT_NAMESPACE:
+    case MSG_DOCTYPE_AFTER_TAGS:
+    case MSG_MALFORMED_DOCTYPE:
+    case MSG_DTYPE_NOT_UPPER_CASE:
+      emitAtNode(doc, warning, either, code);
+      return;
+    case MSG_ENCODING_IO_CONFLICT:
+    case MSG_MISSING_DOCTYPE:
+    case MSG_SPACE_PRECEDING_XMLDECL:
+      emitAtNode(doc, warning, node, code);
+      return;
+    case MSG_TOO_MANY_ELEMENTS_IN:
+    case MSG_UNEXPECTED_ENDTAG_IN:
+      emitAtNode(doc, warning, node, code, nameOf(node), nameOf(element));
+      return;
+    case MSG_REPLACING_UNEXPECTED:
+      emitAtNode(doc, warning, either, code, LongDesc(element).text, LongDesc(node).text);
+      return;
+    default:
+      return;
+  }
+}
+
+void reportTagError(Document* doc, DocNode* element, DocNode* node, int code) {
+  const DocNode* either = eitherNode(element, node);
+  switch (code) {
+    case MSG_UNEXPECTED_ENDTAG:
+      emitAtNode(doc, LEVEL_ERROR, node, code, nameOf(node));
+      return;
+    case MSG_MISSING_QUOTEMARK:
+    case MSG_DUPLICATE_FRAMESET:
+      emitAtNode(doc, LEVEL_ERROR, either, code);
+      return;
+    case MSG_UNKNOWN_ELEMENT:
+      emitAtNode(doc, LEVEL_ERROR, node, code, LongDesc(node).text);
+      return;
+    case MSG_UNEXPECTED_ENDTAG_IN:
+      emitAtNode(doc, LEVEL_ERROR, node, code, nameOf(node), nameOf(element));
+      return;
+    default:
+      return;
+  }
+}
+
+void reportAccess(Document* doc, DocNode* node, int code) {
+  if (!doc || code < 1001 || code > 1131 || !messageFormat(code)) return;
+  doc->accessFindings = 1;
+  emitAtNode(doc, LEVEL_ACCESS, node, code);
+}
