@@ -114,7 +114,8 @@ bool decodeUtf8FromSource(uint32_t first, InputSource* source, uint32_t* ch, int
 // Encodes c into buf (at least 6 bytes; may be null); *count gets the length.
 // Returns false (refusal) for U+FFFE, U+FFFF and values above U+10FFFF.
 bool encodeUtf8Char(uint32_t c, unsigned char* buf, int* count);
-// Stores c as UTF-8 at out (EF BF BD when refused); returns the end.
+// Stores c as UTF-8 at out (EF BF BD when refused; never more than four
+// bytes); returns the end.
 unsigned char* putUtf8Char(unsigned char* out, uint32_t c);
 
 // A byte sink: put-byte writes the low 8 bits of its argument.

@@ -1,0 +1,440 @@
+// Byte sources and the character reader: decoding under the input encoding,
+// line-end normalisation, tab expansion, line and column counting and
+// pushback. Bad input is repaired or dropped with a warning, never fatal.
+
+#include <new>
+
+#include "config/options.h"
+#include "engine/document.h"
+#include "io/charsets.h"
+#include "io/stream.h"
+#include "lexer/scanner.h"
+#include "report/report.h"
+#include "util/mem.h"
+
+namespace {
+
+// ---- File source ---------------------------------------------------------
+
+struct FileSourceData {
+  FILE* file;
+  unsigned char* bytes;  // pushed-back bytes, the most recent last
+  int count;
+  int capacity;
+};
+
+int fileGetByte(void* data) {
+  auto* src = static_cast<FileSourceData*>(data);
+  if (src->count > 0) return src->bytes[--src->count];
+  int c = std::fgetc(src->file);
+  return c == EOF ? -1 : c;
+}
+
+void fileUngetByte(int byte, void* data) {
+  if (byte < 0) return;  // nothing to give back after the end
+  auto* src = static_cast<FileSourceData*>(data);
+  if (src->count + 2 > src->capacity) {
+    int grown = src->capacity ? src->capacity : 256;
+    while (grown < src->count + 2) grown *= 2;
+    src->bytes = static_cast<unsigned char*>(memRealloc(src->bytes, size_t(grown)));
+    memZero(src->bytes + src->capacity, size_t(grown - src->capacity));
+    src->capacity = grown;
+  }
+  src->bytes[src->count++] = static_cast<unsigned char>(byte);
+}
+
+// Only true once a read has met the end, as the stdio indicator is.
+int fileEndOfInput(void* data) {
+  auto* src = static_cast<FileSourceData*>(data);
+  return src->count == 0 && std::feof(src->file);
+}
+
+// ---- Memory source -------------------------------------------------------
+
+int memoryGetByte(void* data) {
+  auto* buf = static_cast<ByteBuffer*>(data);
+  if (buf->position >= buf->size) return -1;
+  return buf->bytes[buf->position++];
+}
+
+// The bytes are still there, so stepping back is enough.
+void memoryUngetByte(int byte, void* data) {
+  (void)byte;
+  auto* buf = static_cast<ByteBuffer*>(data);
+  if (buf->position > 0) --buf->position;
+}
+
+int memoryEndOfInput(void* data) {
+  auto* buf = static_cast<ByteBuffer*>(data);
+  return buf->position >= buf->size;
+}
+
+// ---- Reader helpers ------------------------------------------------------
+
+CharReader* newReader(Document* doc, int encoding, int kind, InputSource source) {
+  void* block = memAlloc(sizeof(CharReader));
+  CharReader* r = new (block) CharReader{};
+  r->pushbackCapacity = 5;
+  r->pushback = static_cast<uint32_t*>(memAlloc(sizeof(uint32_t) * size_t(r->pushbackCapacity)));
+  r->encoding = encoding;
+  r->sourceKind = kind;
+  r->source = source;
+  r->doc = doc;
+  return r;
+}
+
+// Reports name the place of the character being read, which the reporters
+// take from the Scanner.
+void syncScanner(CharReader* r) {
+  if (r->doc && r->doc->scanner) {
+    r->doc->scanner->line = r->line;
+    r->doc->scanner->column = r->column;
+  }
+}
+
+void reportChar(CharReader* r, int code, uint32_t value, bool discarded) {
+  if (!r->doc) return;
+  syncScanner(r);
+  reportCharacterProblem(r->doc, code, value, discarded);
+}
+
+int tabSize(const CharReader* r) {
+  return r->doc ? optionGetInt(r->doc, OPT_TAB_SIZE) : 8;
+}
+
+bool isByteCarrying(int encoding) {
+  return encoding == ENC_RAW || encoding == ENC_UTF8 || encoding == ENC_ISO2022 ||
+         encoding == ENC_BIG5 || encoding == ENC_SHIFTJIS;
+}
+
+bool isUtf16(int encoding) {
+  return encoding == ENC_UTF16LE || encoding == ENC_UTF16BE || encoding == ENC_UTF16;
+}
+
+// Tracks ISO-2022 escape sequences; bytes of a two-byte set come back with
+// bit 7 set so that the rest of the engine can tell them from ASCII.
+uint32_t trackIso2022(CharReader* r, uint32_t byte) {
+  if (byte == 27) {
+    r->iso2022State = 1;
+    return byte;
+  }
+  switch (r->iso2022State) {
+    case 1:
+      r->iso2022State = byte == '$' ? 2 : byte == '(' ? 4 : 0;
+      break;
+    case 2:
+      r->iso2022State = byte == '(' ? 3 : 5;
+      break;
+    case 3:
+      r->iso2022State = 5;
+      break;
+    case 4:
+      r->iso2022State = 0;
+      break;
+    case 5:
+      return byte | 0x80;
+    default:
+      break;
+  }
+  return byte;
+}
+
+// One character's worth of bytes under the reader's encoding.
+uint32_t decodeFromSource(CharReader* r) {
+  InputSource* s = &r->source;
+  if (s->endOfInput(s->data)) return END_OF_INPUT;
+  int first = s->getByte(s->data);
+  if (first < 0) return END_OF_INPUT;
+  uint32_t b = uint32_t(first);
+
+  switch (r->encoding) {
+    case ENC_ISO2022:
+      return trackIso2022(r, b);
+    case ENC_UTF16LE: {
+      int second = s->getByte(s->data);
+      if (second < 0) return END_OF_INPUT;
+      return b + uint32_t(second) * 256;
+    }
+    case ENC_UTF16BE:
+    case ENC_UTF16: {
+      int second = s->getByte(s->data);
+      if (second < 0) return END_OF_INPUT;
+      return b * 256 + uint32_t(second);
+    }
+    case ENC_UTF8: {
+      uint32_t ch = 0;
+      int count = 0;
+      if (decodeUtf8FromSource(b, s, &ch, &count)) return ch;
+      reportChar(r, MSG_INVALID_UTF8, ch, false);
+      return 0xFFFD;
+    }
+    case ENC_BIG5:
+    case ENC_SHIFTJIS: {
+      if (b < 128) return b;
+      if (r->encoding == ENC_SHIFTJIS && b >= 161 && b <= 223) return b;  // half-width katakana
+      int trail = s->getByte(s->data);
+      if (trail < 0) return END_OF_INPUT;
+      return b * 256 + uint32_t(trail);
+    }
+    default:
+      return b;
+  }
+}
+
+// A value decoded ahead of time is taken before the source.
+uint32_t decodeNext(CharReader* r) {
+  if (r->hasLookahead) {
+    r->hasLookahead = 0;
+    return r->lookahead;
+  }
+  return decodeFromSource(r);
+}
+
+void keepForNextRead(CharReader* r, uint32_t c) {
+  if (c == END_OF_INPUT) return;
+  r->hasLookahead = 1;
+  r->lookahead = c;
+}
+
+uint32_t mapThroughTable(const std::array<ByteMapping, 128>& table, uint32_t c) {
+  return (c >= 128 && c <= 255) ? table[c - 128].code : c;
+}
+
+uint32_t mapLatin0(uint32_t c) {
+  for (const ByteMapping& m : latin0Differences)
+    if (m.byte == c) return m.code;
+  return c;
+}
+
+}  // namespace
+
+// ---- Sources -------------------------------------------------------------
+
+InputSource makeFileSource(FILE* file) {
+  auto* data = static_cast<FileSourceData*>(memAlloc(sizeof(FileSourceData)));
+  *data = FileSourceData{file, nullptr, 0, 0};
+  InputSource s;
+  s.data = data;
+  s.getByte = fileGetByte;
+  s.ungetByte = fileUngetByte;
+  s.endOfInput = fileEndOfInput;
+  return s;
+}
+
+void releaseFileSource(InputSource* source, bool closeFile) {
+  if (!source || !source->data) return;
+  auto* data = static_cast<FileSourceData*>(source->data);
+  if (closeFile && data->file) std::fclose(data->file);
+  memFree(data->bytes);
+  memFree(data);
+  source->data = nullptr;
+}
+
+InputSource makeMemorySource(ByteBuffer* buffer) {
+  InputSource s;
+  s.data = buffer;
+  s.getByte = memoryGetByte;
+  s.ungetByte = memoryUngetByte;
+  s.endOfInput = memoryEndOfInput;
+  return s;
+}
+
+// ---- Reader --------------------------------------------------------------
+
+CharReader* makeFileReader(Document* doc, FILE* file, int encoding) {
+  return newReader(doc, encoding, SOURCE_FILE, makeFileSource(file));
+}
+
+CharReader* makeMemoryReader(Document* doc, ByteBuffer* buffer, int encoding) {
+  return newReader(doc, encoding, SOURCE_MEMORY, makeMemorySource(buffer));
+}
+
+void releaseReader(CharReader* reader) {
+  if (!reader) return;
+  if (reader->sourceKind == SOURCE_FILE) releaseFileSource(&reader->source, false);
+  memFree(reader->pushback);
+  memFree(reader);
+}
+
+uint32_t readChar(CharReader* r) {
+  if (r->pushbackCount > 0) {
+    uint32_t c = r->pushback[--r->pushbackCount];
+    if (r->pushbackCount == 0) r->pushbackActive = 0;
+    if (c == '\n') {
+      ++r->line;
+      r->column = 1;
+    } else {
+      ++r->column;
+    }
+    return c;
+  }
+
+  r->previousColumn = r->column;
+  if (r->pendingTabSpaces > 0) {
+    --r->pendingTabSpaces;
+    ++r->column;
+    return ' ';
+  }
+
+  for (;;) {
+    uint32_t c = decodeNext(r);
+    if (c == END_OF_INPUT) return END_OF_INPUT;
+
+    if (c == '\n' || c == '\r') {
+      if (c == '\r') {
+        // CR LF and a lone CR are both one line end. The character after a
+        // lone CR waits for the next read, where it still gets every rule
+        // below: a second CR is another line end, a tab is expanded.
+        uint32_t next = decodeNext(r);
+        if (next != '\n') keepForNextRead(r, next);
+      }
+      ++r->line;
+      r->column = 1;
+      return '\n';
+    }
+    if (c == '\t') {
+      int t = tabSize(r);
+      r->pendingTabSpaces = t > 0 ? t - ((r->column - 1) % t) - 1 : 0;
+      ++r->column;
+      return ' ';
+    }
+    if (c == 27) return c;  // ISO-2022 shifts take no column
+    if (c < 32) continue;   // other control characters are dropped silently
+
+    if (isByteCarrying(r->encoding)) {
+      ++r->column;
+      return c;
+    }
+
+    if (isUtf16(r->encoding) && c >= 0xD800 && c <= 0xDBFF) {
+      uint32_t low = decodeNext(r);
+      if (low == END_OF_INPUT) {
+        reportChar(r, MSG_INVALID_UTF16, 0, true);
+        return END_OF_INPUT;
+      }
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        uint32_t pair = 0x10000 + (c - 0xD800) * 1024 + (low - 0xDC00);
+        if (pair < 0x10000 || (pair & 0xFFFF) == 0xFFFE || (pair & 0xFFFF) == 0xFFFF) {
+          reportChar(r, MSG_INVALID_UTF16, 0, true);
+          continue;
+        }
+        c = pair;
+      } else {
+        // The partner is a character in its own right: drop only the lone
+        // high surrogate and read the partner next.
+        reportChar(r, MSG_INVALID_UTF16, 0, true);
+        keepForNextRead(r, low);
+        continue;
+      }
+    }
+
+    if (r->encoding == ENC_LATIN0)
+      c = mapLatin0(c);
+    else if (r->encoding == ENC_MAC)
+      c = mapThroughTable(macRomanTable, c);
+    else if (r->encoding == ENC_IBM858)
+      c = mapThroughTable(ibm858Table, c);
+
+    if (c >= 128 && c <= 159) {
+      syncScanner(r);
+      uint32_t mapped = win1252ToUnicode(c);
+      if (r->encoding == ENC_WIN1252 || r->encoding == ENC_MAC) {
+        if (!mapped) reportChar(r, MSG_INVALID_SGML_CHARS, c, true);
+      } else {
+        reportChar(r, MSG_INVALID_XML_CHARS, c, mapped == 0);
+      }
+      c = mapped;
+    }
+    if (c == 0) continue;
+
+    ++r->column;
+    return c;
+  }
+}
+
+void ungetChar(uint32_t c, CharReader* r) {
+  if (c == END_OF_INPUT) return;
+  if (r->pushbackCount + 1 >= r->pushbackCapacity) {
+    r->pushbackCapacity += 1;
+    r->pushback = static_cast<uint32_t*>(
+        memRealloc(r->pushback, sizeof(uint32_t) * size_t(r->pushbackCapacity)));
+  }
+  r->pushback[r->pushbackCount++] = c;
+  r->pushbackActive = 1;
+  if (c == '\n') --r->line;
+  r->column = r->previousColumn;
+}
+
+// Nothing is left when no character is pushed back or owed and the source
+// is exhausted.
+bool atEndOfInput(CharReader* r) {
+  if (r->pushbackCount > 0 || r->hasLookahead || r->pendingTabSpaces > 0) return false;
+  return r->source.endOfInput(r->source.data) != 0;
+}
+
+int readByteOrderMark(CharReader* r) {
+  InputSource* s = &r->source;
+  int b1 = s->getByte(s->data);
+  if (b1 < 0) return -1;
+  int b2 = s->getByte(s->data);
+  if (b2 < 0) {
+    s->ungetByte(b1, s->data);
+    return -1;
+  }
+
+  int found = -1;
+  if (b1 == 0xFE && b2 == 0xFF) {
+    found = ENC_UTF16BE;
+  } else if (b1 == 0xFF && b2 == 0xFE) {
+    found = ENC_UTF16LE;
+  } else {
+    int b3 = s->getByte(s->data);
+    if (b3 < 0) {
+      s->ungetByte(b2, s->data);
+      s->ungetByte(b1, s->data);
+      return -1;
+    }
+    if (b1 == 0xEF && b2 == 0xBB && b3 == 0xBF) {
+      found = ENC_UTF8;
+    } else {
+      s->ungetByte(b3, s->data);
+      s->ungetByte(b2, s->data);
+      s->ungetByte(b1, s->data);
+      return -1;
+    }
+  }
+
+  bool agrees = false;
+  switch (found) {
+    case ENC_UTF16BE:
+      agrees = r->encoding == ENC_UTF16 || r->encoding == ENC_UTF16BE;
+      break;
+    case ENC_UTF16LE:
+      agrees = r->encoding == ENC_UTF16 || r->encoding == ENC_UTF16LE;
+      break;
+    default:
+      agrees = r->encoding == ENC_UTF8;
+      break;
+  }
+  if (r->doc) {
+    if (!agrees) {
+      syncScanner(r);
+      reportEncodingMismatch(r->doc, MSG_ENCODING_MISMATCH, found);
+    }
+    r->doc->inputHadByteOrderMark = 1;
+  }
+  return found;
+}
+
+int readerEncoding(const CharReader* reader) {
+  return reader->encoding;
+}
+void setReaderEncoding(CharReader* reader, int encoding) {
+  reader->encoding = encoding;
+}
+int readerLine(const CharReader* reader) {
+  return reader->line;
+}
+int readerColumn(const CharReader* reader) {
+  return reader->column;
+}

@@ -1,0 +1,220 @@
+// The character writer: newline conversion and encoding of each character
+// into bytes for the sink. Characters the encoding cannot carry are left out
+// without a word; choosing escapes for them is the printer's business.
+
+#include <new>
+
+#include "io/charsets.h"
+#include "io/stream.h"
+#include "util/mem.h"
+
+namespace {
+
+void filePutByte(uint32_t byte, void* data) {
+  std::fputc(static_cast<int>(byte & 0xFF), static_cast<FILE*>(data));
+}
+
+CharWriter stderrWriter;
+bool stderrWriterBound = false;
+
+void putByte(CharWriter* w, uint32_t byte) {
+  w->sink.putByte(byte, w->sink.data);
+}
+
+// The byte 128 + i of the first table row holding c; false when none does.
+template <size_t N>
+bool findInTable(const std::array<ByteMapping, N>& table, uint32_t c, uint32_t* byte) {
+  for (const ByteMapping& m : table) {
+    if (m.code == c) {
+      *byte = m.byte;
+      return true;
+    }
+  }
+  return false;
+}
+
+uint32_t latin0Byte(uint32_t c) {
+  for (const ByteMapping& m : latin0Differences)
+    if (m.code == c) return m.byte;
+  return c;
+}
+
+// Mirrors the reader's tracker so that the high bit it adds to two-byte
+// characters is taken off again.
+void putIso2022(CharWriter* w, uint32_t c) {
+  if (c == 27) {
+    w->iso2022State = 1;
+    putByte(w, c);
+    return;
+  }
+  switch (w->iso2022State) {
+    case 1:
+      w->iso2022State = c == '$' ? 2 : c == '(' ? 4 : 0;
+      break;
+    case 2:
+      w->iso2022State = c == '(' ? 3 : 5;
+      break;
+    case 3:
+      w->iso2022State = 5;
+      break;
+    case 4:
+      w->iso2022State = 0;
+      break;
+    case 5:
+      c &= 0x7F;
+      break;
+    default:
+      break;
+  }
+  putByte(w, c);
+}
+
+void putUtf16Unit(CharWriter* w, uint32_t unit) {
+  if (w->encoding == ENC_UTF16LE) {
+    putByte(w, unit & 0xFF);
+    putByte(w, (unit >> 8) & 0xFF);
+  } else {
+    putByte(w, (unit >> 8) & 0xFF);
+    putByte(w, unit & 0xFF);
+  }
+}
+
+void putUtf16(CharWriter* w, uint32_t c) {
+  if (c >= 0x110000) return;
+  if (c > 0xFFFF) {
+    if ((c & 0xFFFF) == 0xFFFE || (c & 0xFFFF) == 0xFFFF) return;
+    putUtf16Unit(w, 0xD800 + ((c - 0x10000) >> 10));
+    putUtf16Unit(w, 0xDC00 + (c & 0x3FF));
+    return;
+  }
+  putUtf16Unit(w, c);
+}
+
+void encodeChar(CharWriter* w, uint32_t c) {
+  uint32_t byte = 0;
+  switch (w->encoding) {
+    case ENC_LATIN0:
+      putByte(w, latin0Byte(c));
+      break;
+    case ENC_UTF8: {
+      int count = 0;
+      encodeUtf8ToSink(c, nullptr, &w->sink, &count);
+      break;
+    }
+    case ENC_ISO2022:
+      putIso2022(w, c);
+      break;
+    case ENC_MAC:
+      if (c < 128)
+        putByte(w, c);
+      else if (findInTable(macRomanTable, c, &byte))
+        putByte(w, byte);
+      break;
+    case ENC_WIN1252:
+      if (c < 128 || (c >= 160 && c <= 255))
+        putByte(w, c);
+      else if (findInTable(win1252Table, c, &byte))
+        putByte(w, byte);
+      break;
+    case ENC_IBM858:
+      if (c < 128)
+        putByte(w, c);
+      else if (findInTable(ibm858Table, c, &byte))
+        putByte(w, byte);
+      break;
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
+      putUtf16(w, c);
+      break;
+    case ENC_BIG5:
+    case ENC_SHIFTJIS:
+      if (c < 128 || (w->encoding == ENC_SHIFTJIS && c >= 161 && c <= 223)) {
+        putByte(w, c);
+      } else {
+        putByte(w, (c >> 8) & 0xFF);
+        putByte(w, c & 0xFF);
+      }
+      break;
+    default:  // raw, ascii, latin1 and unknown ids
+      putByte(w, c);
+      break;
+  }
+}
+
+bool isStandardStream(FILE* file) {
+  return file == stdout || file == stderr || file == stdin;
+}
+
+}  // namespace
+
+CharWriter* makeFileWriter(FILE* file, int encoding, int newline) {
+  void* block = memAlloc(sizeof(CharWriter));
+  CharWriter* w = new (block) CharWriter{};
+  w->encoding = encoding;
+  w->iso2022State = 0;
+  w->newlineMode = newline;
+  w->sink.data = file;
+  w->sink.putByte = filePutByte;
+  return w;
+}
+
+CharWriter* standardErrorWriter() {
+  if (!stderrWriterBound) {
+    stderrWriter.encoding = ENC_ASCII;
+    stderrWriter.iso2022State = 0;
+    stderrWriter.newlineMode = NL_CRLF;
+    stderrWriter.sink.data = stderr;
+    stderrWriter.sink.putByte = filePutByte;
+    stderrWriterBound = true;
+  }
+  return &stderrWriter;
+}
+
+// Standard output may be written again by the next document, so a writer on
+// a standard stream is flushed instead of closed.
+void releaseWriter(CharWriter* writer) {
+  if (!writer || writer == &stderrWriter) return;
+  FILE* file = static_cast<FILE*>(writer->sink.data);
+  if (file) {
+    if (isStandardStream(file))
+      std::fflush(file);
+    else
+      std::fclose(file);
+  }
+  memFree(writer);
+}
+
+void freeWriter(CharWriter* writer) {
+  if (!writer || writer == &stderrWriter) return;
+  memFree(writer);
+}
+
+void writeChar(uint32_t c, CharWriter* w) {
+  if (!w || !w->sink.putByte) return;
+  if (c == '\n') {
+    if (w->newlineMode == NL_CRLF)
+      encodeChar(w, '\r');
+    else if (w->newlineMode == NL_CR)
+      c = '\r';
+  }
+  encodeChar(w, c);
+}
+
+void writeByteOrderMark(CharWriter* w) {
+  if (!w) return;
+  switch (w->encoding) {
+    case ENC_UTF8:
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
+      writeChar(0xFEFF, w);
+      break;
+    default:
+      break;
+  }
+}
+
+void flushWriter(CharWriter* w) {
+  if (w && w->sink.data) std::fflush(static_cast<FILE*>(w->sink.data));
+}
