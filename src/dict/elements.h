@@ -90,10 +90,8 @@ struct ElementDef {
 
 constexpr int TAG_ROW_COUNT = 119;
 
-// The built-in rows in lookup-scan order, and the attribute lists by element
-// id (null for proprietary elements).
+// The built-in rows in lookup-scan order.
 extern const ElementDef tagRows[TAG_ROW_COUNT];
-extern const AttrAllowance* const attrListsById[TAG_COUNT + 1];
 
 void initTagTable(Document* doc);
 void freeTagTable(Document* doc);
