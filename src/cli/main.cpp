@@ -1,1 +1,312 @@
-int main() { return 0; }
+// The command line: one Document for the whole run, switches applied in
+// argument order, the pipeline run for every input file (or standard input
+// when the arguments end with anything but a file name), and an exit code
+// for the worst result over all inputs.
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
+#include "cli/help.h"
+#include "config/config_file.h"
+#include "config/options.h"
+#include "engine/vemo.h"
+#include "io/platform.h"
+#include "report/summary.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+namespace {
+
+struct Driver {
+  Document* doc = nullptr;
+  const char* programName = "";
+  FILE* errorStream = stderr;     // where the driver's own lines go
+  char* errorFileName = nullptr;  // owned; the name last given to openErrorFile
+  uint32_t totalErrors = 0;
+  uint32_t totalWarnings = 0;
+  // Counter values already added to the totals. The engine restarts the
+  // counters for every input, so anything counted since (such as an error
+  // file that could not be opened) is added before the next input starts.
+  uint32_t seenErrors = 0;
+  uint32_t seenWarnings = 0;
+};
+
+void collectTotals(Driver* d) {
+  uint32_t errors = getErrorTotal(d->doc), warnings = getWarningTotal(d->doc);
+  if (errors > d->seenErrors) d->totalErrors += errors - d->seenErrors;
+  if (warnings > d->seenWarnings) d->totalWarnings += warnings - d->seenWarnings;
+  d->seenErrors = errors;
+  d->seenWarnings = warnings;
+}
+
+void useErrorFile(Driver* d, const char* path) {
+  FILE* stream = openErrorFile(d->doc, path);
+  memFree(d->errorFileName);
+  d->errorFileName = strDuplicate(path);
+  if (stream) d->errorStream = stream;
+}
+
+// After a configuration file or a two-dash option: follow a changed error-file.
+void checkErrorFile(Driver* d) {
+  const char* name = optionGetString(d->doc, OPT_ERROR_FILE);
+  if (!name) return;
+  if (d->errorFileName && strCompareNoCase(d->errorFileName, name) == 0) return;
+  useErrorFile(d, name);
+}
+
+// Reads an unsigned decimal number the way formatted input's "%u" does:
+// leading white space, an optional sign, then digits. A negative number
+// wraps around as an unsigned value would. Values beyond the largest int
+// are kept at the largest int, which the engine reads as "unlimited".
+bool scanUnsigned(const char* text, int* value) {
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
+  uint64_t number = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    number = number * 10 + uint64_t(*p - '0');
+    if (number > UINT32_MAX) number = uint64_t(UINT32_MAX) + 1;  // saturate; any overflow is huge
+  }
+  if (negative && number != 0) number = (uint64_t(1) << 32) - (number & UINT32_MAX);
+  *value = number > uint64_t(INT_MAX) ? INT_MAX : int(number);
+  return true;
+}
+
+void setIndentAuto(Document* doc) {
+  optionSetInt(doc, OPT_INDENT, AUTOBOOL_AUTO);
+  if (optionGetInt(doc, OPT_INDENT_SPACES) == 0) optionResetToDefault(doc, OPT_INDENT_SPACES);
+}
+
+void processDocument(Driver* d, const char* fileName) {
+  Document* doc = d->doc;
+  collectTotals(d);
+  d->seenErrors = d->seenWarnings = 0;  // the parse starts the counters again
+
+  int status = fileName ? parseFile(doc, fileName) : parseStdin(doc);
+  if (status >= 0) {
+    status = repairDocument(doc);
+    if (status >= 0) status = diagnoseDocument(doc);
+  }
+  if (status >= 0 && (status <= 1 || optionGetBool(doc, OPT_FORCE_OUTPUT)) &&
+      optionGetBool(doc, OPT_MARKUP)) {
+    const char* outputFile = optionGetString(doc, OPT_OUTPUT_FILE);
+    if (optionGetBool(doc, OPT_WRITE_BACK) && fileName)
+      saveFile(doc, fileName);
+    else if (outputFile)
+      saveFile(doc, outputFile);
+    else
+      saveStdout(doc);
+  }
+  collectTotals(d);
+}
+
+const char* const ENCODING_SWITCHES[] = {"raw",     "ascii",   "latin0",  "latin1", "utf8",
+                                         "iso2022", "utf16le", "utf16be", "utf16",  "shiftjis",
+                                         "big5",    "mac",     "win1252", "ibm858"};
+
+bool isEncodingSwitch(const char* word) {
+  for (const char* name : ENCODING_SWITCHES)
+    if (strCompareNoCase(word, name) == 0) return true;
+  return false;
+}
+
+bool wordIs(const char* word, const char* a, const char* b = nullptr, const char* c = nullptr) {
+  return strCompareNoCase(word, a) == 0 || (b && strCompareNoCase(word, b) == 0) ||
+         (c && strCompareNoCase(word, c) == 0);
+}
+
+// Runs a run of single-letter switches such as "imu".
+void applyLetters(Driver* d, const char* letters) {
+  Document* doc = d->doc;
+  for (const char* p = letters; *p; ++p) {
+    switch (*p) {
+      case 'b':
+        optionSetBool(doc, OPT_BARE, true);
+        break;
+      case 'c':
+        optionSetBool(doc, OPT_CLEAN, true);
+        break;
+      case 'e':
+        optionSetBool(doc, OPT_MARKUP, false);
+        break;
+      case 'i':
+        setIndentAuto(doc);
+        break;
+      case 'm':
+        optionSetBool(doc, OPT_WRITE_BACK, true);
+        break;
+      case 'n':
+        optionSetBool(doc, OPT_NUMERIC_ENTITIES, true);
+        break;
+      case 'q':
+        optionSetBool(doc, OPT_QUIET, true);
+        break;
+      case 'u':
+        optionSetBool(doc, OPT_UPPERCASE_TAGS, true);
+        break;
+      default:
+        std::fprintf(d->errorStream, "HTML Vemo: unknown option: %c\n", *p);
+        break;
+    }
+  }
+}
+
+// A switch that ends the run: prints its text and says so.
+bool applyListingSwitch(Driver* d, const char* word) {
+  Document* doc = d->doc;
+  if (wordIs(word, "help", "h") || word[0] == '?') {
+    printHelp(doc, d->programName);
+  } else if (wordIs(word, "xml-help")) {
+    std::printf("<?xml version=\"1.0\"?>\n<cmdline version=\"%s\">\n", releaseDateText());
+    printSwitchesXml(doc, d->programName);
+    std::printf("</cmdline>\n");
+  } else if (wordIs(word, "help-config")) {
+    printConfigHelp(doc, d->programName);
+  } else if (wordIs(word, "xml-config")) {
+    std::printf("<?xml version=\"1.0\"?>\n<config version=\"%s\">\n", releaseDateText());
+    printConfigXml(doc, d->programName);
+    std::printf("</config>\n");
+  } else if (wordIs(word, "show-config")) {
+    printCurrentConfig(doc, d->programName);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Applies the switch args[0] (which begins with "-"); returns how many
+// arguments it consumed, or 0 when the run has to end at once.
+int applySwitch(Driver* d, const char* const* args, int remaining) {
+  Document* doc = d->doc;
+  const char* arg = args[0];
+  const char* word = arg + 1;
+  const char* following = remaining > 1 ? args[1] : nullptr;
+
+  if (wordIs(word, "xml")) {
+    optionSetBool(doc, OPT_INPUT_XML, true);
+  } else if (wordIs(word, "asxml", "asxhtml")) {
+    optionSetBool(doc, OPT_OUTPUT_XHTML, true);
+  } else if (wordIs(word, "ashtml")) {
+    optionSetBool(doc, OPT_OUTPUT_HTML, true);
+  } else if (wordIs(word, "indent")) {
+    setIndentAuto(doc);
+  } else if (wordIs(word, "omit")) {
+    optionSetBool(doc, OPT_HIDE_ENDTAGS, true);
+  } else if (wordIs(word, "upper")) {
+    optionSetBool(doc, OPT_UPPERCASE_TAGS, true);
+  } else if (wordIs(word, "clean")) {
+    optionSetBool(doc, OPT_CLEAN, true);
+  } else if (wordIs(word, "bare")) {
+    optionSetBool(doc, OPT_BARE, true);
+  } else if (isEncodingSwitch(word)) {
+    applyEncodingName(doc, word);
+  } else if (wordIs(word, "numeric")) {
+    optionSetBool(doc, OPT_NUMERIC_ENTITIES, true);
+  } else if (wordIs(word, "modify", "change", "update")) {
+    optionSetBool(doc, OPT_WRITE_BACK, true);
+  } else if (wordIs(word, "errors")) {
+    optionSetBool(doc, OPT_MARKUP, false);
+  } else if (wordIs(word, "quiet")) {
+    optionSetBool(doc, OPT_QUIET, true);
+  } else if (applyListingSwitch(d, word)) {
+    return 0;
+  } else if (wordIs(word, "config")) {
+    if (!following) return 1;
+    loadConfigFile(doc, following);
+    checkErrorFile(d);
+    return 2;
+  } else if (wordIs(word, "language", "lang")) {
+    if (!following) return 1;
+    optionParseValue(doc, OPT_LANGUAGE, following);
+    return 2;
+  } else if (wordIs(word, "output", "-output-file", "o")) {
+    if (!following) return 1;
+    optionParseValue(doc, OPT_OUTPUT_FILE, following);
+    return 2;
+  } else if (wordIs(word, "file", "-file", "f")) {
+    if (!following) return 1;
+    useErrorFile(d, following);
+    return 2;
+  } else if (wordIs(word, "wrap", "-wrap", "w")) {
+    if (!following) return 1;
+    int number = 0;
+    bool scanned = scanUnsigned(following, &number);
+    optionSetInt(doc, OPT_WRAP, number);
+    return scanned ? 2 : 1;
+  } else if (wordIs(word, "version", "-version", "v")) {
+    std::printf("HTML Vemo for %s released on %s\n", "Windows", releaseDateText());
+    return 0;
+  } else if (arg[1] == '-') {
+    if (optionParseNamed(doc, arg + 2, following)) {
+      checkErrorFile(d);
+      return 2;
+    }
+    return 1;
+  } else if (wordIs(word, "access")) {
+    if (!following) return 1;
+    int number = 0;
+    bool scanned = scanUnsigned(following, &number);
+    optionSetInt(doc, OPT_ACCESSIBILITY_CHECK, number);
+    return scanned ? 2 : 1;
+  } else {
+    applyLetters(d, word);
+  }
+  return 1;
+}
+
+// Runs the whole command line; returns the exit code.
+int runCommandLine(int argc, char** argv) {
+  Driver driver;
+  Driver* d = &driver;
+  d->doc = createDocument();
+  d->programName = argc > 0 ? argv[0] : "vemo";
+
+  if (const char* path = readEnvironment("HTML_VEMO")) {
+    int result = loadConfigFile(d->doc, path);
+    if (result != 0)
+      std::fprintf(d->errorStream, "Loading config file \"%s\" failed, err = %d\n", path, result);
+  }
+
+  int index = 1;
+  for (;;) {
+    if (index >= argc) {
+      processDocument(d, nullptr);
+      break;
+    }
+    const char* arg = argv[index];
+    if (arg[0] != '-') {
+      if (optionGetBool(d->doc, OPT_GNU_EMACS)) optionParseValue(d->doc, OPT_GNU_EMACS_FILE, arg);
+      processDocument(d, arg);
+      if (++index >= argc) break;
+      continue;
+    }
+    int consumed = applySwitch(d, argv + index, argc - index);
+    if (consumed == 0) {
+      memFree(d->errorFileName);
+      releaseDocument(d->doc);
+      return 0;
+    }
+    index += consumed;
+  }
+
+  collectTotals(d);
+  Document* doc = d->doc;
+  const bool quiet = optionGetBool(doc, OPT_QUIET);
+  if (!quiet && d->errorStream == stderr && d->totalErrors == 0) std::fprintf(stderr, "\n");
+  if (d->totalErrors + d->totalWarnings > 0 && !quiet) printExplanations(doc);
+  if (!quiet) printClosingInfo(doc);
+  memFree(d->errorFileName);
+  releaseDocument(doc);
+  if (d->totalErrors > 0) return 2;
+  if (d->totalWarnings > 0) return 1;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  installOutOfMemoryHandler();
+  return runCommandLine(argc, argv);
+}

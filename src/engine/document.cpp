@@ -1,0 +1,133 @@
+// The Document's lifecycle, counters and status, the message sink and the
+// tree integrity check.
+#include <new>
+
+#include "config/config_file.h"
+#include "config/options.h"
+#include "dict/attributes.h"
+#include "dict/elements.h"
+#include "engine/vemo.h"
+#include "io/platform.h"
+#include "io/stream.h"
+#include "lexer/charclass.h"
+#include "lexer/scanner.h"
+#include "lexer/tree.h"
+#include "print/print.h"
+#include "report/report.h"
+#include "util/mem.h"
+
+Document* createDocument() {
+  void* block = memAlloc(sizeof(Document));
+  memZero(block, sizeof(Document));
+  Document* doc = new (block) Document;
+  initCharacterClasses();
+  initTagTable(doc);
+  initAttrTable(doc);
+  optionResetAll(doc);
+  initPrintState(doc);
+  doc->messageSink = standardErrorWriter();
+  return doc;
+}
+
+// Closes and frees the sink unless it is the process-wide standard-error writer.
+static void releaseMessageSink(Document* doc) {
+  if (doc->messageSink && doc->messageSink != standardErrorWriter())
+    releaseWriter(doc->messageSink);
+  doc->messageSink = nullptr;
+}
+
+void releaseDocument(Document* doc) {
+  if (!doc) return;
+  releaseMessageSink(doc);
+  freePrintState(doc);
+  releaseScanner(doc);
+  releaseNodes(doc, &doc->root);
+  doc->root = DocNode{};
+  memFree(doc->inputPublicId);
+  doc->inputPublicId = nullptr;
+  // Resetting and snapshotting leaves neither the values nor the snapshot
+  // owning a string.
+  optionResetAll(doc);
+  takeOptionSnapshot(doc);
+  freeAttrTable(doc);
+  freeTagTable(doc);
+  doc->~Document();
+  memFree(doc);
+}
+
+int applyEncodingName(Document* doc, const char* name) {
+  if (!doc) return E_NULL_DOCUMENT;
+  int encoding = name ? encodingIdFromOptionName(name) : -1;
+  if (encoding >= 0 && applyCharEncoding(doc, encoding)) return 0;
+  reportBadOptionValue(doc, "char-encoding");
+  return E_NULL_DOCUMENT;
+}
+
+FILE* openErrorFile(Document* doc, const char* path) {
+  if (!doc || !path) return nullptr;
+  FILE* file = openFileForWriting(path);
+  if (!file) {
+    reportCantOpen(doc, path, LEVEL_ERROR);
+    return nullptr;
+  }
+  releaseMessageSink(doc);
+  doc->messageSink =
+      makeFileWriter(file, optionGetInt(doc, OPT_OUTPUT_ENCODING), optionGetInt(doc, OPT_NEWLINE));
+  return file;
+}
+
+uint32_t getErrorTotal(const Document* doc) {
+  return doc ? doc->errorTotal : 0xFFFFFFFFu;
+}
+
+uint32_t getWarningTotal(const Document* doc) {
+  return doc ? doc->warningTotal : 0xFFFFFFFFu;
+}
+
+uint32_t getAccessMessageCount(const Document* doc) {
+  return doc ? doc->accessMessageCount : 0xFFFFFFFFu;
+}
+
+int documentStatus(const Document* doc) {
+  if (doc->errorTotal > 0) return 2;
+  if (doc->warningTotal > 0 || doc->accessMessageCount > 0) return 1;
+  return 0;
+}
+
+const char* releaseDateText() {
+  return "3 February 2006";
+}
+
+// The links of one node agree with those of its neighbours and parent.
+static bool linksAgree(const DocNode* node) {
+  if (node->prev && node->prev->next != node) return false;
+  if (node->next && node->next->prev != node) return false;
+  if (node->parent && !node->prev && node->parent->firstChild != node) return false;
+  if (node->parent && !node->next && node->parent->lastChild != node) return false;
+  return true;
+}
+
+// Depth first in child order, without recursion so that any depth of
+// nesting is safe. A first child must have no previous sibling, which also
+// stops a sibling chain that loops back on itself.
+bool checkTreeIntegrity(const DocNode* node) {
+  if (!node) return true;
+  if (!linksAgree(node)) return false;
+  const DocNode* current = node;
+  for (;;) {
+    if (const DocNode* child = current->firstChild) {
+      if (child->parent != current || child->prev || !linksAgree(child)) return false;
+      current = child;
+      continue;
+    }
+    for (;;) {
+      if (current == node) return true;
+      if (const DocNode* sibling = current->next) {
+        if (sibling->parent != current->parent || !linksAgree(sibling)) return false;
+        current = sibling;
+        break;
+      }
+      current = current->parent;
+    }
+  }
+}

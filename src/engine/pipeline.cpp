@@ -1,0 +1,275 @@
+// The four stages of one document: parse, repair, diagnose, save.
+#include "access/access.h"
+#include "clean/clean.h"
+#include "config/options.h"
+#include "dict/attributes.h"
+#include "engine/vemo.h"
+#include "io/platform.h"
+#include "io/stream.h"
+#include "lexer/scanner.h"
+#include "lexer/tree.h"
+#include "parser/parser.h"
+#include "print/print.h"
+#include "report/report.h"
+#include "report/summary.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+// The doctype routines of lexer/version.h, declared here while that header
+// and config/options.h both define the doctype-mode constants.
+void repairHtmlDoctype(Document* doc);
+void repairXhtmlDoctype(Document* doc);
+void ensureXmlDeclaration(Document* doc);
+
+static const char TREE_PANIC[] = "\nPanic - tree has lost its integrity\n";
+
+static bool option(const Document* doc, OptionId id) {
+  return optionGetBool(doc, id);
+}
+
+// Each input is judged on its own: the counters describe the document being
+// processed, so earlier inputs neither raise its status nor use up its share
+// of the show-errors limit. The finding bits keep accumulating for the
+// explanations at the end of a run.
+static void resetCounters(Document* doc) {
+  doc->configMessageCount = 0;
+  doc->errorTotal = 0;
+  doc->warningTotal = 0;
+  doc->accessMessageCount = 0;
+}
+
+int parseFromReader(Document* doc, CharReader* reader) {
+  resetCounters(doc);
+  doc->activeReader = reader;
+  const bool inputXml = option(doc, OPT_INPUT_XML);
+
+  takeOptionSnapshot(doc);  // adjusts the dependent options first
+
+  releaseScanner(doc);
+  clearAnchors(doc);
+  releaseNodes(doc, &doc->root);
+  doc->root = DocNode{};
+  memFree(doc->inputPublicId);
+  doc->inputPublicId = nullptr;
+
+  Scanner* scanner = newScanner(doc);
+  doc->root.line = scanner->line;
+  doc->root.column = scanner->column;
+
+  doc->inputHadByteOrderMark = 0;
+  int marked = readByteOrderMark(reader);
+  if (marked >= 0) {
+    setReaderEncoding(reader, marked);
+    optionSetInt(doc, OPT_INPUT_ENCODING, marked);
+  }
+
+  if (inputXml) {
+    buildXmlTree(doc);
+  } else {
+    doc->warningTotal = 0;
+    buildHtmlTree(doc);
+  }
+
+  if (!checkTreeIntegrity(&doc->root)) fatalError(TREE_PANIC);
+  doc->activeReader = nullptr;
+  return documentStatus(doc);
+}
+
+int parseFile(Document* doc, const char* path) {
+  resetCounters(doc);
+  FILE* file = path ? openFileForReading(path) : nullptr;
+  doc->fileTimes[0] = doc->fileTimes[1] = 0;
+  if (!file) {
+    reportCantOpen(doc, path ? path : "", LEVEL_ERROR);
+    return E_CANT_OPEN;
+  }
+  if (option(doc, OPT_KEEP_TIME)) {
+    int64_t times[2] = {0, 0};
+    if (readFileTimes(file, times)) {
+      doc->fileTimes[0] = times[0];
+      doc->fileTimes[1] = times[1];
+    }
+  }
+  CharReader* reader = makeFileReader(doc, file, optionGetInt(doc, OPT_INPUT_ENCODING));
+  int status = parseFromReader(doc, reader);
+  releaseReader(reader);
+  closeFile(file);
+  return status;
+}
+
+int parseStdin(Document* doc) {
+  resetCounters(doc);
+  CharReader* reader = makeFileReader(doc, stdin, optionGetInt(doc, OPT_INPUT_ENCODING));
+  int status = parseFromReader(doc, reader);
+  releaseReader(reader);
+  return status;
+}
+
+static DocNode* firstDoctypeChild(Document* doc) {
+  for (DocNode* node = doc->root.firstChild; node; node = node->next)
+    if (node->kind == NODE_DOCTYPE) return node;
+  return nullptr;
+}
+
+static const char* publicIdentifier(const DocNode* doctype) {
+  for (const NodeAttr* attr = doctype->attrList; attr; attr = attr->next)
+    if (attr->attrName && strCompare(attr->attrName, "PUBLIC") == 0) return attr->value;
+  return nullptr;
+}
+
+int repairDocument(Document* doc) {
+  if (!doc) return E_NULL_DOCUMENT;
+  if (option(doc, OPT_INPUT_XML)) return documentStatus(doc);
+
+  const bool logicalEmphasis = option(doc, OPT_LOGICAL_EMPHASIS);
+  const bool word2000 = option(doc, OPT_WORD_2000);
+  const bool clean = option(doc, OPT_CLEAN);
+  const bool dropFontTags = option(doc, OPT_DROP_FONT_TAGS);
+  const int outputEncoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  const bool outputHtml = option(doc, OPT_OUTPUT_HTML);
+  const bool outputXhtml = option(doc, OPT_OUTPUT_XHTML);
+  const bool outputXml = option(doc, OPT_OUTPUT_XML);
+  const bool addXmlDecl = option(doc, OPT_ADD_XML_DECL);
+  const bool generatorMark = option(doc, OPT_VEMO_MARK);
+
+  DocNode* root = &doc->root;
+  nestedEmphasis(doc, root);
+  listToBlockquote(doc, root);
+  blockquoteToDiv(doc, root);
+  if (logicalEmphasis) emphasisToLogical(doc, root);
+  if (word2000 && isWord2000(doc)) {
+    dropWordSections(doc, root);
+    cleanWord2000(doc, root);
+    pruneEmptyElements(doc, root);
+  }
+  if (clean || dropFontTags) cleanDocument(doc);
+  if (outputEncoding != ENC_RAW && outputEncoding != ENC_ISO2022) fixCharsetMeta(doc, nullptr);
+
+  if (!checkTreeIntegrity(root)) fatalError(TREE_PANIC);
+
+  if (DocNode* doctype = firstDoctypeChild(doc)) {
+    const char* publicId = publicIdentifier(doctype);
+    if (publicId) {
+      memFree(doc->inputPublicId);
+      doc->inputPublicId = strDuplicate(publicId);
+    }
+  }
+
+  if (root->firstChild) {
+    if (outputHtml && doc->scanner && doc->scanner->xhtmlInput) {
+      if (DocNode* doctype = firstDoctypeChild(doc)) {
+        detachNode(doctype);
+        releaseNodes(doc, doctype);
+      }
+    }
+    const bool xhtml = outputXhtml && !outputHtml;
+    if (xhtml)
+      repairXhtmlDoctype(doc);
+    else
+      repairHtmlDoctype(doc);
+    fixAnchors(doc, root, true, true);
+    fixXhtmlNamespace(doc, xhtml);
+    fixLanguageAttributes(doc, root, xhtml, true);
+    if (generatorMark) addGeneratorMeta(doc);
+  }
+
+  if (outputXml && addXmlDecl) ensureXmlDeclaration(doc);
+  return documentStatus(doc);
+}
+
+int diagnoseDocument(Document* doc) {
+  if (!doc) return E_NULL_DOCUMENT;
+  if (!option(doc, OPT_QUIET)) {
+    reportDoctypeInfo(doc);
+    reportCountSummary(doc);
+  }
+  if (doc->errorTotal > 0 && !option(doc, OPT_FORCE_OUTPUT)) reportNeedsFixing(doc);
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) != 0) runAccessibilityChecks(doc);
+  return documentStatus(doc);
+}
+
+// Whether a save would print the document at all.
+static bool printsMarkup(const Document* doc) {
+  return option(doc, OPT_MARKUP) && (doc->errorTotal == 0 || option(doc, OPT_FORCE_OUTPUT));
+}
+
+int saveToWriter(Document* doc, CharWriter* writer) {
+  const bool escapeCdata = option(doc, OPT_ESCAPE_CDATA);
+  const bool hideComments = option(doc, OPT_HIDE_COMMENTS);
+  const bool clean = option(doc, OPT_CLEAN);
+  const bool bare = option(doc, OPT_BARE);
+  const bool asciiChars = option(doc, OPT_ASCII_CHARS);
+  const int outputBom = optionGetInt(doc, OPT_OUTPUT_BOM);
+  const bool outputXml = option(doc, OPT_OUTPUT_XML);
+  const bool outputXhtml = option(doc, OPT_OUTPUT_XHTML);
+  const bool bodyOnly = option(doc, OPT_SHOW_BODY_ONLY);
+  const bool prints = printsMarkup(doc);
+
+  DocNode* root = &doc->root;
+  if (escapeCdata) cdataToText(doc, root);
+  if (hideComments) dropComments(doc, root);
+  if (clean) {
+    dropFontElements(doc, root);
+    wbrToSpace(doc, root);
+  }
+  if (bare || (clean && asciiChars)) asciiTypography(doc, root);
+  if (bare)
+    nbspToSpace(doc, root);
+  else
+    nbspToSpaceInPre(doc, root);
+
+  if (prints && writer) {
+    if (outputBom == AUTOBOOL_YES || (outputBom == AUTOBOOL_AUTO && doc->inputHadByteOrderMark))
+      writeByteOrderMark(writer);
+    doc->activeWriter = writer;
+    if (outputXml && !outputXhtml)
+      emitXmlTree(doc, 0, 0, root);
+    else if (bodyOnly)
+      emitBodyOnly(doc);
+    else
+      emitTree(doc, 0, 0, root);
+    endLine(doc, 0);
+    doc->activeWriter = nullptr;
+  }
+
+  restoreOptionSnapshot(doc);
+  return documentStatus(doc);
+}
+
+int saveFile(Document* doc, const char* path) {
+  if (doc->errorTotal > 0 && option(doc, OPT_WRITE_BACK) && !option(doc, OPT_FORCE_OUTPUT))
+    return documentStatus(doc);
+
+  // A save that prints nothing must not create or empty the file: the passes
+  // and the option restore still run, but the file is left alone.
+  if (!printsMarkup(doc)) return saveToWriter(doc, nullptr);
+
+  FILE* file = path ? openFileForWriting(path) : nullptr;
+  int result = E_CANT_OPEN;
+  if (file) {
+    CharWriter* writer = makeFileWriter(file, optionGetInt(doc, OPT_OUTPUT_ENCODING),
+                                        optionGetInt(doc, OPT_NEWLINE));
+    result = saveToWriter(doc, writer);
+    releaseWriter(writer);  // closes the file
+    if (doc->fileTimes[0] != 0) {
+      setFileTimes(path, doc->fileTimes);
+      doc->fileTimes[0] = doc->fileTimes[1] = 0;
+    }
+  }
+  if (result < 0) reportCantOpen(doc, path ? path : "", LEVEL_ERROR);
+  return result;
+}
+
+int saveStdout(Document* doc) {
+  CharWriter* writer = makeFileWriter(stdout, optionGetInt(doc, OPT_OUTPUT_ENCODING),
+                                      optionGetInt(doc, OPT_NEWLINE));
+  int outMode = setStreamByteMode(stdout);
+  int errMode = setStreamByteMode(stderr);
+  int status = saveToWriter(doc, writer);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (outMode != STREAM_MODE_NONE) restoreStreamMode(stdout, outMode);
+  if (errMode != STREAM_MODE_NONE) restoreStreamMode(stderr, errMode);
+  freeWriter(writer);
+  return status;
+}
