@@ -44,14 +44,7 @@ enum OptionType : int {
 // Auto-boolean values (indent, output-bom, merge-divs).
 enum AutoBool : int { AUTOBOOL_NO = 0, AUTOBOOL_YES = 1, AUTOBOOL_AUTO = 2 };
 
-// doctype-mode values.
-enum DoctypeMode : int {
-  DOCTYPE_OMIT = 0,
-  DOCTYPE_AUTO = 1,
-  DOCTYPE_STRICT = 2,
-  DOCTYPE_LOOSE = 3,  // "transitional"
-  DOCTYPE_USER = 4,   // public identifier given in doctype
-};
+// doctype-mode values: DoctypeMode, DOCTYPE_* (lexer/version.h).
 
 // repeated-attributes values.
 enum RepeatedAttrMode : int { REPEATED_KEEP_FIRST = 0, REPEATED_KEEP_LAST = 1 };
@@ -119,8 +112,8 @@ int optionIterStart(const Document* doc);
 const OptionDef* optionIterNext(const Document* doc, int* position);
 
 // Declared tags of the kind that belongs to a tag-list option.
-ElementDef* declaredTagIterStart(Document* doc);
-const char* declaredTagIterNext(Document* doc, OptionId id, ElementDef** position);
+const ElementDef* declaredTagIterStart(Document* doc);
+const char* declaredTagIterNext(Document* doc, OptionId id, const ElementDef** position);
 
 // Derived options, and the per-document undo of option changes.
 void adjustOptions(Document* doc);
