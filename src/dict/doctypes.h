@@ -26,7 +26,7 @@ constexpr uint32_t V_HTML40_ONWARDS = 0x1FFC;  // HTML 4.0, 4.01, XHTML
 constexpr uint32_t V_HTML4_XHTML10 = 0x7FC;    // HTML 4.0, 4.01 and XHTML 1.0
 constexpr uint32_t V_STRICT_VARIANTS = 0x124;  // Strict of 4.0, 4.01, XHTML 1.0
 constexpr uint32_t V_FRAMESET_VARIANTS = 0x490;
-constexpr uint32_t V_LOOSE_VARIANTS = 0x6DB;   // all but Strict, XHTML 1.1, Basic
+constexpr uint32_t V_LOOSE_VARIANTS = 0x6DB;  // all but Strict, XHTML 1.1, Basic
 
 // Public identifier (any ASCII letter case) to version bit; 0 when unknown.
 uint32_t versionOfPublicId(const char* publicId);

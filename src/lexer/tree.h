@@ -27,8 +27,7 @@ DocNode* cloneElement(Document* doc, const DocNode* source);
 
 // Attribute operations.
 NodeAttr* makeAttribute();
-NodeAttr* makeAttributeWithValue(Document* doc, const char* name, const char* value,
-                                 int delimiter);
+NodeAttr* makeAttributeWithValue(Document* doc, const char* name, const char* value, int delimiter);
 void appendAttribute(DocNode* node, NodeAttr* attr);
 // Same, on a bare list head (a list being built before it has a node).
 void appendAttribute(NodeAttr** list, NodeAttr* attr);

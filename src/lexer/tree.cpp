@@ -1,0 +1,429 @@
+#include "lexer/tree.h"
+
+#include "dict/attributes.h"
+#include "dict/elements.h"
+#include "engine/document.h"
+#include "lexer/scanner.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+namespace {
+
+Scanner* scannerOf(Document* doc) {
+  return doc != nullptr ? doc->scanner : nullptr;
+}
+
+uint32_t bufferLength(Document* doc) {
+  Scanner* scanner = scannerOf(doc);
+  return scanner != nullptr ? scanner->length : 0;
+}
+
+// A zeroed node at the Scanner's current position.
+DocNode* allocNode(Document* doc, int kind) {
+  DocNode* node = static_cast<DocNode*>(memAlloc(sizeof(DocNode)));
+  memZero(node, sizeof(DocNode));
+  node->kind = kind;
+  if (Scanner* scanner = scannerOf(doc)) {
+    node->line = scanner->line;
+    node->column = scanner->column;
+  }
+  return node;
+}
+
+void coverToken(Document* doc, DocNode* node) {
+  if (Scanner* scanner = scannerOf(doc)) {
+    node->textStart = scanner->tokenStart;
+    node->textEnd = scanner->tokenEnd;
+  }
+}
+
+// Frees what a node owns apart from its children and siblings.
+void freeNodeItself(Document* doc, DocNode* node) {
+  releaseAttributeList(doc, node);
+  memFree(node->tagName);
+  memFree(node);
+}
+
+DocNode* cloneScriptBlock(Document* doc, const DocNode* block) {
+  if (block == nullptr) return nullptr;
+  DocNode* copy = cloneElement(doc, block);
+  // The block's text lives in the shared buffer; the copy must show the
+  // same script, not an empty one.
+  copy->textStart = block->textStart;
+  copy->textEnd = block->textEnd;
+  copy->parent = nullptr;
+  return copy;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Node constructors
+
+DocNode* makeNode(Document* doc) {
+  return allocNode(doc, NODE_TEXT);
+}
+
+DocNode* makeTextNode(Document* doc) {
+  DocNode* node = allocNode(doc, NODE_TEXT);
+  coverToken(doc, node);
+  return node;
+}
+
+DocNode* makeLineEndNode(Document* doc) {
+  DocNode* node = allocNode(doc, NODE_TEXT);
+  if (Scanner* scanner = scannerOf(doc)) {
+    node->textStart = scanner->length;
+    appendByte(scanner, '\n');
+    node->textEnd = scanner->length;
+  }
+  return node;
+}
+
+DocNode* makeTextNodeFromString(Document* doc, const char* text) {
+  DocNode* node = allocNode(doc, NODE_TEXT);
+  if (Scanner* scanner = scannerOf(doc)) {
+    node->textStart = scanner->length;
+    if (text != nullptr) appendString(scanner, text);
+    node->textEnd = scanner->length;
+  }
+  return node;
+}
+
+DocNode* makeNodeOfKind(Document* doc, int kind) {
+  DocNode* node = allocNode(doc, kind);
+  coverToken(doc, node);
+  return node;
+}
+
+DocNode* makeTagNode(Document* doc, int kind) {
+  DocNode* node = allocNode(doc, kind);
+  if (Scanner* scanner = scannerOf(doc)) {
+    uint32_t start = scanner->tokenStart;
+    uint32_t end = scanner->tokenEnd;
+    if (end > start && end <= scanner->length)
+      node->tagName = strDuplicateN(scanner->textBuffer + start, end - start);
+    node->textStart = node->textEnd = start;
+  }
+  if (kind == NODE_START || kind == NODE_END || kind == NODE_STARTEND) resolveTag(doc, node);
+  return node;
+}
+
+DocNode* newInferredElement(Document* doc, int tagId) {
+  DocNode* node = allocNode(doc, NODE_START);
+  node->implicit = 1;
+  node->elemDef = tagDefById(tagId);
+  if (node->elemDef != nullptr) node->tagName = strDuplicate(node->elemDef->name);
+  coverToken(doc, node);
+  return node;
+}
+
+DocNode* cloneElement(Document* doc, const DocNode* source) {
+  DocNode* node = allocNode(doc, NODE_TEXT);
+  node->textStart = node->textEnd = bufferLength(doc);
+  if (source != nullptr) {
+    node->parent = source->parent;
+    node->kind = source->kind;
+    node->closed = source->closed;
+    node->implicit = source->implicit;
+    node->elemDef = source->elemDef;
+    node->tagName = strDuplicate(source->tagName);
+    node->attrList = copyAttributeList(doc, source->attrList);
+  }
+  return node;
+}
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+NodeAttr* makeAttribute() {
+  NodeAttr* attr = static_cast<NodeAttr*>(memAlloc(sizeof(NodeAttr)));
+  memZero(attr, sizeof(NodeAttr));
+  return attr;
+}
+
+NodeAttr* makeAttributeWithValue(Document* doc, const char* name, const char* value,
+                                 int delimiter) {
+  NodeAttr* attr = makeAttribute();
+  attr->attrName = strDuplicate(name);
+  attr->value = strDuplicate(value);
+  attr->quoteChar = delimiter;
+  if (doc != nullptr && name != nullptr) attr->attrDef = lookupAttribute(doc, name);
+  return attr;
+}
+
+void appendAttribute(NodeAttr** list, NodeAttr* attr) {
+  if (list == nullptr || attr == nullptr) return;
+  NodeAttr** link = list;
+  while (*link != nullptr) link = &(*link)->next;
+  *link = attr;
+}
+
+void appendAttribute(DocNode* node, NodeAttr* attr) {
+  if (node != nullptr) appendAttribute(&node->attrList, attr);
+}
+
+void prependAttribute(DocNode* node, NodeAttr* attr) {
+  if (node == nullptr || attr == nullptr) return;
+  attr->next = node->attrList;
+  node->attrList = attr;
+}
+
+void unlinkAttribute(DocNode* node, NodeAttr* attr) {
+  if (node == nullptr || attr == nullptr) return;
+  for (NodeAttr** link = &node->attrList; *link != nullptr; link = &(*link)->next) {
+    if (*link == attr) {
+      *link = attr->next;
+      attr->next = nullptr;
+      return;
+    }
+  }
+}
+
+void deleteAttribute(Document* doc, DocNode* node, NodeAttr* attr) {
+  unlinkAttribute(node, attr);
+  releaseAttribute(doc, attr);
+}
+
+void releaseAttribute(Document* doc, NodeAttr* attr) {
+  if (attr == nullptr) return;
+  if (attr->aspBlock != nullptr) {
+    attr->aspBlock->next = nullptr;
+    releaseNodes(doc, attr->aspBlock);
+  }
+  if (attr->phpBlock != nullptr) {
+    attr->phpBlock->next = nullptr;
+    releaseNodes(doc, attr->phpBlock);
+  }
+  memFree(attr->attrName);
+  memFree(attr->value);
+  memFree(attr);
+}
+
+void releaseAttributeList(Document* doc, DocNode* node) {
+  if (node == nullptr) return;
+  NodeAttr* attr = node->attrList;
+  node->attrList = nullptr;
+  while (attr != nullptr) {
+    NodeAttr* next = attr->next;
+    // The anchor list points at elements; an entry must not outlive its
+    // element. Ids are recorded on any element, so any element's id or name
+    // takes its entry with it.
+    if (doc != nullptr && attr->attrDef != nullptr &&
+        (attr->attrDef->id == ATTR_ID || attr->attrDef->id == ATTR_NAME))
+      dropAnchor(doc, node);
+    releaseAttribute(doc, attr);
+    attr = next;
+  }
+}
+
+NodeAttr* copyAttributeList(Document* doc, const NodeAttr* list) {
+  NodeAttr* head = nullptr;
+  NodeAttr** tail = &head;
+  for (const NodeAttr* from = list; from != nullptr; from = from->next) {
+    NodeAttr* attr = makeAttribute();
+    attr->quoteChar = from->quoteChar;
+    attr->attrName = strDuplicate(from->attrName);
+    attr->value = strDuplicate(from->value);
+    if (doc != nullptr && attr->attrName != nullptr)
+      attr->attrDef = lookupAttribute(doc, attr->attrName);
+    attr->aspBlock = cloneScriptBlock(doc, from->aspBlock);
+    attr->phpBlock = cloneScriptBlock(doc, from->phpBlock);
+    *tail = attr;
+    tail = &attr->next;
+  }
+  return head;
+}
+
+// ---------------------------------------------------------------------------
+// Structural edits
+
+void detachNode(DocNode* node) {
+  if (node == nullptr) return;
+  DocNode* parent = node->parent;
+  if (node->prev != nullptr) node->prev->next = node->next;
+  if (node->next != nullptr) node->next->prev = node->prev;
+  if (parent != nullptr) {
+    if (parent->firstChild == node) parent->firstChild = node->next;
+    if (parent->lastChild == node) parent->lastChild = node->prev;
+  }
+  node->parent = nullptr;
+  node->prev = nullptr;
+  node->next = nullptr;
+}
+
+void prependChild(DocNode* element, DocNode* node) {
+  if (element == nullptr || node == nullptr) return;
+  node->parent = element;
+  node->prev = nullptr;
+  node->next = element->firstChild;
+  if (element->firstChild != nullptr) {
+    element->firstChild->prev = node;
+  } else {
+    element->lastChild = node;
+    node->next = nullptr;
+  }
+  element->firstChild = node;
+}
+
+void appendChild(DocNode* element, DocNode* node) {
+  if (element == nullptr || node == nullptr) return;
+  node->parent = element;
+  node->prev = element->lastChild;
+  if (element->lastChild != nullptr)
+    element->lastChild->next = node;
+  else
+    element->firstChild = node;
+  element->lastChild = node;
+}
+
+void insertSiblingBefore(DocNode* element, DocNode* node) {
+  if (element == nullptr || node == nullptr) return;
+  DocNode* parent = element->parent;
+  node->parent = parent;
+  node->next = element;
+  node->prev = element->prev;
+  element->prev = node;
+  if (node->prev != nullptr) node->prev->next = node;
+  if (parent != nullptr && parent->firstChild == element) parent->firstChild = node;
+}
+
+void insertSiblingAfter(DocNode* element, DocNode* node) {
+  if (element == nullptr || node == nullptr) return;
+  DocNode* parent = element->parent;
+  node->parent = parent;
+  node->prev = element;
+  node->next = element->next;
+  if (element->next != nullptr)
+    element->next->prev = node;
+  else if (parent != nullptr)
+    parent->lastChild = node;
+  element->next = node;
+}
+
+void wrapInNewParent(DocNode* node, DocNode* element) {
+  if (node == nullptr || element == nullptr) return;
+  DocNode* parent = element->parent;
+  node->parent = parent;
+  node->prev = element->prev;
+  node->next = element->next;
+  if (node->prev != nullptr) node->prev->next = node;
+  if (node->next != nullptr) node->next->prev = node;
+  if (parent != nullptr) {
+    if (parent->firstChild == element) parent->firstChild = node;
+    if (parent->lastChild == element) parent->lastChild = node;
+  }
+  node->firstChild = element;
+  node->lastChild = element;
+  element->parent = node;
+  element->prev = nullptr;
+  element->next = nullptr;
+}
+
+DocNode* dropElement(Document* doc, DocNode* node) {
+  if (node == nullptr) return nullptr;
+  DocNode* next = node->next;
+  detachNode(node);
+  releaseNodes(doc, node);
+  return next;
+}
+
+// ---------------------------------------------------------------------------
+// Release
+
+void releaseNodes(Document* doc, DocNode* node) {
+  if (node == nullptr) return;
+  if (node->kind == NODE_ROOT) {
+    DocNode* children = node->firstChild;
+    node->firstChild = nullptr;
+    node->lastChild = nullptr;
+    releaseNodes(doc, children);
+    return;
+  }
+  // Work through one chain of nodes still to be freed. A node's children are
+  // spliced in ahead of its remaining siblings before it is freed, so nesting
+  // depth costs neither stack nor extra memory, and parent links (which a
+  // clone may have pointing outside its own subtree) are never followed.
+  DocNode* pending = node;
+  while (pending != nullptr) {
+    DocNode* current = pending;
+    pending = current->next;
+    if (current->kind == NODE_ROOT) {
+      // A root met inside a chain is emptied, never freed.
+      DocNode* children = current->firstChild;
+      current->firstChild = current->lastChild = nullptr;
+      current->next = nullptr;
+      releaseNodes(doc, children);
+      continue;
+    }
+    if (DocNode* child = current->firstChild) {
+      DocNode* tail = child;
+      while (tail->next != nullptr) tail = tail->next;
+      tail->next = pending;
+      pending = child;
+    }
+    freeNodeItself(doc, current);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tree queries
+
+namespace {
+
+DocNode* firstChildWithTag(DocNode* parent, int tagId) {
+  if (parent == nullptr) return nullptr;
+  for (DocNode* child = parent->firstChild; child != nullptr; child = child->next)
+    if (nodeHasTagId(child, tagId)) return child;
+  return nullptr;
+}
+
+DocNode* firstChildOfKind(DocNode* parent, int kind) {
+  for (DocNode* child = parent->firstChild; child != nullptr; child = child->next)
+    if (child->kind == kind) return child;
+  return nullptr;
+}
+
+}  // namespace
+
+DocNode* locateDoctype(Document* doc) {
+  return doc != nullptr ? firstChildOfKind(&doc->root, NODE_DOCTYPE) : nullptr;
+}
+
+DocNode* locateHtml(Document* doc) {
+  return doc != nullptr ? firstChildWithTag(&doc->root, TAG_HTML) : nullptr;
+}
+
+DocNode* locateXmlDecl(Document* doc) {
+  return doc != nullptr ? firstChildOfKind(&doc->root, NODE_XMLDECL) : nullptr;
+}
+
+DocNode* locateHead(Document* doc) {
+  return firstChildWithTag(locateHtml(doc), TAG_HEAD);
+}
+
+DocNode* locateTitle(Document* doc) {
+  return firstChildWithTag(locateHead(doc), TAG_TITLE);
+}
+
+DocNode* locateBody(Document* doc) {
+  DocNode* html = locateHtml(doc);
+  if (html == nullptr) return nullptr;
+  DocNode* node = html->firstChild;
+  while (node != nullptr && !nodeHasTagId(node, TAG_BODY) && !nodeHasTagId(node, TAG_FRAMESET))
+    node = node->next;
+  if (node == nullptr || nodeHasTagId(node, TAG_BODY)) return node;
+  return firstChildWithTag(firstChildWithTag(node, TAG_NOFRAMES), TAG_BODY);
+}
+
+DocNode* nearestNonInlineAncestor(const DocNode* node) {
+  if (node == nullptr) return nullptr;
+  for (DocNode* up = node->parent; up != nullptr; up = up->parent)
+    if (up->elemDef == nullptr || (up->elemDef->model & MODEL_INLINE) == 0) return up;
+  return nullptr;
+}
+
+bool isOpenStartTag(const DocNode* node) {
+  return node != nullptr && node->kind == NODE_START &&
+         (node->elemDef == nullptr || (node->elemDef->model & MODEL_EMPTY) == 0);
+}

@@ -1,0 +1,400 @@
+#include "lexer/version.h"
+
+#include "config/options.h"
+#include "dict/attributes.h"
+#include "engine/document.h"
+#include "io/stream.h"
+#include "lexer/charclass.h"
+#include "lexer/scanner.h"
+#include "lexer/tree.h"
+#include "report/report.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+namespace {
+
+// What a Document without a Scanner is taken to allow: everything, as a
+// fresh Scanner does.
+uint32_t possibleVersions(const Document* doc) {
+  return doc->scanner != nullptr ? doc->scanner->versions : VERSIONS_ALL_START;
+}
+
+uint32_t declaredVersion(const Document* doc) {
+  return doc->scanner != nullptr ? doc->scanner->declaredVersion : 0;
+}
+
+bool xhtmlInput(const Document* doc) {
+  return doc->scanner != nullptr && doc->scanner->xhtmlInput;
+}
+
+void setChosenVersion(Document* doc, uint32_t version) {
+  if (doc->scanner != nullptr) doc->scanner->chosenVersion = version;
+}
+
+NodeAttr* attributeNamed(DocNode* node, const char* name) {
+  for (NodeAttr* attr = node->attrList; attr != nullptr; attr = attr->next)
+    if (attr->attrName != nullptr && strCompare(attr->attrName, name) == 0) return attr;
+  return nullptr;
+}
+
+// Replaces the value of the first attribute of that name, or appends a new
+// double-quoted one. A null value leaves the attribute without one.
+void setDoctypeAttribute(Document* doc, DocNode* node, const char* name, const char* value) {
+  if (NodeAttr* attr = attributeNamed(node, name)) {
+    char* copy = strDuplicate(value);
+    memFree(attr->value);
+    attr->value = copy;
+    return;
+  }
+  appendAttribute(node, makeAttributeWithValue(doc, name, value, '"'));
+}
+
+void setDoctypeIdentifiers(Document* doc, DocNode* doctype, uint32_t version) {
+  setDoctypeAttribute(doc, doctype, "PUBLIC", publicIdOfVersion(version));
+  setDoctypeAttribute(doc, doctype, "SYSTEM", systemIdOfVersion(version));
+}
+
+bool hasSystemIdentifier(DocNode* doctype) {
+  NodeAttr* attr = attributeNamed(doctype, "SYSTEM");
+  return attr != nullptr && attr->value != nullptr;
+}
+
+// The declared doctype stays, completed with a system identifier. A doctype
+// made afresh (the declared one was lost during repair) also needs the
+// public identifier, or it would name no document type at all.
+void keepDeclaredIdentifiers(Document* doc, DocNode* doctype, uint32_t version) {
+  NodeAttr* publicId = attributeNamed(doctype, "PUBLIC");
+  if (publicId == nullptr || publicId->value == nullptr)
+    setDoctypeAttribute(doc, doctype, "PUBLIC", publicIdOfVersion(version));
+  if (!hasSystemIdentifier(doctype))
+    setDoctypeAttribute(doc, doctype, "SYSTEM", systemIdOfVersion(version));
+  setChosenVersion(doc, version);
+}
+
+void discardDoctype(Document* doc, DocNode* doctype) {
+  if (doctype != nullptr) dropElement(doc, doctype);
+}
+
+// The doctype to rewrite: the existing one with its root name lowered, or a
+// new one named "html" before the html element (null when there is none).
+DocNode* doctypeToRewrite(Document* doc, DocNode* doctype) {
+  if (doctype != nullptr) {
+    strLowerInPlace(doctype->tagName);
+    return doctype;
+  }
+  doctype = newDoctypeBeforeHtml(doc);
+  if (doctype != nullptr) doctype->tagName = strDuplicate("html");
+  return doctype;
+}
+
+}  // namespace
+
+void narrowVersions(Document* doc, uint32_t mask) {
+  if (doc == nullptr || doc->scanner == nullptr) return;
+  doc->scanner->versions &= (mask | VERSIONS_PROPRIETARY);
+}
+
+uint32_t inferredVersion(Document* doc) {
+  if (doc == nullptr) return 0;
+  bool xhtmlWanted = (optionGetBool(doc, OPT_OUTPUT_XML) || xhtmlInput(doc)) &&
+                     !optionGetBool(doc, OPT_OUTPUT_HTML);
+  int mode = optionGetInt(doc, OPT_DOCTYPE_MODE);
+  bool html4Wanted = mode == DOCTYPE_STRICT || mode == DOCTYPE_TRANSITIONAL ||
+                     (declaredVersion(doc) & V_HTML40_ONWARDS) != 0;
+  uint32_t versions = possibleVersions(doc);
+  const DoctypeDef* best = nullptr;
+  for (int i = 0; i < DOCTYPE_COUNT; ++i) {
+    const DoctypeDef& row = doctypeTable[i];
+    if ((row.version & versions) == 0) continue;
+    if (xhtmlWanted && (row.version & V_ALL_XHTML) == 0) continue;
+    if (html4Wanted && (row.version & V_HTML40_ONWARDS) == 0) continue;
+    if (best == nullptr || row.score < best->score) best = &row;
+  }
+  return best != nullptr ? best->version : 0;
+}
+
+uint32_t reportedVersion(Document* doc) {
+  if (doc == nullptr) return 0;
+  uint32_t declared = declaredVersion(doc);
+  if ((declared == V_XHTML11 || declared == V_XHTML_BASIC10) &&
+      (declared & possibleVersions(doc)) != 0)
+    return declared;
+  return inferredVersion(doc);
+}
+
+// ---------------------------------------------------------------------------
+// Reading the declaration
+
+namespace {
+
+enum DoctypeScanState { DT_NAME, DT_BETWEEN, DT_KEYWORD, DT_QUOTED, DT_SUBSET };
+
+void dropLastByte(Scanner* scanner) {
+  if (scanner->length > 0) scanner->textBuffer[--scanner->length] = '\0';
+}
+
+char* copyText(const Scanner* scanner, uint32_t start, uint32_t end) {
+  if (end <= start) return nullptr;
+  return strDuplicateN(scanner->textBuffer + start, end - start);
+}
+
+}  // namespace
+
+DocNode* scanDoctypeDeclaration(Document* doc) {
+  if (doc == nullptr || doc->scanner == nullptr || doc->activeReader == nullptr) return nullptr;
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+
+  DocNode* doctype = makeNodeOfKind(doc, NODE_DOCTYPE);
+  doctype->textStart = scanner->length;
+  scanner->afterWhiteSpace = false;
+
+  DoctypeScanState state = DT_NAME;
+  uint32_t partStart = scanner->length;  // start of the name, keyword, string or subset
+  uint32_t quote = 0;
+  bool systemKeyword = false;  // the last keyword was SYSTEM
+  bool stringSeen = false;     // a quoted string has been read already
+  bool complete = false;
+
+  for (;;) {
+    uint32_t c = readChar(reader);
+    if (c == END_OF_INPUT) break;
+
+    // Collapse white space; the internal subset keeps its line ends.
+    bool appended = true;
+    if (isWhite(c)) {
+      if (state != DT_SUBSET && isLineEnd(c)) c = ' ';
+      if (scanner->afterWhiteSpace) {
+        appended = false;
+      } else {
+        appendChar(scanner, c);
+        scanner->afterWhiteSpace = true;
+      }
+    } else {
+      appendChar(scanner, c);
+      scanner->afterWhiteSpace = false;
+    }
+    // End of the text read so far, without the character just read.
+    uint32_t before = appended ? scanner->length - 1 : scanner->length;
+
+    if (state == DT_NAME) {
+      if (isWhite(c) || c == '>' || c == '[') {
+        doctype->tagName = copyText(scanner, partStart, before);
+        if (c == '>' || c == '[') {
+          dropLastByte(scanner);
+          ungetChar(c, reader);
+        }
+        state = DT_BETWEEN;
+      }
+    } else if (state == DT_BETWEEN) {
+      if (c == 'P' || c == 'p' || c == 'S' || c == 's') {
+        partStart = before;
+        state = DT_KEYWORD;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+        partStart = scanner->length;
+        state = DT_QUOTED;
+      } else if (c == '[') {
+        partStart = scanner->length;
+        state = DT_SUBSET;
+      } else if (c == '>') {
+        dropLastByte(scanner);
+        complete = true;
+        break;
+      }
+    } else if (state == DT_KEYWORD) {
+      if (isWhite(c) || c == '>') {
+        uint32_t length = before - partStart;
+        systemKeyword =
+            length == 6 && strCompareNNoCase(scanner->textBuffer + partStart, "SYSTEM", 6) == 0;
+        if (c == '>') {
+          dropLastByte(scanner);
+          ungetChar(c, reader);
+        }
+        state = DT_BETWEEN;
+      }
+    } else if (state == DT_QUOTED) {
+      if (c == quote) {
+        char* value = copyText(scanner, partStart, before);
+        const char* name = (stringSeen || systemKeyword) ? "SYSTEM" : "PUBLIC";
+        NodeAttr* attr = makeAttributeWithValue(doc, name, nullptr, int(quote));
+        attr->value = value;
+        appendAttribute(doctype, attr);
+        stringSeen = true;
+        state = DT_BETWEEN;
+      }
+    } else if (state == DT_SUBSET) {
+      if (c == ']') {
+        DocNode* subset = makeNode(doc);
+        subset->textStart = partStart;
+        subset->textEnd = before;
+        appendChild(doctype, subset);
+        state = DT_BETWEEN;
+      }
+    }
+  }
+
+  if (complete) {
+    doctype->textEnd = scanner->length;
+    for (NodeAttr* attr = doctype->attrList; attr != nullptr; attr = attr->next)
+      if (strCompare(attr->attrName, "SYSTEM") == 0) checkUrlValue(doc, doctype, attr);
+    if (doctype->tagName != nullptr && isValidXmlName(doctype->tagName)) return doctype;
+  }
+  reportTagWarning(doc, nullptr, doctype, MSG_MALFORMED_DOCTYPE);
+  releaseNodes(doc, doctype);
+  return nullptr;
+}
+
+uint32_t declaredVersionOfDoctype(Document* doc, DocNode* doctype) {
+  if (doc == nullptr || doctype == nullptr) return 0;
+  NodeAttr* publicId = attributeNamed(doctype, "PUBLIC");
+  if (publicId == nullptr || publicId->value == nullptr) return 0;
+  uint32_t version = versionOfPublicId(publicId->value);
+  if ((version & V_ALL_XHTML) != 0) {
+    optionSetBool(doc, OPT_OUTPUT_XML, true);
+    optionSetBool(doc, OPT_OUTPUT_XHTML, true);
+    if (doc->scanner != nullptr) doc->scanner->xhtmlInput = true;
+  }
+  // Known identifiers take their canonical letter case. An identifier we do
+  // not know is kept as written: it is the user's, and a doctype left in
+  // place must still name it.
+  if (version != 0) {
+    char* canonical = strDuplicate(publicIdOfVersion(version));
+    memFree(publicId->value);
+    publicId->value = canonical;
+  }
+  return version;
+}
+
+DocNode* newDoctypeBeforeHtml(Document* doc) {
+  DocNode* html = locateHtml(doc);
+  if (html == nullptr) return nullptr;
+  DocNode* doctype = makeNode(doc);
+  doctype->kind = NODE_DOCTYPE;
+  insertSiblingBefore(html, doctype);
+  return doctype;
+}
+
+// ---------------------------------------------------------------------------
+// Writing the doctype for the output
+
+void repairHtmlDoctype(Document* doc) {
+  if (doc == nullptr) return;
+  DocNode* doctype = locateDoctype(doc);
+  int mode = optionGetInt(doc, OPT_DOCTYPE_MODE);
+  uint32_t declared = declaredVersion(doc);
+  uint32_t versions = possibleVersions(doc);
+
+  if (mode == DOCTYPE_AUTO && (declared & versions) != 0 &&
+      ((declared & V_ALL_XHTML) == 0 || xhtmlInput(doc)) && doctype != nullptr) {
+    setChosenVersion(doc, declared);
+    return;
+  }
+  if (mode == DOCTYPE_OMIT) {
+    discardDoctype(doc, doctype);
+    setChosenVersion(doc, reportedVersion(doc));
+    return;
+  }
+  if (optionGetBool(doc, OPT_OUTPUT_XML)) return;
+
+  bool hadSystem = doctype != nullptr && attributeNamed(doctype, "SYSTEM") != nullptr;
+  if (mode == DOCTYPE_STRICT || mode == DOCTYPE_TRANSITIONAL) {
+    discardDoctype(doc, doctype);
+    doctype = nullptr;
+  }
+
+  uint32_t chosen = 0;
+  if (mode == DOCTYPE_AUTO)
+    chosen = inferredVersion(doc);
+  else if (mode == DOCTYPE_STRICT)
+    chosen = V_HTML401_STRICT;
+  else if (mode == DOCTYPE_TRANSITIONAL)
+    chosen = V_HTML401_TRANSITIONAL;
+  setChosenVersion(doc, chosen);
+  if (chosen == 0) return;
+
+  doctype = doctypeToRewrite(doc, doctype);
+  if (doctype == nullptr) return;
+  setDoctypeAttribute(doc, doctype, "PUBLIC", publicIdOfVersion(chosen));
+  if (hadSystem) setDoctypeAttribute(doc, doctype, "SYSTEM", systemIdOfVersion(chosen));
+}
+
+void repairXhtmlDoctype(Document* doc) {
+  if (doc == nullptr) return;
+  DocNode* doctype = locateDoctype(doc);
+  int mode = optionGetInt(doc, OPT_DOCTYPE_MODE);
+
+  setChosenVersion(doc, reportedVersion(doc));
+  if (mode == DOCTYPE_OMIT) {
+    discardDoctype(doc, doctype);
+    return;
+  }
+  const char* userPublicId = optionGetString(doc, OPT_DOCTYPE);
+  if (mode == DOCTYPE_USER && userPublicId == nullptr) return;
+
+  doctype = doctypeToRewrite(doc, doctype);
+  if (doctype == nullptr) return;
+
+  if (mode == DOCTYPE_STRICT) {
+    setDoctypeIdentifiers(doc, doctype, V_XHTML10_STRICT);
+    setChosenVersion(doc, V_XHTML10_STRICT);
+    return;
+  }
+  if (mode == DOCTYPE_TRANSITIONAL) {
+    setDoctypeIdentifiers(doc, doctype, V_XHTML10_TRANSITIONAL);
+    setChosenVersion(doc, V_XHTML10_TRANSITIONAL);
+    return;
+  }
+  if (mode == DOCTYPE_USER) {
+    setDoctypeAttribute(doc, doctype, "PUBLIC", userPublicId);
+    setDoctypeAttribute(doc, doctype, "SYSTEM", "");
+    return;
+  }
+
+  uint32_t versions = possibleVersions(doc);
+  uint32_t declared = declaredVersion(doc);
+  uint32_t chosen = 0;
+  if ((versions & V_XHTML11) != 0 && declared == V_XHTML11) {
+    keepDeclaredIdentifiers(doc, doctype, V_XHTML11);
+    return;
+  }
+  if ((versions & V_XHTML11) != 0 && (versions & V_HTML4_XHTML10) == 0) {
+    chosen = V_XHTML11;
+  } else if ((versions & V_XHTML_BASIC10) != 0 && declared == V_XHTML_BASIC10) {
+    keepDeclaredIdentifiers(doc, doctype, V_XHTML_BASIC10);
+    return;
+  } else if ((versions & V_STRICT_VARIANTS) != 0) {
+    chosen = V_XHTML10_STRICT;
+  } else if ((versions & V_FRAMESET_VARIANTS) != 0) {
+    chosen = V_XHTML10_FRAMESET;
+  } else if ((versions & V_LOOSE_VARIANTS) != 0) {
+    chosen = V_XHTML10_TRANSITIONAL;
+  } else {
+    discardDoctype(doc, doctype);
+    return;
+  }
+  setDoctypeIdentifiers(doc, doctype, chosen);
+  setChosenVersion(doc, chosen);
+}
+
+void ensureXmlDeclaration(Document* doc) {
+  if (doc == nullptr) return;
+  DocNode* root = &doc->root;
+  DocNode* decl = root->firstChild;
+  if (decl == nullptr || decl->kind != NODE_XMLDECL) {
+    decl = makeNode(doc);
+    decl->kind = NODE_XMLDECL;
+    if (root->firstChild != nullptr)
+      insertSiblingBefore(root->firstChild, decl);
+    else
+      prependChild(root, decl);
+  }
+  if (attributeNamed(decl, "encoding") == nullptr) {
+    int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+    const char* charset = encodingCharsetName(encoding);
+    if (encoding != ENC_UTF8 && charset != nullptr)
+      appendAttribute(decl, makeAttributeWithValue(doc, "encoding", charset, '"'));
+  }
+  if (attributeNamed(decl, "version") == nullptr)
+    appendAttribute(decl, makeAttributeWithValue(doc, "version", "1.0", '"'));
+}
