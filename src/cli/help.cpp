@@ -1,37 +1,430 @@
-// Short forms of the help and listing texts; the full listings replace them.
+// The help text, the switch table and the listings of configuration options.
 #include "cli/help.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
+#include "config/option_ids.h"
+#include "config/options.h"
 #include "engine/vemo.h"
+#include "io/stream.h"
+#include "report/summary.h"
+
+namespace {
+
+enum SwitchCategory : int {
+  SWITCH_FILE_MANIP = 0,
+  SWITCH_PROCESS_DIRECTIVES = 1,
+  SWITCH_CHAR_ENCODING = 2,
+  SWITCH_MISC = 3,
+};
+
+struct SwitchCategoryDef {
+  SwitchCategory id;
+  const char* key;
+  const char* title;
+};
+
+constexpr SwitchCategoryDef switchCategories[] = {
+    {SWITCH_FILE_MANIP, "file-manip", "File manipulation"},
+    {SWITCH_PROCESS_DIRECTIVES, "process-directives", "Processing directives"},
+    {SWITCH_CHAR_ENCODING, "char-encoding", "Character encodings"},
+    {SWITCH_MISC, "misc", "Miscellaneous"},
+};
+constexpr int SWITCH_CATEGORY_COUNT = sizeof switchCategories / sizeof switchCategories[0];
+static_assert(SWITCH_CATEGORY_COUNT == 4);
+constexpr bool switchCategoryIdsMatch() {
+  for (int i = 0; i < SWITCH_CATEGORY_COUNT; ++i)
+    if (switchCategories[i].id != i) return false;
+  return true;
+}
+static_assert(switchCategoryIdsMatch());
+
+struct CmdlineSwitch {
+  const char* name1;
+  const char* description;
+  const char* eqconfig;
+  SwitchCategory category;
+  const char* name2;
+  const char* name3;
+};
+
+constexpr SwitchCategory FILE_MANIP = SWITCH_FILE_MANIP;
+constexpr SwitchCategory PROCESS = SWITCH_PROCESS_DIRECTIVES;
+constexpr SwitchCategory CHARSET = SWITCH_CHAR_ENCODING;
+constexpr SwitchCategory MISC = SWITCH_MISC;
+
+// clang-format off
+constexpr CmdlineSwitch switchTable[] = {
+    {"-output <file>", "write output to the specified <file>", "output-file: <file>", FILE_MANIP, "-o <file>", nullptr},
+    {"-config <file>", "set configuration options from the specified <file>", nullptr, FILE_MANIP, nullptr, nullptr},
+    {"-file <file>", "write errors to the specified <file>", "error-file: <file>", FILE_MANIP, "-f <file>", nullptr},
+    {"-modify", "modify the original input files", "write-back: yes", FILE_MANIP, "-m", nullptr},
+    {"-indent", "indent element content", "indent: auto", PROCESS, "-i", nullptr},
+    {"-wrap <column>", "wrap text at the specified <column>. 0 is assumed if <column> is missing. When this option is omitted, the default of the configuration option \"wrap\" applies.", "wrap: <column>", PROCESS, "-w <column>", nullptr},
+    {"-upper", "force tags to upper case", "uppercase-tags: yes", PROCESS, "-u", nullptr},
+    {"-clean", "replace FONT, NOBR and CENTER tags by CSS", "clean: yes", PROCESS, "-c", nullptr},
+    {"-bare", "strip out smart quotes and em dashes, etc.", "bare: yes", PROCESS, "-b", nullptr},
+    {"-numeric", "output numeric rather than named entities", "numeric-entities: yes", PROCESS, "-n", nullptr},
+    {"-errors", "only show errors", "markup: no", PROCESS, "-e", nullptr},
+    {"-quiet", "suppress nonessential output", "quiet: yes", PROCESS, "-q", nullptr},
+    {"-omit", "omit optional end tags", "hide-endtags: yes", PROCESS, nullptr, nullptr},
+    {"-xml", "specify the input is well formed XML", "input-xml: yes", PROCESS, nullptr, nullptr},
+    {"-asxml", "convert HTML to well formed XHTML", "output-xhtml: yes", PROCESS, "-asxhtml", nullptr},
+    {"-ashtml", "force XHTML to well formed HTML", "output-html: yes", PROCESS, nullptr, nullptr},
+    {"-access <level>", "do additional accessibility checks (<level> = 0, 1, 2, 3). 0 is assumed if <level> is missing.", "accessibility-check: <level>", PROCESS, nullptr, nullptr},
+    {"-raw", "output values above 127 without conversion to entities", nullptr, CHARSET, nullptr, nullptr},
+    {"-ascii", "use ISO-8859-1 for input, US-ASCII for output", nullptr, CHARSET, nullptr, nullptr},
+    {"-latin0", "use ISO-8859-15 for input, US-ASCII for output", nullptr, CHARSET, nullptr, nullptr},
+    {"-latin1", "use ISO-8859-1 for both input and output", nullptr, CHARSET, nullptr, nullptr},
+    {"-iso2022", "use ISO-2022 for both input and output", nullptr, CHARSET, nullptr, nullptr},
+    {"-utf8", "use UTF-8 for both input and output", nullptr, CHARSET, nullptr, nullptr},
+    {"-mac", "use MacRoman for input, US-ASCII for output", nullptr, CHARSET, nullptr, nullptr},
+    {"-win1252", "use Windows-1252 for input, US-ASCII for output", nullptr, CHARSET, nullptr, nullptr},
+    {"-ibm858", "use IBM-858 (CP850+Euro) for input, US-ASCII for output", nullptr, CHARSET, nullptr, nullptr},
+    {"-utf16le", "use UTF-16LE for both input and output", nullptr, CHARSET, nullptr, nullptr},
+    {"-utf16be", "use UTF-16BE for both input and output", nullptr, CHARSET, nullptr, nullptr},
+    {"-utf16", "use UTF-16 for both input and output", nullptr, CHARSET, nullptr, nullptr},
+    {"-big5", "use Big5 for both input and output", nullptr, CHARSET, nullptr, nullptr},
+    {"-shiftjis", "use Shift_JIS for both input and output", nullptr, CHARSET, nullptr, nullptr},
+    {"-language <lang>", "set the two-letter language code <lang> (for future use)", "language: <lang>", CHARSET, nullptr, nullptr},
+    {"-version", "show the version of Vemo", nullptr, MISC, "-v", nullptr},
+    {"-help", "list the command line options", nullptr, MISC, "-h", "-?"},
+    {"-xml-help", "list the command line options in XML format", nullptr, MISC, nullptr, nullptr},
+    {"-help-config", "list all configuration options", nullptr, MISC, nullptr, nullptr},
+    {"-xml-config", "list all configuration options in XML format", nullptr, MISC, nullptr, nullptr},
+    {"-show-config", "list the current configuration settings", nullptr, MISC, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, MISC, nullptr, nullptr},
+};
+// clang-format on
+constexpr int SWITCH_COUNT = sizeof switchTable / sizeof switchTable[0] - 1;
+static_assert(SWITCH_COUNT == 38);
+static_assert(switchTable[SWITCH_COUNT].name1 == nullptr);
+
+constexpr const char DASHES[] = "-----------------------------------------------------------------";
+constexpr const char EQUALS[] = "=================================================================";
+static_assert(sizeof DASHES - 1 == 65 && sizeof EQUALS - 1 == 65);
+
+constexpr const char CONFIG_ROW[] = "%-27.27s %-9.9s  %-40.40s\n";
+constexpr int CONFIG_WIDTHS[] = {27, 9, 40};
+
+// The description of one option in the configuration listings.
+struct OptionListing {
+  const char* name = nullptr;
+  const char* category = nullptr;
+  const char* typeName = nullptr;
+  const char* allowed = nullptr;  // none: the pick-list names are shown
+  const char* current = nullptr;
+  bool hasAllowed = true;
+  char numberText[16] = {};  // backs `current` for Integer options
+};
+
+std::string pickNames(const OptionDef* def) {
+  std::string names;
+  int position = pickIterStart(def);
+  while (position > 0) {
+    const char* name = pickIterNext(def, &position);
+    if (!name) break;
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  return names;
+}
+
+bool pickListHas(const OptionDef* def, const char* wanted) {
+  int position = pickIterStart(def);
+  while (position > 0) {
+    const char* name = pickIterNext(def, &position);
+    if (name && std::strcmp(name, wanted) == 0) return true;
+  }
+  return false;
+}
+
+const char* categoryNameOf(const OptionDef* def) {
+  const char* name = optionCategoryName(optionDefCategory(def));
+  if (!name) {
+    // The table is fixed; a category outside it is a fault of the program.
+    std::fprintf(stderr, "Fatal error: impossible value for id='%d'.\n", optionDefCategory(def));
+    std::abort();
+  }
+  return name;
+}
+
+void describeOption(Document* doc, const OptionDef* def, OptionListing* out) {
+  OptionId id = static_cast<OptionId>(optionDefId(def));
+  out->name = optionDefName(def);
+  out->category = categoryNameOf(def);
+  int type = optionDefType(def);
+  switch (id) {
+    case OPT_CHAR_ENCODING:
+    case OPT_INPUT_ENCODING:
+    case OPT_OUTPUT_ENCODING: {
+      out->typeName = "Encoding";
+      const char* name = encodingOptionName(optionGetInt(doc, id));
+      out->current = name ? name : "?";
+      return;
+    }
+    case OPT_NEWLINE:
+      out->typeName = "enum";
+      out->current = "<em>Platform dependent</em>";
+      return;
+    case OPT_REPEATED_ATTRIBUTES:
+    case OPT_ACCESSIBILITY_CHECK:
+      out->typeName = "enum";
+      out->current = optionCurrentPickName(doc, id);
+      return;
+    case OPT_DOCTYPE: {
+      out->typeName = "DocType";
+      const char* mode = optionCurrentPickName(doc, OPT_DOCTYPE_MODE);
+      out->current = mode ? mode : optionGetString(doc, OPT_DOCTYPE);
+      return;
+    }
+    case OPT_NEW_INLINE_TAGS:
+    case OPT_NEW_BLOCKLEVEL_TAGS:
+    case OPT_NEW_EMPTY_TAGS:
+    case OPT_NEW_PRE_TAGS:
+      out->typeName = "Tag names";
+      out->allowed = "tagX, tagY, ...";
+      return;
+    default:
+      break;
+  }
+  if (type == OPTTYPE_STRING) {
+    out->typeName = "String";
+    out->hasAllowed = false;
+    out->current = optionGetString(doc, id);
+  } else if (type == OPTTYPE_INTEGER && pickListHas(def, "yes")) {
+    out->typeName = "AutoBool";
+    out->allowed = "auto, y/n, yes/no, t/f, true/false, 1/0";
+    out->current = optionCurrentPickName(doc, id);
+  } else if (type == OPTTYPE_INTEGER) {
+    out->typeName = "Integer";
+    out->allowed = id == OPT_WRAP ? "0 (no wrapping), 1, 2, ..." : "0, 1, 2, ...";
+    std::snprintf(out->numberText, sizeof out->numberText, "%u",
+                  static_cast<unsigned>(optionGetInt(doc, id)));
+    out->current = out->numberText;
+  } else {
+    out->typeName = "Boolean";
+    out->allowed = "y/n, yes/no, t/f, true/false, 1/0";
+    out->current = optionCurrentPickName(doc, id);
+  }
+}
+
+std::string allowedText(const OptionDef* def, const OptionListing& listing) {
+  if (!listing.hasAllowed) return "-";
+  if (listing.allowed) return listing.allowed;
+  return pickNames(def);
+}
+
+// Prints one row of up to three columns, each wrapped at its own width;
+// the row takes as many lines as its longest column.
+void printWrappedRow(const char* format, const int* widths, int columns, const char* const* texts) {
+  const char* rest[3] = {texts[0], columns > 1 ? texts[1] : nullptr,
+                         columns > 2 ? texts[2] : nullptr};
+  std::vector<char> pieces[3];
+  for (int c = 0; c < columns; ++c) pieces[c].assign(static_cast<size_t>(widths[c]) + 1, '\0');
+  do {
+    for (int c = 0; c < columns; ++c) rest[c] = wrapPiece(rest[c], widths[c], pieces[c].data());
+    if (columns == 2)
+      std::printf(format, pieces[0].data(), pieces[1].data());
+    else
+      std::printf(format, pieces[0].data(), pieces[1].data(), pieces[2].data());
+  } while (rest[0] || rest[1] || (columns > 2 && rest[2]));
+}
+
+// The listed options sorted by name, byte by byte.
+std::vector<const OptionDef*> optionsByName(Document* doc) {
+  std::vector<const OptionDef*> defs;
+  int position = optionIterStart(doc);
+  while (position > 0) {
+    const OptionDef* def = optionIterNext(doc, &position);
+    if (!def) break;
+    defs.push_back(def);
+  }
+  std::sort(defs.begin(), defs.end(), [](const OptionDef* a, const OptionDef* b) {
+    return std::strcmp(optionDefName(a), optionDefName(b)) < 0;
+  });
+  return defs;
+}
+
+void printEscaped(const char* element, const char* text) {
+  std::string escaped;
+  for (const char* p = text; *p; ++p) {
+    switch (*p) {
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      default:
+        escaped += *p;
+    }
+  }
+  std::printf("  <%s>%s</%s>\n", element, escaped.c_str(), element);
+}
+
+bool isTagListOption(int id) {
+  return id == OPT_NEW_INLINE_TAGS || id == OPT_NEW_BLOCKLEVEL_TAGS || id == OPT_NEW_EMPTY_TAGS ||
+         id == OPT_NEW_PRE_TAGS;
+}
+
+}  // namespace
+
+const char* wrapPiece(const char* text, int width, char* piece) {
+  piece[0] = '\0';
+  if (!text) return nullptr;
+  size_t length = std::strlen(text);
+  if (width <= 0) return nullptr;  // nothing fits: give up rather than loop
+  size_t limit = static_cast<size_t>(width);
+  if (length <= limit) {
+    std::memcpy(piece, text, length + 1);
+    return nullptr;
+  }
+  size_t cut = limit;
+  const char* rest = text + limit;
+  for (size_t p = limit; p > 0; --p) {
+    if (text[p] == ' ') {
+      cut = p;
+      rest = text + p + 1;
+      break;
+    }
+  }
+  std::memcpy(piece, text, cut);
+  piece[cut] = '\0';
+  return rest;
+}
 
 void printHelp(Document*, const char* programName) {
-  std::printf("%s [option...] [file...] [option...] [file...]\n", programName);
+  std::printf("%s [option...] [file...] [option...] [file...]\n", programName ? programName : "");
   std::printf("Utility to clean up and pretty print HTML/XHTML/XML\n");
+  std::printf("see %s\n", VEMO_HOME_ADDRESS);
   std::printf("\n");
   std::printf("Options for HTML Vemo for %s released on %s:\n", "Windows", releaseDateText());
   std::printf("\n");
+  static constexpr int widths[] = {19, 58};
+  for (const SwitchCategoryDef& category : switchCategories) {
+    int titleLength = static_cast<int>(std::strlen(category.title));
+    std::printf("%s\n", category.title);
+    std::printf("%*.*s\n", titleLength, titleLength, DASHES);
+    for (const CmdlineSwitch* row = switchTable; row->name1; ++row) {
+      if (row->category != category.id) continue;
+      std::string names = row->name1;
+      for (const char* other : {row->name2, row->name3})
+        if (other) names += std::string(", ") + other;
+      const char* texts[] = {names.c_str(), row->description};
+      printWrappedRow(" %-19.19s %-58.58s\n", widths, 2, texts);
+    }
+    std::printf("\n");
+  }
   std::printf("Use --blah blarg for any configuration option \"blah\" with argument \"blarg\"\n");
   std::printf("\n");
   std::printf("Input/Output default to stdin/stdout respectively\n");
   std::printf("Single letter options apart from -f may be combined\n");
   std::printf("as in:  vemo -f errs.txt -imu foo.html\n");
+  std::printf("For further info on HTML see %s\n", STANDARDS_MARKUP_ADDRESS);
   std::printf("\n");
 }
 
-void printSwitchesXml(Document*, const char*) {}
+void printSwitchesXml(Document*, const char*) {
+  for (const CmdlineSwitch* row = switchTable; row->name1; ++row) {
+    std::printf(" <option class=\"%s\">\n", switchCategories[row->category].key);
+    for (const char* name : {row->name1, row->name2, row->name3})
+      if (name) printEscaped("name", name);
+    if (row->description) printEscaped("description", row->description);
+    if (row->eqconfig)
+      printEscaped("eqconfig", row->eqconfig);
+    else
+      std::printf("  <eqconfig />\n");
+    std::printf(" </option>\n");
+  }
+}
 
-void printConfigHelp(Document*, const char*) {
+void printConfigHelp(Document* doc, const char*) {
   std::printf("\nHTML Vemo Configuration Settings\n\n");
   std::printf("Within a file, use the form:\n\n");
   std::printf("wrap: 72\n");
   std::printf("indent: no\n\n");
   std::printf("When specified on the command line, use the form:\n\n");
   std::printf("--wrap 72 --indent no\n\n");
+  std::printf(CONFIG_ROW, "Name", "Type", "Allowable values");
+  std::printf(CONFIG_ROW, EQUALS, EQUALS, EQUALS);
+  for (const OptionDef* def : optionsByName(doc)) {
+    if (optionIsReadOnly(def)) continue;
+    OptionListing listing;
+    describeOption(doc, def, &listing);
+    std::string allowed = allowedText(def, listing);
+    const char* texts[] = {listing.name, listing.typeName, allowed.c_str()};
+    printWrappedRow(CONFIG_ROW, CONFIG_WIDTHS, 3, texts);
+  }
 }
 
-void printConfigXml(Document*, const char*) {}
+void printConfigXml(Document* doc, const char*) {
+  int position = optionIterStart(doc);
+  while (position > 0) {
+    const OptionDef* def = optionIterNext(doc, &position);
+    if (!def) break;
+    if (optionIsReadOnly(def)) continue;
+    OptionListing listing;
+    describeOption(doc, def, &listing);
+    std::printf(" <option class=\"%s\">\n", listing.category);
+    std::printf("  <name>%s</name>\n", listing.name);
+    std::printf("  <type>%s</type>\n", listing.typeName);
+    if (listing.current)
+      std::printf("  <default>%s</default>\n", listing.current);
+    else
+      std::printf("  <default />\n");
+    if (listing.hasAllowed)
+      std::printf("  <example>%s</example>\n", allowedText(def, listing).c_str());
+    else
+      std::printf("  <example />\n");
+    // Descriptions are stored already escaped for XML.
+    if (const char* description = optionDescription(def)) {
+      std::printf("  <description>%s</description>\n", description);
+    } else {
+      std::printf("  <description />\n");
+      std::fprintf(stderr, "Warning: option `%s' is not documented.\n", listing.name);
+    }
+    const OptionId* seeAlso = optionSeeAlsoStart(def);
+    if (seeAlso) {
+      while (const OptionDef* other = optionSeeAlsoNext(&seeAlso))
+        std::printf("  <seealso>%s</seealso>\n", optionDefName(other));
+    }
+    std::printf(" </option>\n");
+  }
+}
 
-void printCurrentConfig(Document*, const char*) {
+void printCurrentConfig(Document* doc, const char*) {
   std::printf("\nConfiguration File Settings:\n\n");
+  std::printf(CONFIG_ROW, "Name", "Type", "Current Value");
+  std::printf(CONFIG_ROW, EQUALS, EQUALS, EQUALS);
+  for (const OptionDef* def : optionsByName(doc)) {
+    OptionListing listing;
+    describeOption(doc, def, &listing);
+    int id = optionDefId(def);
+    const char* mark = optionIsReadOnly(def) ? "*" : "";
+    if (isTagListOption(id)) {
+      const ElementDef* position = declaredTagIterStart(doc);
+      const char* first = declaredTagIterNext(doc, static_cast<OptionId>(id), &position);
+      std::printf("%-27.27s %-9.9s %-1.1s%-39.39s\n", listing.name, listing.typeName, mark,
+                  first ? first : "");
+      if (first) {
+        while (const char* next = declaredTagIterNext(doc, static_cast<OptionId>(id), &position))
+          std::printf(CONFIG_ROW, "", "", next);
+      }
+      continue;
+    }
+    const char* current = listing.current;
+    if (id == OPT_NEWLINE) current = optionCurrentPickName(doc, OPT_NEWLINE);
+    std::printf("%-27.27s %-9.9s %-1.1s%-39.39s\n", listing.name, listing.typeName, mark,
+                current ? current : "");
+  }
+  std::printf("\n\nValues marked with an *asterisk are calculated \ninternally by HTML Vemo\n\n");
 }
