@@ -1,0 +1,826 @@
+#include "dict/attributes.h"
+
+#include <cstring>
+
+#include "config/options.h"
+#include "dict/elements.h"
+#include "engine/document.h"
+#include "io/stream.h"
+#include "lexer/charclass.h"
+#include "lexer/node.h"
+#include "lexer/scanner.h"
+#include "lexer/tree.h"
+#include "lexer/version.h"
+#include "report/report.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+// Indexed by id; row 0 matches no real attribute name.
+constexpr AttrDef attrRows[ATTR_ROW_COUNT] = {
+    {ATTR_UNKNOWN, "unknown!", 0xE000, nullptr, nullptr},
+    {ATTR_ABBR, "abbr", 0x07FC, nullptr, nullptr},
+    {ATTR_ACCEPT, "accept", 0x1FFF, nullptr, nullptr},
+    {ATTR_ACCEPT_CHARSET, "accept-charset", 0x07FC, nullptr, nullptr},
+    {ATTR_ACCESSKEY, "accesskey", 0x07FC, nullptr, nullptr},
+    {ATTR_ACTION, "action", 0x1FFF, checkActionValue, nullptr},
+    {ATTR_ADD_DATE, "add_date", 0x4000, nullptr, nullptr},
+    {ATTR_ALIGN, "align", 0x1FFF, checkAlignValue, nullptr},
+    {ATTR_ALINK, "alink", 0x06DB, checkColorValue, nullptr},
+    {ATTR_ALT, "alt", 0x1FFF, nullptr, nullptr},
+    {ATTR_ARCHIVE, "archive", 0x07FC, nullptr, nullptr},
+    {ATTR_AXIS, "axis", 0x07FC, nullptr, nullptr},
+    {ATTR_BACKGROUND, "background", 0x06DB, checkUrlValue, nullptr},
+    {ATTR_BGCOLOR, "bgcolor", 0x06DB, checkColorValue, nullptr},
+    {ATTR_BGPROPERTIES, "bgproperties", 0xE000, nullptr, nullptr},
+    {ATTR_BORDER, "border", 0x1FFF, checkBooleanValue, nullptr},
+    {ATTR_BORDERCOLOR, "bordercolor", 0x8000, checkColorValue, nullptr},
+    {ATTR_BOTTOMMARGIN, "bottommargin", 0x8000, checkNumberValue, nullptr},
+    {ATTR_CELLPADDING, "cellpadding", 0x07FE, checkLengthValue, nullptr},
+    {ATTR_CELLSPACING, "cellspacing", 0x07FE, checkLengthValue, nullptr},
+    {ATTR_CHAR, "char", 0x07FC, nullptr, nullptr},
+    {ATTR_CHAROFF, "charoff", 0x07FC, checkLengthValue, nullptr},
+    {ATTR_CHARSET, "charset", 0x07FC, nullptr, nullptr},
+    {ATTR_CHECKED, "checked", 0x1FFF, checkBooleanValue, nullptr},
+    {ATTR_CITE, "cite", 0x07FC, checkUrlValue, nullptr},
+    {ATTR_CLASS, "class", 0x07FC, nullptr, nullptr},
+    {ATTR_CLASSID, "classid", 0x07FC, checkUrlValue, nullptr},
+    {ATTR_CLEAR, "clear", 0x06DB, checkClearValue, nullptr},
+    {ATTR_CODE, "code", 0x06DB, nullptr, nullptr},
+    {ATTR_CODEBASE, "codebase", 0x07FC, checkUrlValue, nullptr},
+    {ATTR_CODETYPE, "codetype", 0x07FC, nullptr, nullptr},
+    {ATTR_COLOR, "color", 0x06DB, checkColorValue, nullptr},
+    {ATTR_COLS, "cols", 0x06D8, nullptr, nullptr},
+    {ATTR_COLSPAN, "colspan", 0x07FE, checkNumberValue, nullptr},
+    {ATTR_COMPACT, "compact", 0x1FFF, checkBooleanValue, nullptr},
+    {ATTR_CONTENT, "content", 0x1FFF, nullptr, nullptr},
+    {ATTR_COORDS, "coords", 0x07FE, nullptr, nullptr},
+    {ATTR_DATA, "data", 0x07FC, checkUrlValue, nullptr},
+    {ATTR_DATAFLD, "datafld", 0x8000, nullptr, nullptr},
+    {ATTR_DATAFORMATAS, "dataformatas", 0x8000, nullptr, nullptr},
+    {ATTR_DATAPAGESIZE, "datapagesize", 0x8000, checkNumberValue, nullptr},
+    {ATTR_DATASRC, "datasrc", 0x8000, checkUrlValue, nullptr},
+    {ATTR_DATETIME, "datetime", 0x07FC, nullptr, nullptr},
+    {ATTR_DECLARE, "declare", 0x07FC, checkBooleanValue, nullptr},
+    {ATTR_DEFER, "defer", 0x07FC, checkBooleanValue, nullptr},
+    {ATTR_DIR, "dir", 0x07FC, checkDirValue, nullptr},
+    {ATTR_DISABLED, "disabled", 0x07FC, checkBooleanValue, nullptr},
+    {ATTR_ENCODING, "encoding", 0x10000, nullptr, nullptr},
+    {ATTR_ENCTYPE, "enctype", 0x1FFF, nullptr, nullptr},
+    {ATTR_FACE, "face", 0x06DB, nullptr, nullptr},
+    {ATTR_FOR, "for", 0x07FC, nullptr, nullptr},
+    {ATTR_FRAME, "frame", 0x07FC, nullptr, nullptr},
+    {ATTR_FRAMEBORDER, "frameborder", 0x0490, nullptr, nullptr},
+    {ATTR_FRAMESPACING, "framespacing", 0xE000, checkNumberValue, nullptr},
+    {ATTR_GRIDX, "gridx", 0xE000, checkNumberValue, nullptr},
+    {ATTR_GRIDY, "gridy", 0xE000, checkNumberValue, nullptr},
+    {ATTR_HEADERS, "headers", 0x07FC, nullptr, nullptr},
+    {ATTR_HEIGHT, "height", 0x1FFF, checkLengthValue, nullptr},
+    {ATTR_HREF, "href", 0x1FFF, checkUrlValue, nullptr},
+    {ATTR_HREFLANG, "hreflang", 0x07FC, checkLangValue, nullptr},
+    {ATTR_HSPACE, "hspace", 0x1FFF, checkNumberValue, nullptr},
+    {ATTR_HTTP_EQUIV, "http-equiv", 0x1FFF, nullptr, nullptr},
+    {ATTR_ID, "id", 0x07FC, checkIdValue, nullptr},
+    {ATTR_ISMAP, "ismap", 0x1FFF, checkBooleanValue, nullptr},
+    {ATTR_LABEL, "label", 0x07FC, nullptr, nullptr},
+    {ATTR_LANG, "lang", 0x07FC, checkLangValue, nullptr},
+    {ATTR_LANGUAGE, "language", 0x06DB, nullptr, nullptr},
+    {ATTR_LAST_MODIFIED, "last_modified", 0x4000, nullptr, nullptr},
+    {ATTR_LAST_VISIT, "last_visit", 0x4000, nullptr, nullptr},
+    {ATTR_LEFTMARGIN, "leftmargin", 0x8000, checkNumberValue, nullptr},
+    {ATTR_LINK, "link", 0x06DB, checkColorValue, nullptr},
+    {ATTR_LONGDESC, "longdesc", 0x07FC, checkUrlValue, nullptr},
+    {ATTR_LOWSRC, "lowsrc", 0xE000, checkUrlValue, nullptr},
+    {ATTR_MARGINHEIGHT, "marginheight", 0x06D8, checkNumberValue, nullptr},
+    {ATTR_MARGINWIDTH, "marginwidth", 0x06D8, checkNumberValue, nullptr},
+    {ATTR_MAXLENGTH, "maxlength", 0x1FFF, checkNumberValue, nullptr},
+    {ATTR_MEDIA, "media", 0x07FC, nullptr, nullptr},
+    {ATTR_METHOD, "method", 0x1FFF, checkMethodValue, nullptr},
+    {ATTR_MULTIPLE, "multiple", 0x1FFF, checkBooleanValue, nullptr},
+    {ATTR_NAME, "name", 0x1FFF, checkNameValue, nullptr},
+    {ATTR_NOHREF, "nohref", 0x07FE, checkBooleanValue, nullptr},
+    {ATTR_NORESIZE, "noresize", 0x0490, checkBooleanValue, nullptr},
+    {ATTR_NOSHADE, "noshade", 0x06DB, checkBooleanValue, nullptr},
+    {ATTR_NOWRAP, "nowrap", 0x06DB, checkBooleanValue, nullptr},
+    {ATTR_OBJECT, "object", 0x0248, nullptr, nullptr},
+    {ATTR_ONAFTERUPDATE, "onafterupdate", 0x8000, checkScriptValue, nullptr},
+    {ATTR_ONBEFOREUNLOAD, "onbeforeunload", 0x8000, checkScriptValue, nullptr},
+    {ATTR_ONBEFOREUPDATE, "onbeforeupdate", 0x8000, checkScriptValue, nullptr},
+    {ATTR_ONBLUR, "onblur", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONCHANGE, "onchange", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONCLICK, "onclick", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONDATAAVAILABLE, "ondataavailable", 0x8000, checkScriptValue, nullptr},
+    {ATTR_ONDATASETCHANGED, "ondatasetchanged", 0x8000, checkScriptValue, nullptr},
+    {ATTR_ONDATASETCOMPLETE, "ondatasetcomplete", 0x8000, checkScriptValue, nullptr},
+    {ATTR_ONDBLCLICK, "ondblclick", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONERRORUPDATE, "onerrorupdate", 0x8000, checkScriptValue, nullptr},
+    {ATTR_ONFOCUS, "onfocus", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONKEYDOWN, "onkeydown", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONKEYPRESS, "onkeypress", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONKEYUP, "onkeyup", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONLOAD, "onload", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONMOUSEDOWN, "onmousedown", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONMOUSEMOVE, "onmousemove", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONMOUSEOUT, "onmouseout", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONMOUSEOVER, "onmouseover", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONMOUSEUP, "onmouseup", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONRESET, "onreset", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONROWENTER, "onrowenter", 0x8000, checkScriptValue, nullptr},
+    {ATTR_ONROWEXIT, "onrowexit", 0x8000, checkScriptValue, nullptr},
+    {ATTR_ONSELECT, "onselect", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONSUBMIT, "onsubmit", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_ONUNLOAD, "onunload", 0x0FFC, checkScriptValue, nullptr},
+    {ATTR_PROFILE, "profile", 0x07FC, checkUrlValue, nullptr},
+    {ATTR_PROMPT, "prompt", 0x06DB, nullptr, nullptr},
+    {ATTR_RBSPAN, "rbspan", 0x0800, checkNumberValue, nullptr},
+    {ATTR_READONLY, "readonly", 0x07FC, checkBooleanValue, nullptr},
+    {ATTR_REL, "rel", 0x1FFF, nullptr, nullptr},
+    {ATTR_REV, "rev", 0x1FFF, nullptr, nullptr},
+    {ATTR_RIGHTMARGIN, "rightmargin", 0x8000, checkNumberValue, nullptr},
+    {ATTR_ROWS, "rows", 0x1FFF, checkNumberValue, nullptr},
+    {ATTR_ROWSPAN, "rowspan", 0x1FFF, checkNumberValue, nullptr},
+    {ATTR_RULES, "rules", 0x07FC, nullptr, nullptr},
+    {ATTR_SCHEME, "scheme", 0x07FC, nullptr, nullptr},
+    {ATTR_SCOPE, "scope", 0x07FC, checkScopeValue, nullptr},
+    {ATTR_SCROLLING, "scrolling", 0x06D8, checkScrollingValue, nullptr},
+    {ATTR_SELECTED, "selected", 0x1FFF, checkBooleanValue, nullptr},
+    {ATTR_SHAPE, "shape", 0x07FE, checkShapeValue, nullptr},
+    {ATTR_SHOWGRID, "showgrid", 0xE000, checkBooleanValue, nullptr},
+    {ATTR_SHOWGRIDX, "showgridx", 0xE000, checkBooleanValue, nullptr},
+    {ATTR_SHOWGRIDY, "showgridy", 0xE000, checkBooleanValue, nullptr},
+    {ATTR_SIZE, "size", 0x06DB, checkNumberValue, nullptr},
+    {ATTR_SPAN, "span", 0x07FC, checkNumberValue, nullptr},
+    {ATTR_SRC, "src", 0x1FFF, checkUrlValue, nullptr},
+    {ATTR_STANDBY, "standby", 0x07FC, nullptr, nullptr},
+    {ATTR_START, "start", 0x1FFF, checkNumberValue, nullptr},
+    {ATTR_STYLE, "style", 0x07FC, nullptr, nullptr},
+    {ATTR_SUMMARY, "summary", 0x07FC, nullptr, nullptr},
+    {ATTR_TABINDEX, "tabindex", 0x07FC, checkNumberValue, nullptr},
+    {ATTR_TARGET, "target", 0x07FC, checkTargetValue, nullptr},
+    {ATTR_TEXT, "text", 0x06DB, checkColorValue, nullptr},
+    {ATTR_TITLE, "title", 0x07FC, nullptr, nullptr},
+    {ATTR_TOPMARGIN, "topmargin", 0x8000, checkNumberValue, nullptr},
+    {ATTR_TYPE, "type", 0x07FE, checkTypeValue, nullptr},
+    {ATTR_USEMAP, "usemap", 0x1FFF, checkUrlValue, nullptr},
+    {ATTR_VALIGN, "valign", 0x07FE, checkValignValue, nullptr},
+    {ATTR_VALUE, "value", 0x1FFF, nullptr, nullptr},
+    {ATTR_VALUETYPE, "valuetype", 0x07FC, checkValuetypeValue, nullptr},
+    {ATTR_VERSION, "version", 0x11FFF, nullptr, nullptr},
+    {ATTR_VLINK, "vlink", 0x06DB, checkColorValue, nullptr},
+    {ATTR_VSPACE, "vspace", 0x06DB, checkNumberValue, nullptr},
+    {ATTR_WIDTH, "width", 0x1FFF, checkLengthValue, nullptr},
+    {ATTR_WRAP, "wrap", 0x4000, nullptr, nullptr},
+    {ATTR_XML_LANG, "xml:lang", 0x10000, checkLangValue, nullptr},
+    {ATTR_XML_SPACE, "xml:space", 0x10000, nullptr, nullptr},
+    {ATTR_XMLNS, "xmlns", 0x1FFF, nullptr, nullptr},
+    {ATTR_EVENT, "event", 0x07FC, nullptr, nullptr},
+    {ATTR_METHODS, "methods", 0x0001, nullptr, nullptr},
+    {ATTR_N, "n", 0x0001, nullptr, nullptr},
+    {ATTR_SDAFORM, "sdaform", 0x0001, nullptr, nullptr},
+    {ATTR_SDAPREF, "sdapref", 0x0001, nullptr, nullptr},
+    {ATTR_SDASUFF, "sdasuff", 0x0001, nullptr, nullptr},
+    {ATTR_URN, "urn", 0x0001, nullptr, nullptr},
+};
+
+namespace {
+
+constexpr bool rowsAreIndexedById() {
+  for (int i = 0; i < ATTR_ROW_COUNT; ++i)
+    if (attrRows[i].id != i) return false;
+  return true;
+}
+static_assert(sizeof(attrRows) / sizeof(attrRows[0]) == ATTR_COUNT + 1);
+static_assert(rowsAreIndexedById(), "attrRows[i].id == i");
+
+struct ColorRow {
+  const char* name;
+  const char* value;
+};
+
+constexpr ColorRow colorRows[] = {
+    {"black", "#000000"},  {"green", "#008000"}, {"silver", "#C0C0C0"},  {"lime", "#00FF00"},
+    {"gray", "#808080"},   {"olive", "#808000"}, {"white", "#FFFFFF"},   {"yellow", "#FFFF00"},
+    {"maroon", "#800000"}, {"navy", "#000080"},  {"red", "#FF0000"},     {"blue", "#0000FF"},
+    {"purple", "#800080"}, {"teal", "#008080"},  {"fuchsia", "#FF00FF"}, {"aqua", "#00FFFF"},
+};
+static_assert(sizeof(colorRows) / sizeof(colorRows[0]) == 16);
+
+int elementId(const DocNode* element) {
+  return (element && element->elemDef) ? element->elemDef->id : 0;
+}
+
+int attrId(const NodeAttr* attr) {
+  return (attr && attr->attrDef) ? attr->attrDef->id : 0;
+}
+
+bool xhtmlInput(const Document* doc) {
+  return doc->scanner && doc->scanner->xhtmlInput;
+}
+
+bool inList(const char* value, const char* const* list) {
+  for (; *list; ++list)
+    if (strCompareNoCase(value, *list) == 0) return true;
+  return false;
+}
+
+bool isHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool allHex(const char* s, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (!isHex(s[i])) return false;
+  return true;
+}
+
+bool hasUpperAscii(const char* s) {
+  for (; *s; ++s)
+    if (*s >= 'A' && *s <= 'Z') return true;
+  return false;
+}
+
+void replaceValue(NodeAttr* attr, char* value) {
+  memFree(attr->value);
+  attr->value = value;
+}
+
+// Joins two strings with a separator into a new owned string.
+char* joinValues(const char* a, const char* separator, const char* b, const char* suffix) {
+  size_t na = std::strlen(a), ns = std::strlen(separator), nb = std::strlen(b),
+         nx = std::strlen(suffix);
+  char* out = static_cast<char*>(memAlloc(na + ns + nb + nx + 1));
+  std::memcpy(out, a, na);
+  std::memcpy(out + na, separator, ns);
+  std::memcpy(out + na + ns, b, nb);
+  std::memcpy(out + na + ns + nb, suffix, nx + 1);
+  return out;
+}
+
+bool lacksValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (attr->value) return false;
+  reportAttributeProblem(doc, element, attr, MSG_MISSING_ATTR_VALUE);
+  return true;
+}
+
+void reportInvalid(Document* doc, DocNode* element, NodeAttr* attr) {
+  reportAttributeProblem(doc, element, attr, MSG_BAD_ATTRIBUTE_VALUE);
+}
+
+// An enumerated value: lower-case rule, then list membership.
+void checkEnumeration(Document* doc, DocNode* element, NodeAttr* attr, const char* const* list) {
+  if (lacksValue(doc, element, attr)) return;
+  lowerLiteralCheck(doc, attr, element);
+  if (!inList(attr->value, list)) reportInvalid(doc, element, attr);
+}
+
+// A fragment name defined by `element`: reported when another element
+// already defined it, recorded otherwise.
+void defineAnchor(Document* doc, DocNode* element, NodeAttr* attr) {
+  DocNode* owner = findAnchor(doc, attr->value);
+  if (owner && owner != element)
+    reportAttributeProblem(doc, element, attr, MSG_ANCHOR_NOT_UNIQUE);
+  else
+    recordAnchor(doc, attr->value, element);
+}
+
+// Walks a UTF-8 string; false at a character `test` rejects.
+template <typename Test>
+bool everyCharacter(const char* text, bool first, Test test) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    uint32_t c = 0;
+    int extra = decodeUtf8Char(p, &c);
+    if (!test(c, first)) return false;
+    first = false;
+    p += 1 + extra;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ----- table and lookups
+
+void initAttrTable(Document* doc) {
+  if (doc) doc->attrTable = AttrTable{};
+}
+
+void freeAttrTable(Document* doc) {
+  if (!doc) return;
+  clearBuckets(&doc->attrTable.hash);
+  clearAnchors(doc);
+  doc->attrTable = AttrTable{};
+}
+
+const AttrDef* lookupAttribute(Document* doc, const char* name) {
+  if (!doc || !name) return nullptr;
+  LookupTable* hash = &doc->attrTable.hash;
+  if (const void* hit = hashFind(hash, name)) return static_cast<const AttrDef*>(hit);
+  for (const AttrDef& row : attrRows) {
+    if (strCompare(row.name, name) == 0) {
+      hashInsert(hash, row.name, &row);
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+const AttrDef* attrDefById(int id) {
+  return (id > 0 && id <= ATTR_COUNT) ? &attrRows[id] : nullptr;
+}
+
+void attachAttrDef(Document* doc, NodeAttr* attr) {
+  if (attr) attr->attrDef = lookupAttribute(doc, attr->attrName);
+}
+
+uint32_t listedAttributeVersions(const DocNode* element, int id) {
+  if (!element || !element->elemDef || !element->elemDef->attrList) return 0;
+  for (const AttrAllowance* a = element->elemDef->attrList; a->attrId != 0; ++a)
+    if (a->attrId == id) return a->versions;
+  return 0;
+}
+
+uint32_t versionsForAttribute(const NodeAttr* attr, const DocNode* element) {
+  if (!attr || !attr->attrDef) return 0;
+  if (!element || !element->elemDef || !element->elemDef->attrList) return attr->attrDef->versions;
+  for (const AttrAllowance* a = element->elemDef->attrList; a->attrId != 0; ++a)
+    if (a->attrId == attr->attrDef->id) return a->versions;
+  // Unlisted: only attributes of no standard version are allowed, as proprietary.
+  return (attr->attrDef->versions & V_ALL_STANDARD) ? 0 : attr->attrDef->versions;
+}
+
+// ----- attribute-list utilities
+
+NodeAttr* findAttributeById(const DocNode* node, int id) {
+  if (!node) return nullptr;
+  for (NodeAttr* a = node->attrList; a; a = a->next)
+    if (a->attrDef && a->attrDef->id == id) return a;
+  return nullptr;
+}
+
+NodeAttr* findAttributeByName(const DocNode* node, const char* name) {
+  if (!node || !name) return nullptr;
+  for (NodeAttr* a = node->attrList; a; a = a->next)
+    if (a->attrName && strCompare(a->attrName, name) == 0) return a;
+  return nullptr;
+}
+
+NodeAttr* createAttribute(Document* doc, DocNode* node, const char* name, const char* value) {
+  if (!node || !name) return nullptr;
+  NodeAttr* attr = makeAttributeWithValue(doc, name, value, '"');
+  appendAttribute(node, attr);
+  return attr;
+}
+
+NodeAttr* setAttribute(Document* doc, DocNode* node, const char* name, const char* value) {
+  NodeAttr* attr = findAttributeByName(node, name);
+  if (!attr) return createAttribute(doc, node, name, value);
+  replaceValue(attr, strDuplicate(value));
+  return attr;
+}
+
+void appendAttributeValue(NodeAttr* attr, const char* text) {
+  if (!attr || !text) return;
+  replaceValue(attr, attr->value ? joinValues(attr->value, " ", text, "") : strDuplicate(text));
+}
+
+// ----- the per-attribute check
+
+const AttrDef* verifyAttribute(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (!doc || !attr) return nullptr;
+  const AttrDef* def = attr->attrDef;
+  if (def) {
+    if (def->versions & V_XML) {
+      if (doc->scanner) doc->scanner->xhtmlInput = true;
+      if (!optionGetBool(doc, OPT_OUTPUT_HTML)) {
+        optionSetBool(doc, OPT_OUTPUT_XHTML, true);
+        optionSetBool(doc, OPT_OUTPUT_XML, true);
+      }
+    }
+    narrowVersions(doc, versionsForAttribute(attr, element));
+    if (def->checker) def->checker(doc, element, attr);
+  }
+  if (element && element->elemDef && (element->elemDef->versions & V_ALL_STANDARD) &&
+      !(versionsForAttribute(attr, element) & V_ALL_STANDARD)) {
+    reportAttributeProblem(doc, element, attr, MSG_PROPRIETARY_ATTRIBUTE);
+    if (optionGetBool(doc, OPT_DROP_PROPRIETARY_ATTRIBUTES)) deleteAttribute(doc, element, attr);
+  }
+  return def;
+}
+
+void checkRepeatedAttributes(Document* doc, DocNode* element) {
+  if (!doc || !element) return;
+  NodeAttr* a = element->attrList;
+  while (a) {
+    NodeAttr* successor = nullptr;  // set when A itself is dropped
+    bool droppedA = false;
+    for (NodeAttr* b = a->next; b;) {
+      NodeAttr* bNext = b->next;
+      bool same = !a->aspBlock && !a->phpBlock && !b->aspBlock && !b->phpBlock && a->attrDef &&
+                  b->attrDef && a->attrDef->id == b->attrDef->id;
+      if (same) {
+        int id = a->attrDef->id;
+        bool bothValues = a->value && b->value;
+        if (id == ATTR_CLASS && bothValues && optionGetBool(doc, OPT_JOIN_CLASSES)) {
+          appendAttributeValue(a, b->value);
+          reportAttributeProblem(doc, element, b, MSG_JOINING_ATTRIBUTE);
+          deleteAttribute(doc, element, b);
+        } else if (id == ATTR_STYLE && bothValues && optionGetBool(doc, OPT_JOIN_STYLES)) {
+          size_t n = std::strlen(a->value);
+          char last = n ? a->value[n - 1] : '\0';
+          char* joined;
+          if (n == 0)
+            joined = strDuplicate(b->value);
+          else if (last == ';')
+            joined = joinValues(a->value, " ", b->value, "");
+          else if (last == '}')
+            joined = joinValues(a->value, " { ", b->value, " }");
+          else
+            joined = joinValues(a->value, "; ", b->value, "");
+          replaceValue(a, joined);
+          reportAttributeProblem(doc, element, b, MSG_JOINING_ATTRIBUTE);
+          deleteAttribute(doc, element, b);
+        } else if (optionGetInt(doc, OPT_REPEATED_ATTRIBUTES) != 0) {  // keep-last
+          reportAttributeProblem(doc, element, a, MSG_REPEATED_ATTRIBUTE);
+          successor = a->next;
+          deleteAttribute(doc, element, a);
+          droppedA = true;
+          break;
+        } else {  // keep-first
+          reportAttributeProblem(doc, element, b, MSG_REPEATED_ATTRIBUTE);
+          deleteAttribute(doc, element, b);
+        }
+      }
+      b = bNext;
+    }
+    a = droppedA ? successor : a->next;
+  }
+}
+
+// ----- attribute predicates
+
+bool isEventHandler(const NodeAttr* attr) {
+  int id = attrId(attr);
+  return id >= ATTR_ONAFTERUPDATE && id <= ATTR_ONUNLOAD;
+}
+
+bool isUrlAttribute(Document* doc, const char* name) {
+  const AttrDef* def = lookupAttribute(doc, name);
+  return def && def->checker == checkUrlValue;
+}
+
+bool isScriptAttribute(Document* doc, const char* name) {
+  const AttrDef* def = lookupAttribute(doc, name);
+  return def && def->checker == checkScriptValue;
+}
+
+bool isBooleanAttribute(const NodeAttr* attr) {
+  return attr && attr->attrDef && attr->attrDef->checker == checkBooleanValue;
+}
+
+bool canBeAnchorTarget(const DocNode* element) {
+  switch (elementId(element)) {
+    case TAG_A:
+    case TAG_APPLET:
+    case TAG_FORM:
+    case TAG_FRAME:
+    case TAG_IFRAME:
+    case TAG_IMG:
+    case TAG_MAP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ----- anchors
+
+void recordAnchor(Document* doc, const char* name, DocNode* element) {
+  if (!doc || !name) return;
+  auto* entry = static_cast<Anchor*>(memAlloc(sizeof(Anchor)));
+  entry->next = nullptr;
+  entry->element = element;
+  entry->name = strLowerInPlace(strDuplicate(name));
+  Anchor** link = &doc->attrTable.anchorList;
+  while (*link) link = &(*link)->next;
+  *link = entry;
+}
+
+DocNode* findAnchor(Document* doc, const char* name) {
+  if (!doc || !name) return nullptr;
+  // Stored names are lower case; a case-blind comparison equals lowering a copy.
+  for (Anchor* a = doc->attrTable.anchorList; a; a = a->next)
+    if (strCompareNoCase(a->name, name) == 0) return a->element;
+  return nullptr;
+}
+
+void dropAnchor(Document* doc, DocNode* element) {
+  if (!doc) return;
+  // Every entry of the element goes: an entry left behind would name a freed node.
+  Anchor** link = &doc->attrTable.anchorList;
+  while (Anchor* a = *link) {
+    if (a->element == element) {
+      *link = a->next;
+      memFree(a->name);
+      memFree(a);
+    } else {
+      link = &a->next;
+    }
+  }
+}
+
+void clearAnchors(Document* doc) {
+  if (!doc) return;
+  while (Anchor* a = doc->attrTable.anchorList) {
+    doc->attrTable.anchorList = a->next;
+    memFree(a->name);
+    memFree(a);
+  }
+}
+
+// ----- name syntax
+
+bool isHtmlIdSyntax(const char* text) {
+  if (!text || !isLetter(static_cast<unsigned char>(text[0]))) return false;
+  for (const char* p = text + 1; *p; ++p)
+    if (!isNameChar(static_cast<unsigned char>(*p))) return false;
+  return true;
+}
+
+bool isXmlIdSyntax(const char* text) {
+  if (!text || !*text) return false;
+  return everyCharacter(text, true, [](uint32_t c, bool first) {
+    return first ? (isXmlLetter(c) || c == '_' || c == ':') : isXmlNameChar(c);
+  });
+}
+
+bool isXmlNameText(const char* text) {
+  if (!text) return false;
+  return everyCharacter(text, false, [](uint32_t c, bool) { return isXmlNameChar(c); });
+}
+
+// ----- colours
+
+const char* colorNameToValue(const char* name) {
+  if (!name) return nullptr;
+  for (const ColorRow& row : colorRows)
+    if (strCompareNoCase(row.name, name) == 0) return row.value;
+  return nullptr;
+}
+
+const char* colorValueToName(const char* value) {
+  if (!value) return nullptr;
+  for (const ColorRow& row : colorRows)
+    if (strCompareNoCase(row.value, value) == 0) return row.name;
+  return nullptr;
+}
+
+// ----- value checkers
+
+void lowerLiteralCheck(Document* doc, NodeAttr* attr, DocNode* element) {
+  if (!doc || !attr || !attr->value || !hasUpperAscii(attr->value)) return;
+  bool xhtml = xhtmlInput(doc);
+  if (xhtml) reportAttributeProblem(doc, element, attr, MSG_ATTR_VALUE_NOT_LCASE);
+  if (xhtml || optionGetBool(doc, OPT_LOWER_LITERALS)) strLowerInPlace(attr->value);
+}
+
+void checkUrlValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (lacksValue(doc, element, attr)) return;
+  size_t backslashes = 0, toEscape = 0, length = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(attr->value); *p; ++p) {
+    ++length;
+    if (*p == '\\') ++backslashes;
+    if (*p <= 0x20 || *p >= 0x7F || *p == '<' || *p == '>') ++toEscape;
+  }
+  bool fixBackslash = optionGetBool(doc, OPT_FIX_BACKSLASH);
+  bool fixUri = optionGetBool(doc, OPT_FIX_URI);
+  if (fixBackslash && backslashes) {
+    for (char* p = attr->value; *p; ++p)
+      if (*p == '\\') *p = '/';
+  }
+  if (fixUri && toEscape) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    char* out = static_cast<char*>(memAlloc(length + 2 * toEscape + 1));
+    char* q = out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(attr->value); *p; ++p) {
+      if (*p <= 0x20 || *p >= 0x7F || *p == '<' || *p == '>') {
+        *q++ = '%';
+        *q++ = hex[*p >> 4];
+        *q++ = hex[*p & 0xF];
+      } else {
+        *q++ = char(*p);
+      }
+    }
+    *q = '\0';
+    replaceValue(attr, out);
+  }
+  if (backslashes)
+    reportAttributeProblem(doc, element, attr,
+                           fixBackslash ? MSG_FIXED_BACKSLASH : MSG_BACKSLASH_IN_URI);
+  if (toEscape) {
+    reportAttributeProblem(doc, element, attr,
+                           fixUri ? MSG_ESCAPED_ILLEGAL_URI : MSG_ILLEGAL_URI_REFERENCE);
+    doc->charFindings |= 0x20;
+  }
+}
+
+void checkActionValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (attr && attr->value) checkUrlValue(doc, element, attr);
+}
+
+void checkScriptValue(Document*, DocNode*, NodeAttr*) {}
+
+void checkNameValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (lacksValue(doc, element, attr)) return;
+  if (!canBeAnchorTarget(element)) return;
+  if (optionGetBool(doc, OPT_OUTPUT_XML) && !isXmlNameText(attr->value))
+    reportInvalid(doc, element, attr);
+  defineAnchor(doc, element, attr);
+}
+
+void checkIdValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (lacksValue(doc, element, attr)) return;
+  if (!isHtmlIdSyntax(attr->value)) {
+    if (xhtmlInput(doc) && isXmlIdSyntax(attr->value))
+      reportAttributeProblem(doc, element, attr, MSG_XML_ID_SYNTAX);
+    else
+      reportInvalid(doc, element, attr);
+  }
+  defineAnchor(doc, element, attr);
+}
+
+void checkBooleanValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (attr && attr->value) lowerLiteralCheck(doc, attr, element);
+}
+
+void checkMethodValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* list[] = {"get", "post", nullptr};
+  checkEnumeration(doc, element, attr, list);
+}
+
+void checkShapeValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* list[] = {"rect", "default", "circle", "poly", nullptr};
+  checkEnumeration(doc, element, attr, list);
+}
+
+void checkScopeValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* list[] = {"row", "rowgroup", "col", "colgroup", nullptr};
+  checkEnumeration(doc, element, attr, list);
+}
+
+void checkValuetypeValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* list[] = {"data", "object", "ref", nullptr};
+  checkEnumeration(doc, element, attr, list);
+}
+
+void checkScrollingValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* list[] = {"no", "auto", "yes", nullptr};
+  checkEnumeration(doc, element, attr, list);
+}
+
+void checkDirValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* list[] = {"rtl", "ltr", nullptr};
+  checkEnumeration(doc, element, attr, list);
+}
+
+void checkClearValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* list[] = {"none", "left", "right", "all", nullptr};
+  if (!attr->value) {
+    reportAttributeProblem(doc, element, attr, MSG_MISSING_ATTR_VALUE);
+    attr->value = strDuplicate("none");
+    return;
+  }
+  checkEnumeration(doc, element, attr, list);
+}
+
+void checkTargetValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* list[] = {"_blank", "_self", "_parent", "_top", nullptr};
+  if (lacksValue(doc, element, attr)) return;
+  if (isLetter(static_cast<unsigned char>(attr->value[0]))) return;  // a frame name
+  if (!inList(attr->value, list)) reportInvalid(doc, element, attr);
+}
+
+void checkValignValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* plain[] = {"top", "middle", "bottom", "baseline", nullptr};
+  static constexpr const char* sides[] = {"left", "right", nullptr};
+  static constexpr const char* proprietary[] = {"texttop", "absmiddle", "absbottom", "textbottom",
+                                                nullptr};
+  if (lacksValue(doc, element, attr)) return;
+  lowerLiteralCheck(doc, attr, element);
+  if (inList(attr->value, plain)) return;
+  if (inList(attr->value, sides) && hasModelBits(element, MODEL_IMAGE)) return;
+  if (inList(attr->value, proprietary)) {
+    narrowVersions(doc, V_ALL_PROPRIETARY);
+    reportAttributeProblem(doc, element, attr, MSG_PROPRIETARY_ATTR_VALUE);
+    return;
+  }
+  reportInvalid(doc, element, attr);
+}
+
+void checkAlignValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* list[] = {"left", "right", "center", "justify", nullptr};
+  if (hasModelBits(element, MODEL_IMAGE)) {
+    checkValignValue(doc, element, attr);
+    return;
+  }
+  if (lacksValue(doc, element, attr)) return;
+  lowerLiteralCheck(doc, attr, element);
+  if (elementId(element) == TAG_CAPTION) return;  // its own check judges the value
+  if (inList(attr->value, list)) return;
+  if (strCompareNoCase(attr->value, "char") == 0 && hasModelBits(element, MODEL_TABLE | MODEL_ROW))
+    return;
+  reportInvalid(doc, element, attr);
+}
+
+void checkLengthValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (lacksValue(doc, element, attr)) return;
+  int tag = elementId(element);
+  if (attrId(attr) == ATTR_WIDTH && (tag == TAG_COL || tag == TAG_COLGROUP)) return;
+  const char* p = attr->value;
+  bool ok = isDigit(static_cast<unsigned char>(*p));
+  if (ok) {
+    for (++p; *p; ++p)
+      if (!isDigit(static_cast<unsigned char>(*p)) && *p != '%') ok = false;
+  }
+  if (!ok) reportInvalid(doc, element, attr);
+}
+
+void checkNumberValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (lacksValue(doc, element, attr)) return;
+  int tag = elementId(element);
+  int id = attrId(attr);
+  if (tag == TAG_FRAMESET && (id == ATTR_COLS || id == ATTR_ROWS)) return;
+  const char* p = attr->value;
+  if (tag == TAG_FONT && (*p == '+' || *p == '-')) ++p;
+  for (; *p; ++p) {
+    if (!isDigit(static_cast<unsigned char>(*p))) {
+      reportInvalid(doc, element, attr);
+      return;
+    }
+  }
+}
+
+void checkColorValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (lacksValue(doc, element, attr)) return;
+  size_t n = std::strlen(attr->value);
+  bool hexValue = false;
+  if (n == 7 && attr->value[0] == '#' && allHex(attr->value + 1, 6)) {
+    hexValue = true;
+  } else if (n == 6 && allHex(attr->value, 6)) {
+    reportAttributeProblem(doc, element, attr, MSG_BAD_ATTRIBUTE_VALUE_REPLACED);
+    replaceValue(attr, joinValues("#", "", attr->value, ""));
+    hexValue = true;
+  } else if (!colorNameToValue(attr->value)) {
+    reportInvalid(doc, element, attr);
+    if (attr->value[0] == '#') strUpperInPlace(attr->value);
+    return;
+  }
+  if (hexValue && optionGetBool(doc, OPT_REPLACE_COLOR)) {
+    if (const char* name = colorValueToName(attr->value)) {
+      replaceValue(attr, strDuplicate(name));
+      hexValue = false;
+    }
+  }
+  if (hexValue)
+    strUpperInPlace(attr->value);
+  else
+    strLowerInPlace(attr->value);
+}
+
+void checkLangValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  if (attr->value || attrId(attr) == ATTR_XML_LANG) return;
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0)
+    reportAttributeProblem(doc, element, attr, MSG_MISSING_ATTR_VALUE);
+}
+
+void checkTypeValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  static constexpr const char* inputTypes[] = {"text",   "password", "checkbox", "radio",
+                                               "submit", "reset",    "file",     "hidden",
+                                               "image",  "button",   nullptr};
+  static constexpr const char* buttonTypes[] = {"button", "submit", "reset", nullptr};
+  static constexpr const char* bullets[] = {"disc", "square", "circle", nullptr};
+  static constexpr const char* numbering[] = {"1", "a", "i", nullptr};
+  switch (elementId(element)) {
+    case TAG_INPUT:
+      checkEnumeration(doc, element, attr, inputTypes);
+      break;
+    case TAG_BUTTON:
+      checkEnumeration(doc, element, attr, buttonTypes);
+      break;
+    case TAG_UL:
+      checkEnumeration(doc, element, attr, bullets);
+      break;
+    case TAG_OL:
+      if (lacksValue(doc, element, attr)) return;
+      if (!inList(attr->value, numbering)) reportInvalid(doc, element, attr);
+      break;
+    case TAG_LI:
+      if (lacksValue(doc, element, attr)) return;
+      if (inList(attr->value, bullets))
+        lowerLiteralCheck(doc, attr, element);
+      else if (!inList(attr->value, numbering))
+        reportInvalid(doc, element, attr);
+      break;
+    default:
+      break;
+  }
+}
