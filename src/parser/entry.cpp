@@ -1,0 +1,379 @@
+// The two document entries, XML element content, and the passes that run
+// over the tree once an HTML parse has read all of its input. Every walk
+// here is iterative: documents may nest far deeper than the call stack.
+
+#include <vector>
+
+#include "config/options.h"
+#include "dict/attr_checks.h"
+#include "dict/attributes.h"
+#include "lexer/version.h"
+#include "parser/parser_internal.h"
+#include "parser/stack_guard.h"
+#include "util/str.h"
+
+namespace {
+
+constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
+
+// Pre-order walk of a node, its following siblings and their descendants.
+// `enter` and `leave` may change the children of the node they are given,
+// but not its own links.
+template <class Enter, class Leave>
+void walkForest(DocNode* first, Enter enter, Leave leave) {
+  if (!first) return;
+  DocNode* const top = first->parent;
+  DocNode* cur = first;
+  for (;;) {
+    enter(cur);
+    if (cur->firstChild) {
+      cur = cur->firstChild;
+      continue;
+    }
+    leave(cur);
+    while (!cur->next) {
+      cur = cur->parent;
+      if (!cur || cur == top) return;
+      leave(cur);
+    }
+    cur = cur->next;
+  }
+}
+
+template <class Enter>
+void walkForest(DocNode* first, Enter enter) {
+  walkForest(first, enter, [](DocNode*) {});
+}
+
+bool isWhite(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+
+// Ends an enclosed run: an element that is not plain inline content.
+bool endsParagraphRun(const DocNode* node) {
+  return isElementNode(node) && (!hasModel(node, MODEL_INLINE) || hasModel(node, MODEL_BLOCK));
+}
+
+bool startsParagraphRun(Document* doc, const DocNode* node) {
+  if (isText(node)) return !isBlankText(doc->scanner, node);
+  return isElementNode(node) && hasModel(node, MODEL_INLINE) && !hasModel(node, MODEL_BLOCK);
+}
+
+// Moves `first` and the siblings after it into a new paragraph, up to the
+// first node that ends the run; returns that node.
+DocNode* encloseRun(Document* doc, DocNode* first) {
+  DocNode* p = newInferredElement(doc, TAG_P);
+  insertSiblingBefore(first, p);
+  DocNode* n = first;
+  while (n && !endsParagraphRun(n)) {
+    DocNode* next = n->next;
+    detachNode(n);
+    appendChild(p, n);
+    n = next;
+  }
+  trimBoundarySpace(p, doc);
+  return n;
+}
+
+DocNode* bodyForLeftovers(Document* doc) {
+  if (DocNode* body = locateBody(doc)) return body;
+  DocNode* html = locateHtml(doc);
+  for (DocNode* c = html ? html->firstChild : nullptr; c; c = c->next)
+    if (hasId(c, TAG_BODY)) return c;
+  return nullptr;
+}
+
+// The body routine gives up on a few tokens (a frame in a document without
+// frames, for one) and the html routine then ends. The rest of the input
+// still belongs to the document: it goes on into the body, and only what the
+// body keeps refusing is discarded.
+void parseLeftovers(Document* doc) {
+  DocNode* refused = nullptr;
+  for (;;) {
+    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
+    if (!token) return;
+    DocNode* body = bodyForLeftovers(doc);
+    if (!body || token == refused) {
+      discardToken(doc, body ? body : locateHtml(doc), token);
+      refused = nullptr;
+      continue;
+    }
+    refused = token;
+    pushBackToken(doc);
+    parseBodyContent(doc, body, LEX_SKIP_SPACE);
+  }
+}
+
+bool isXhtmlNamespace(const DocNode* html) {
+  NodeAttr* xmlns = findAttributeById(html, ATTR_XMLNS);
+  return xmlns && xmlns->value && strCompareNoCase(xmlns->value, kXhtmlNamespace) == 0;
+}
+
+void buildHtmlTreeNow(void* arg) {
+  Document* doc = static_cast<Document*>(arg);
+  Scanner* sc = doc->scanner;
+  DocNode* root = &doc->root;
+
+  for (;;) {
+    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
+    if (!token) break;
+    if (token->kind == NODE_XMLDECL) {
+      if (!locateXmlDecl(doc) || !root->firstChild) {
+        if (!(token->line == 1 && token->column == 1))
+          reportTagWarning(doc, nullptr, token, MSG_SPACE_PRECEDING_XMLDECL);
+        placeIncidentalNode(root, token);
+      } else {
+        discardToken(doc, root, token);
+      }
+      continue;
+    }
+    if (placeIncidentalNode(root, token)) continue;
+    if (token->kind == NODE_DOCTYPE) {
+      if (!locateDoctype(doc))
+        appendChild(root, token);
+      else
+        discardToken(doc, root, token);
+      continue;
+    }
+    if (isEndTag(token)) {
+      discardToken(doc, root, token);
+      continue;
+    }
+    DocNode* html = nullptr;
+    if (token->kind == NODE_START && hasId(token, TAG_HTML)) {
+      if (isXhtmlNamespace(token)) {
+        sc->xhtmlInput = 1;
+        bool outHtml = optionGetBool(doc, OPT_OUTPUT_HTML);
+        optionSetBool(doc, OPT_OUTPUT_XHTML, !outHtml);
+        optionSetBool(doc, OPT_OUTPUT_XML, !outHtml);
+        if (!outHtml) {
+          optionSetBool(doc, OPT_UPPERCASE_TAGS, false);
+          optionSetBool(doc, OPT_UPPERCASE_ATTRIBUTES, false);
+        }
+      }
+      html = token;
+    } else {
+      pushBackToken(doc);
+      html = newInferredElement(doc, TAG_HTML);
+    }
+    if (!locateDoctype(doc)) reportTagWarning(doc, nullptr, nullptr, MSG_MISSING_DOCTYPE);
+    appendChild(root, html);
+    parseHtmlContent(doc, html, LEX_SKIP_SPACE);
+    parseLeftovers(doc);
+    break;
+  }
+
+  if (!locateHtml(doc)) {
+    // The input ended before any element.
+    if (!locateDoctype(doc)) reportTagWarning(doc, nullptr, nullptr, MSG_MISSING_DOCTYPE);
+    DocNode* html = newInferredElement(doc, TAG_HTML);
+    appendChild(root, html);
+    parseHtmlContent(doc, html, LEX_SKIP_SPACE);
+    parseLeftovers(doc);
+  }
+
+  DocNode* head = locateHead(doc);
+  if (head && !locateTitle(doc)) {
+    reportTagWarning(doc, head, nullptr, MSG_MISSING_TITLE_ELEMENT);
+    appendChild(head, newInferredElement(doc, TAG_TITLE));
+  }
+  checkAttributesTree(doc, root);
+  upgradeObsoleteElements(doc, root);
+  pruneEmptyElements(doc, root);
+  trimSpaceAroundBlocks(doc, root);
+  if (optionGetBool(doc, OPT_ENCLOSE_TEXT)) wrapBodyText(doc);
+  if (optionGetBool(doc, OPT_ENCLOSE_BLOCK_TEXT)) wrapBlockText(doc, root);
+}
+
+void buildXmlTreeNow(void* arg) {
+  Document* doc = static_cast<Document*>(arg);
+  DocNode* root = &doc->root;
+  optionSetBool(doc, OPT_INPUT_XML, true);
+  for (;;) {
+    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
+    if (!token) {
+      if (optionGetBool(doc, OPT_ADD_XML_DECL)) ensureXmlDeclaration(doc);
+      return;
+    }
+    if (isEndTag(token)) {
+      reportTagWarning(doc, nullptr, token, MSG_UNEXPECTED_ENDTAG);
+      freeToken(doc, token);
+      continue;
+    }
+    if (placeIncidentalNode(root, token)) continue;
+    if (token->kind == NODE_DOCTYPE) {
+      if (!locateDoctype(doc))
+        appendChild(root, token);
+      else
+        discardToken(doc, root, token);
+      continue;
+    }
+    if (token->kind == NODE_STARTEND) {
+      appendChild(root, token);
+      continue;
+    }
+    if (token->kind == NODE_START) {
+      appendChild(root, token);
+      parseXmlContent(doc, token, LEX_SKIP_SPACE);
+      continue;
+    }
+    discardToken(doc, root, token);
+  }
+}
+
+}  // namespace
+
+void buildHtmlTree(Document* doc) {
+  runOnLargeStack(buildHtmlTreeNow, doc);
+}
+
+void buildXmlTree(Document* doc) {
+  runOnLargeStack(buildXmlTreeNow, doc);
+}
+
+bool isXmlPreserve(Document* doc, const DocNode* element) {
+  for (const NodeAttr* a = element->attrList; a; a = a->next) {
+    if (a->attrName && strCompare(a->attrName, "xml:space") == 0)
+      return a->value && strCompareNoCase(a->value, "preserve") == 0;
+  }
+  if (!element->tagName) return false;
+  if (hasId(element, TAG_PRE) || hasId(element, TAG_SCRIPT) || hasId(element, TAG_STYLE))
+    return true;
+  if (lookupParseRoutine(doc, element) == parsePreContent) return true;
+  return strCompareNoCase(element->tagName, "xsl:text") == 0;
+}
+
+void parseXmlContent(Document* doc, DocNode* element, int mode) {
+  if (isXmlPreserve(doc, element)) mode = LEX_PRE;
+  for (;;) {
+    DocNode* token = nextToken(doc, mode);
+    if (!token) break;
+    if (isEndTag(token)) {
+      if (token->tagName && element->tagName && strCompare(token->tagName, element->tagName) == 0) {
+        freeToken(doc, token);
+        element->closed = 1;
+        break;
+      }
+      reportTagError(doc, element, token, MSG_UNEXPECTED_ENDTAG_IN);
+      freeToken(doc, token);
+      continue;
+    }
+    appendChild(element, token);
+    if (token->kind == NODE_START) {
+      if (stackIsLow())
+        reportTagWarning(doc, token, nullptr, MSG_MISSING_ENDTAG_FOR);
+      else
+        parseXmlContent(doc, token, mode);
+    }
+  }
+  if (mode == LEX_PRE) return;
+  char* buf = textBytes(doc);
+  DocNode* first = element->firstChild;
+  if (isText(first) && first->textStart < first->textEnd && buf[first->textStart] == ' ') {
+    first->textStart++;
+    if (first->textStart >= first->textEnd) freeToken(doc, first);
+  }
+  DocNode* last = element->lastChild;
+  if (isText(last) && last->textStart < last->textEnd && buf[last->textEnd - 1] == ' ') {
+    last->textEnd--;
+    if (last->textStart >= last->textEnd) freeToken(doc, last);
+  }
+}
+
+void checkAttributesTree(Document* doc, DocNode* node) {
+  walkForest(node, [doc](DocNode* n) {
+    if (!isElementNode(n)) return;
+    if (n->elemDef && n->elemDef->attrCheck)
+      n->elemDef->attrCheck(doc, n);
+    else
+      checkEveryAttribute(doc, n);
+  });
+}
+
+void upgradeObsoleteElements(Document* doc, DocNode* node) {
+  walkForest(node, [doc](DocNode* n) {
+    if (!isElementNode(n)) return;
+    if (hasId(n, TAG_DIR) || hasId(n, TAG_MENU))
+      renameElement(doc, n, TAG_UL, true, false);
+    else if (hasId(n, TAG_XMP) || hasId(n, TAG_LISTING) || hasId(n, TAG_PLAINTEXT))
+      renameElement(doc, n, TAG_PRE, true, false);
+  });
+}
+
+namespace {
+
+bool leadingRemovable(const DocNode* text) {
+  const DocNode* prev = text->prev;
+  const DocNode* parent = text->parent;
+  if (prev && hasId(prev, TAG_BR)) return true;
+  if (!prev && !hasModel(parent, MODEL_INLINE)) return true;
+  if (prev && isElementNode(prev) && !hasModel(prev, MODEL_INLINE)) return true;
+  if (!prev && parent && !parent->prev && !hasModel(parent->parent, MODEL_INLINE)) return true;
+  return false;
+}
+
+bool trailingRemovable(Document* doc, const DocNode* text) {
+  const DocNode* next = text->next;
+  const DocNode* parent = text->parent;
+  if (!next && !hasModel(parent, MODEL_INLINE)) return true;
+  if (!next && parent && parent->next && !hasModel(parent->next, MODEL_INLINE)) return true;
+  if (!next) return false;
+  if (hasId(next, TAG_BR)) return true;
+  if (hasModel(next, MODEL_INLINE)) return false;
+  if (isStartOrEmptyTag(next)) return true;
+  return isText(next) && next->textStart < next->textEnd &&
+         isWhite(textBytes(doc)[next->textStart]);
+}
+
+}  // namespace
+
+void trimSpaceAroundBlocks(Document* doc, DocNode* node) {
+  if (!node) return;
+  // Text nodes outside preformatted content and script, in document order.
+  std::vector<DocNode*> texts;
+  int preDepth = 0;
+  for (const DocNode* p = node->parent; p; p = p->parent)
+    if (parsedBy(p, parsePreContent)) preDepth++;
+  walkForest(
+      node,
+      [&](DocNode* n) {
+        if (isText(n)) {
+          if (preDepth == 0 && !parsedBy(n->parent, parseScriptContent)) texts.push_back(n);
+        } else if (n->firstChild && parsedBy(n, parsePreContent)) {
+          preDepth++;
+        }
+      },
+      [&](DocNode* n) {
+        if (!isText(n) && n->firstChild && parsedBy(n, parsePreContent)) preDepth--;
+      });
+  char* buf = textBytes(doc);
+  for (DocNode* text : texts) {
+    // Both tests look at the neighbours as they were before this node changed.
+    bool leading = leadingRemovable(text);
+    bool trailing = trailingRemovable(doc, text);
+    if (leading)
+      while (text->textStart < text->textEnd && isWhite(buf[text->textStart])) text->textStart++;
+    if (trailing)
+      while (text->textStart < text->textEnd && isWhite(buf[text->textEnd - 1])) text->textEnd--;
+    if (text->textStart >= text->textEnd) freeToken(doc, text);
+  }
+}
+
+void wrapBodyText(Document* doc) {
+  DocNode* body = locateBody(doc);
+  if (!body) return;
+  for (DocNode* c = body->firstChild; c;) {
+    if (startsParagraphRun(doc, c))
+      c = encloseRun(doc, c);
+    else
+      c = c->next;
+  }
+}
+
+void wrapBlockText(Document* doc, DocNode* node) {
+  walkForest(node, [doc](DocNode* n) {
+    if (!isElementNode(n) || !n->firstChild) return;
+    if (!hasId(n, TAG_FORM) && !hasId(n, TAG_NOSCRIPT) && !hasId(n, TAG_BLOCKQUOTE)) return;
+    if (startsParagraphRun(doc, n->firstChild)) encloseRun(doc, n->firstChild);
+  });
+}

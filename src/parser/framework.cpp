@@ -1,0 +1,301 @@
+// The contract shared by all content routines: dispatch, the white-space
+// moves at element edges, incidental nodes, re-typing, relocation to the
+// head and body, and the pruning of empty elements.
+
+#include <pthread.h>
+
+#include "clean/clean.h"
+#include "config/options.h"
+#include "dict/attributes.h"
+#include "parser/parser_internal.h"
+#include "parser/stack_guard.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+char* textBytes(Document* doc) {
+  return doc->scanner->textBuffer;
+}
+
+void freeToken(Document* doc, DocNode* token) {
+  if (!token) return;
+  if (token->parent || token->prev || token->next) detachNode(token);
+  releaseNodes(doc, token);
+}
+
+void discardToken(Document* doc, DocNode* element, DocNode* token) {
+  reportTagWarning(doc, element, token, MSG_DISCARDING_UNEXPECTED);
+  freeToken(doc, token);
+}
+
+void retypeNode(DocNode* node, int tagId, int kind) {
+  const ElementDef* def = tagDefById(tagId);
+  node->elemDef = def;
+  node->kind = kind;
+  memFree(node->tagName);
+  node->tagName = strDuplicate(def->name);
+}
+
+void runParseRoutine(Document* doc, DocNode* element, int mode) {
+  const ElementDef* def = element->elemDef;
+  if (!def || !def->parse) return;
+  if (stackIsLow()) {
+    // Too deep to descend further: the element is closed here, as if its
+    // end tag were missing, and what follows goes to the enclosing element.
+    reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
+    return;
+  }
+  def->parse(doc, element, mode);
+}
+
+void parseElementContent(DocNode* element, Document* doc, int mode) {
+  Scanner* sc = scannerOf(doc);
+  const ElementDef* def = element->elemDef;
+  if (def && (def->model & MODEL_EMPTY)) {
+    sc->afterWhiteSpace = 0;
+    if (!def->parse) return;
+  } else if (!hasModel(element, MODEL_INLINE)) {
+    sc->spaceOwed = 0;
+  }
+  if (def && def->parse && element->kind != NODE_STARTEND) runParseRoutine(doc, element, mode);
+}
+
+bool isInsidePreformatted(const DocNode* node) {
+  for (const DocNode* p = node ? node->parent : nullptr; p; p = p->parent)
+    if (parsedBy(p, parsePreContent)) return true;
+  return false;
+}
+
+bool hasAncestorWithId(const DocNode* node, int tagId) {
+  for (const DocNode* p = node ? node->parent : nullptr; p; p = p->parent)
+    if (hasId(p, tagId)) return true;
+  return false;
+}
+
+void trimBoundarySpace(DocNode* element, Document* doc) {
+  bool leading = isText(element->firstChild);
+  bool trailing = isText(element->lastChild);
+  if (!leading && !trailing) return;
+  if (hasId(element, TAG_PRE) || isInsidePreformatted(element)) return;
+  if (leading) moveLeadingSpaceOut(doc, element, element->firstChild);
+  if (isText(element->lastChild)) moveTrailingSpaceOut(doc, element->lastChild, element);
+}
+
+void moveLeadingSpaceOut(Document* doc, DocNode* element, DocNode* text) {
+  if (text->textStart >= text->textEnd) return;
+  char* buf = textBytes(doc);
+  if (buf[text->textStart] != ' ') return;
+  if (hasModel(element, MODEL_INLINE) && !hasModel(element, MODEL_FIELD)) {
+    DocNode* prev = element->prev;
+    if (isText(prev)) {
+      bool endsWithSpace = prev->textEnd > prev->textStart && buf[prev->textEnd - 1] == ' ';
+      if (!endsWithSpace) {
+        if (prev->textEnd == text->textStart) {
+          // The byte after the previous text is the space being moved.
+          prev->textEnd++;
+        } else {
+          // Not adjacent: writing there could overwrite other text, so the
+          // space gets a byte of its own.
+          insertSiblingBefore(element, makeTextNodeFromString(doc, " "));
+        }
+      }
+      element->textStart++;
+    } else if (element->textStart == text->textStart) {
+      // The element's own position holds the space: hand that byte over.
+      DocNode* space = makeNode(doc);
+      space->textStart = element->textStart;
+      space->textEnd = element->textStart + 1;
+      element->textStart++;
+      insertSiblingBefore(element, space);
+    } else {
+      insertSiblingBefore(element, makeTextNodeFromString(doc, " "));
+      if (element->textStart < element->textEnd) element->textStart++;
+    }
+  }
+  text->textStart++;
+}
+
+void moveTrailingSpaceOut(Document* doc, DocNode* text, DocNode* element) {
+  if (text->textStart >= text->textEnd) return;
+  char* buf = textBytes(doc);
+  if (buf[text->textEnd - 1] != ' ') return;
+  text->textEnd--;
+  if (hasModel(element, MODEL_INLINE) && !hasModel(element, MODEL_FIELD))
+    scannerOf(doc)->spaceOwed = 1;
+}
+
+bool isBlankText(const Scanner* scanner, const DocNode* node) {
+  if (!isText(node)) return false;
+  if (node->textStart >= node->textEnd) return true;
+  return node->textEnd - node->textStart == 1 && scanner->textBuffer[node->textStart] == ' ';
+}
+
+bool placeIncidentalNode(DocNode* element, DocNode* token) {
+  switch (token->kind) {
+    case NODE_COMMENT:
+    case NODE_PROCINS:
+    case NODE_CDATA:
+    case NODE_SECTION:
+    case NODE_ASP:
+    case NODE_JSTE:
+    case NODE_PHP:
+      appendChild(element, token);
+      return true;
+    case NODE_XMLDECL: {
+      DocNode* top = element;
+      while (top->parent) top = top->parent;
+      prependChild(top, token);
+      return true;
+    }
+    case NODE_START:
+    case NODE_STARTEND: {
+      const ElementDef* def = token->elemDef;
+      if (def && def->id == 0 && (def->model & MODEL_EMPTY) &&
+          (def->versions & V_ALL_PROPRIETARY)) {
+        appendChild(element, token);
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool unexpected) {
+  const ElementDef* def = tagDefById(tagId);
+  DocNode* shown = newInferredElement(doc, tagId);
+  if (obsolete)
+    reportElementNote(doc, node, shown, MSG_OBSOLETE_ELEMENT);
+  else if (unexpected)
+    reportTagWarning(doc, node, shown, MSG_REPLACING_UNEXPECTED);
+  else
+    reportReplacement(doc, node, shown, MSG_REPLACING_ELEMENT);
+  releaseNodes(doc, shown);
+  node->formerDef = node->elemDef;
+  node->elemDef = def;
+  node->kind = NODE_START;
+  node->implicit = 1;
+  memFree(node->tagName);
+  node->tagName = strDuplicate(def->name);
+}
+
+void relocateToHead(Document* doc, DocNode* element, DocNode* token) {
+  detachNode(token);
+  if (isStartOrEmptyTag(token)) {
+    reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
+    DocNode* head = locateHead(doc);
+    // Without a head (a routine run on its own) the token stays here rather
+    // than being lost.
+    appendChild(head ? head : element, token);
+    if (token->elemDef && token->elemDef->parse) parseElementContent(token, doc, LEX_SKIP_SPACE);
+  } else {
+    reportTagWarning(doc, element, token, MSG_DISCARDING_UNEXPECTED);
+    freeToken(doc, token);
+  }
+}
+
+void relocateDoctype(DocNode* element, Document* doc, DocNode* doctype) {
+  if (locateDoctype(doc)) {
+    discardToken(doc, element, doctype);
+    return;
+  }
+  reportTagWarning(doc, element, doctype, MSG_DOCTYPE_AFTER_TAGS);
+  DocNode* html = element;
+  while (html && !hasId(html, TAG_HTML)) html = html->parent;
+  if (html && html->parent) {
+    insertSiblingBefore(html, doctype);
+  } else {
+    prependChild(&doc->root, doctype);
+  }
+}
+
+void relocateToBody(Document* doc, DocNode* node) {
+  DocNode* body = locateBody(doc);
+  if (!body) return;
+  detachNode(node);
+  appendChild(body, node);
+}
+
+void decorateInferredList(Document* doc, DocNode* list) {
+  if (!optionGetBool(doc, OPT_DECORATE_INFERRED_UL)) return;
+  static const char kStyle[] =
+      "padding-left: 2ex; margin-left: 0ex; margin-top: 0ex; margin-bottom: 0ex";
+  if (optionGetBool(doc, OPT_CLEAN))
+    addStyleClass(doc, list, kStyle);
+  else
+    addStyleProperty(doc, list, kStyle);
+}
+
+bool isPrunable(const DocNode* element, Document* doc) {
+  if (isText(element)) return true;
+  if (element->firstChild) return false;
+  const ElementDef* def = element->elemDef;
+  if (!def) return false;
+  if ((def->model & MODEL_BLOCK) && element->attrList) return false;
+  if (def->id == TAG_A && element->attrList) return false;
+  if (def->id == TAG_P && !optionGetBool(doc, OPT_DROP_EMPTY_PARAS)) return false;
+  if (def->model & (MODEL_ROW | MODEL_EMPTY)) return false;
+  if (def->id == TAG_APPLET || def->id == TAG_OBJECT) return false;
+  if (def->id == TAG_SCRIPT && findAttributeById(element, ATTR_SRC)) return false;
+  if (def->id == TAG_TITLE || def->id == TAG_IFRAME || def->id == TAG_TEXTAREA) return false;
+  if (findAttributeById(element, ATTR_ID) || findAttributeById(element, ATTR_NAME) ||
+      findAttributeById(element, ATTR_DATAFLD))
+    return false;
+  if (def->id == 0) return false;
+  if (def->id == TAG_BODY || def->id == TAG_COLGROUP) return false;
+  return true;
+}
+
+DocNode* pruneIfEmpty(Document* doc, DocNode* element) {
+  DocNode* next = element->next;
+  if (isPrunable(element, doc)) {
+    if (!isText(element)) reportReplacement(doc, element, nullptr, MSG_TRIM_EMPTY_ELEMENT);
+    detachNode(element);
+    releaseNodes(doc, element);
+  }
+  return next;
+}
+
+static bool prunableCandidate(const DocNode* node) {
+  return isStartOrEmptyTag(node) || (isText(node) && node->textStart >= node->textEnd);
+}
+
+void pruneEmptyElements(Document* doc, DocNode* node) {
+  if (!node) return;
+  // Post-order walk without recursion: documents may nest very deeply.
+  DocNode* const top = node->parent;
+  DocNode* cur = node;
+  for (;;) {
+    while (cur->firstChild) cur = cur->firstChild;
+    for (;;) {
+      DocNode* next = cur->next;
+      DocNode* parent = cur->parent;
+      if (prunableCandidate(cur) && isPrunable(cur, doc)) {
+        if (!isText(cur)) reportReplacement(doc, cur, nullptr, MSG_TRIM_EMPTY_ELEMENT);
+        detachNode(cur);
+        releaseNodes(doc, cur);
+      }
+      if (next) {
+        cur = next;
+        break;
+      }
+      if (parent == top || !parent) return;
+      cur = parent;
+    }
+  }
+}
+
+// Inline stack depth and base, as the table and object routines need them.
+int inlineDepth(Document* doc) {
+  return doc->scanner->stackSize;
+}
+int inlineBase(Document* doc) {
+  return doc->scanner->stackBase;
+}
+void setInlineBase(Document* doc, int base) {
+  doc->scanner->stackBase = base;
+}
+void popInlineToBase(Document* doc) {
+  Scanner* sc = doc->scanner;
+  while (sc->stackSize > sc->stackBase) inlineStackPop(doc, nullptr);
+}

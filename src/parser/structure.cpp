@@ -1,0 +1,584 @@
+// The document skeleton: html with its head and body or frameset, the head's
+// own content, titles, raw script and style content, the body, frames and
+// noframes.
+
+#include "config/options.h"
+#include "dict/attributes.h"
+#include "lexer/version.h"
+#include "parser/parser_internal.h"
+#include "util/str.h"
+
+namespace {
+
+constexpr uint32_t kFramesetVersions = 0x490;
+constexpr uint32_t kStrictVersions = 0x124;
+constexpr uint32_t kStrictAndHtml20 = 0x125;
+
+void constrainToAllBut(Document* doc, uint32_t mask) {
+  narrowVersions(doc, ~mask);
+}
+
+}  // namespace
+
+void parseHtmlContent(Document* doc, DocNode* html, int mode) {
+  Scanner* sc = scannerOf(doc);
+  optionSetBool(doc, OPT_INPUT_XML, false);
+
+  // Head phase.
+  DocNode* head = nullptr;
+  for (;;) {
+    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
+    if (!token) break;
+    if (hasId(token, TAG_HEAD)) {
+      head = token;
+      break;
+    }
+    if (hasId(token, TAG_HTML) && (isStartOrEmptyTag(token) || isEndTag(token))) {
+      discardToken(doc, html, token);
+      continue;
+    }
+    if (placeIncidentalNode(html, token)) continue;
+    pushBackToken(doc);
+    break;
+  }
+  if (!head) head = newInferredElement(doc, TAG_HEAD);
+  appendChild(html, head);
+  runParseRoutine(doc, head, mode);
+
+  // Body phase.
+  DocNode* frameset = nullptr;
+  DocNode* noframes = nullptr;
+  for (;;) {
+    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
+    if (!token) {
+      if (!frameset) {
+        DocNode* body = newInferredElement(doc, TAG_BODY);
+        appendChild(html, body);
+        parseBodyContent(doc, body, mode);
+      }
+      return;
+    }
+    if (hasId(token, TAG_HTML)) {
+      if (token->kind != NODE_START && !frameset)
+        reportTagWarning(doc, html, token, MSG_DISCARDING_UNEXPECTED);
+      freeToken(doc, token);
+      continue;
+    }
+    if (placeIncidentalNode(html, token)) continue;
+    if (hasId(token, TAG_BODY)) {
+      if (token->kind != NODE_START) {
+        discardToken(doc, html, token);
+        continue;
+      }
+      if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) != 0 || !frameset) {
+        constrainToAllBut(doc, kFramesetVersions);
+        appendChild(html, token);
+        runParseRoutine(doc, token, mode);
+        return;
+      }
+      pushBackToken(doc);
+      if (!noframes) {
+        noframes = newInferredElement(doc, TAG_NOFRAMES);
+        appendChild(frameset, noframes);
+        reportTagWarning(doc, html, noframes, MSG_INSERTING_TAG);
+      } else if (noframes->kind == NODE_STARTEND) {
+        noframes->kind = NODE_START;
+      }
+      runParseRoutine(doc, noframes, mode);
+      continue;
+    }
+    if (hasId(token, TAG_FRAMESET)) {
+      if (token->kind != NODE_START) {
+        discardToken(doc, html, token);
+        continue;
+      }
+      if (frameset)
+        reportTagError(doc, html, token, MSG_DUPLICATE_FRAMESET);
+      else
+        frameset = token;
+      appendChild(html, token);
+      runParseRoutine(doc, token, mode);
+      for (DocNode* c = frameset->lastChild; c; c = c->prev)
+        if (hasId(c, TAG_NOFRAMES)) {
+          noframes = c;
+          break;
+        }
+      continue;
+    }
+    if (hasId(token, TAG_NOFRAMES)) {
+      if (token->kind != NODE_START) {
+        discardToken(doc, html, token);
+        continue;
+      }
+      if (!frameset) {
+        discardToken(doc, html, token);
+        DocNode* body = newInferredElement(doc, TAG_BODY);
+        appendChild(html, body);
+        runParseRoutine(doc, body, mode);
+        return;
+      }
+      if (noframes) {
+        freeToken(doc, token);
+      } else {
+        appendChild(frameset, token);
+        noframes = token;
+      }
+      runParseRoutine(doc, noframes, mode);
+      continue;
+    }
+    if (isStartOrEmptyTag(token) && hasModel(token, MODEL_HEAD)) {
+      relocateToHead(doc, html, token);
+      continue;
+    }
+    if (frameset && token->kind == NODE_START && hasId(token, TAG_FRAME)) {
+      discardToken(doc, html, token);
+      continue;
+    }
+    pushBackToken(doc);
+    if (!frameset) {
+      DocNode* body = newInferredElement(doc, TAG_BODY);
+      constrainToAllBut(doc, kFramesetVersions);
+      appendChild(html, body);
+      runParseRoutine(doc, body, mode);
+      return;
+    }
+    if (!noframes) {
+      noframes = newInferredElement(doc, TAG_NOFRAMES);
+      appendChild(frameset, noframes);
+    } else {
+      reportTagWarning(doc, html, token, MSG_NOFRAMES_CONTENT);
+      if (noframes->kind == NODE_STARTEND) noframes->kind = NODE_START;
+    }
+    narrowVersions(doc, kFramesetVersions);
+    runParseRoutine(doc, noframes, mode);
+    (void)sc;
+  }
+}
+
+void parseHeadContent(Document* doc, DocNode* head, int /*mode*/) {
+  Scanner* sc = scannerOf(doc);
+  int titles = 0;
+  int bases = 0;
+  for (;;) {
+    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
+    if (!token) return;
+    if (hasId(token, TAG_HEAD) && isEndTag(token)) {
+      freeToken(doc, token);
+      head->closed = 1;
+      return;
+    }
+    if (hasId(token, TAG_HEAD) && token->kind == NODE_START) {
+      discardToken(doc, head, token);
+      continue;
+    }
+    if (hasId(token, TAG_HTML) && token->kind == NODE_START) {
+      discardToken(doc, head, token);
+      continue;
+    }
+    if (isText(token)) {
+      reportTagWarning(doc, head, token, MSG_TAG_NOT_ALLOWED_IN);
+      pushBackToken(doc);
+      return;
+    }
+    if (token->kind == NODE_PROCINS && token->tagName &&
+        strCompare(token->tagName, "xml-stylesheet") == 0) {
+      reportTagWarning(doc, head, token, MSG_TAG_NOT_ALLOWED_IN);
+      DocNode* html = head->parent;
+      if (html && html->parent)
+        insertSiblingBefore(html, token);
+      else
+        appendChild(head, token);
+      continue;
+    }
+    if (placeIncidentalNode(head, token)) continue;
+    if (token->kind == NODE_DOCTYPE) {
+      relocateDoctype(head, doc, token);
+      continue;
+    }
+    if (!token->elemDef) {
+      discardToken(doc, head, token);
+      continue;
+    }
+    if (!hasModel(token, MODEL_HEAD)) {
+      if (sc->xhtmlInput) reportTagWarning(doc, head, token, MSG_TAG_NOT_ALLOWED_IN);
+      pushBackToken(doc);
+      return;
+    }
+    if (isEndTag(token)) {
+      discardToken(doc, head, token);
+      continue;
+    }
+    if (hasId(token, TAG_TITLE)) {
+      if (++titles > 1) reportTagWarning(doc, head, token, MSG_TOO_MANY_ELEMENTS_IN);
+    } else if (hasId(token, TAG_BASE)) {
+      if (++bases > 1) reportTagWarning(doc, head, token, MSG_TOO_MANY_ELEMENTS_IN);
+    }
+    appendChild(head, token);
+    parseElementContent(token, doc, LEX_SKIP_SPACE);
+  }
+}
+
+void parseTitleContent(Document* doc, DocNode* title, int /*mode*/) {
+  for (;;) {
+    DocNode* token = nextToken(doc, LEX_TEXT);
+    if (!token) {
+      reportTagWarning(doc, title, nullptr, MSG_MISSING_ENDTAG_FOR);
+      return;
+    }
+    if (hasId(token, TAG_TITLE) && token->kind == NODE_START) {
+      reportTagWarning(doc, title, token, MSG_COERCE_TO_ENDTAG);
+      token->kind = NODE_END;
+      pushBackToken(doc);
+      continue;
+    }
+    if (hasId(token, TAG_TITLE) && isEndTag(token)) {
+      freeToken(doc, token);
+      title->closed = 1;
+      trimBoundarySpace(title, doc);
+      return;
+    }
+    if (isText(token)) {
+      if (!title->firstChild) moveLeadingSpaceOut(doc, title, token);
+      if (token->textEnd > token->textStart)
+        appendChild(title, token);
+      else
+        freeToken(doc, token);
+      continue;
+    }
+    if (placeIncidentalNode(title, token)) continue;
+    if (token->elemDef) {
+      reportTagWarning(doc, title, token, MSG_MISSING_ENDTAG_BEFORE);
+      pushBackToken(doc);
+      trimBoundarySpace(title, doc);
+      return;
+    }
+    discardToken(doc, title, token);
+  }
+}
+
+void parseScriptContent(Document* doc, DocNode* element, int /*mode*/) {
+  Scanner* sc = scannerOf(doc);
+  sc->container = element;
+  DocNode* text = nextToken(doc, LEX_SCRIPT);
+  sc->container = nullptr;
+  if (!text) {
+    reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
+    return;
+  }
+  appendChild(element, text);
+  DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
+  if (token && isEndTag(token) && sameDef(token, element)) {
+    freeToken(doc, token);
+    element->closed = 1;
+    return;
+  }
+  reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
+  if (token) pushBackToken(doc);
+}
+
+bool isJsScript(const DocNode* element) {
+  if (!element->attrList) return true;
+  for (const NodeAttr* a = element->attrList; a; a = a->next) {
+    if (!a->attrDef || (a->attrDef->id != ATTR_LANGUAGE && a->attrDef->id != ATTR_TYPE)) continue;
+    if (a->value && strSearchNoCase(a->value, "javascript")) return true;
+  }
+  return false;
+}
+
+void moveObjectsFromHead(Document* /*doc*/, DocNode* html) {
+  DocNode* head = nullptr;
+  DocNode* body = nullptr;
+  for (DocNode* c = html ? html->firstChild : nullptr; c; c = c->next) {
+    if (!head && hasId(c, TAG_HEAD)) head = c;
+    if (!body && hasId(c, TAG_BODY)) body = c;
+  }
+  if (!head || !body) return;
+  DocNode* next = nullptr;
+  for (DocNode* c = head->firstChild; c; c = next) {
+    next = c->next;
+    if (!hasId(c, TAG_OBJECT) || !isStartOrEmptyTag(c)) continue;
+    bool movable = false;
+    for (DocNode* k = c->firstChild; k; k = k->next)
+      if (!hasId(k, TAG_PARAM)) {
+        movable = true;
+        break;
+      }
+    if (!movable) continue;
+    detachNode(c);
+    prependChild(body, c);
+  }
+}
+
+void parseBodyContent(Document* doc, DocNode* body, int /*mode*/) {
+  Scanner* sc = scannerOf(doc);
+  moveObjectsFromHead(doc, body->parent);
+  int mode = LEX_SKIP_SPACE;
+  bool firstInline = true;
+  for (;;) {
+    DocNode* token = nextToken(doc, mode);
+    // a. End of input.
+    if (!token) return;
+    // b. body start tag.
+    if (hasId(token, TAG_BODY) && token->kind == NODE_START) {
+      discardToken(doc, body, token);
+      continue;
+    }
+    // c. html.
+    if (hasId(token, TAG_HTML)) {
+      if (token->kind == NODE_START || sc->htmlEnded || !isEndTag(token)) {
+        discardToken(doc, body, token);
+      } else {
+        sc->htmlEnded = 1;
+        freeToken(doc, token);
+      }
+      continue;
+    }
+    // d. Anything after the body's end.
+    if (sc->bodyEnded && (isStartOrEmptyTag(token) || isEndTag(token)))
+      reportTagWarning(doc, body, token, MSG_CONTENT_AFTER_BODY);
+    // e. The body's end tag.
+    if (hasId(token, TAG_BODY) && isEndTag(token)) {
+      body->closed = 1;
+      trimBoundarySpace(body, doc);
+      freeToken(doc, token);
+      sc->bodyEnded = 1;
+      mode = LEX_SKIP_SPACE;
+      if (hasId(body->parent, TAG_NOFRAMES)) return;
+      continue;
+    }
+    // f. noframes.
+    if (hasId(token, TAG_NOFRAMES)) {
+      if (token->kind == NODE_START) {
+        appendChild(body, token);
+        parseBlockContent(doc, token, mode);
+        continue;
+      }
+      if (isEndTag(token) && hasId(body->parent, TAG_NOFRAMES)) {
+        trimBoundarySpace(body, doc);
+        pushBackToken(doc);
+        return;
+      }
+    }
+    // g. Frames inside a body inside noframes.
+    if ((hasId(token, TAG_FRAME) || hasId(token, TAG_FRAMESET)) &&
+        hasId(body->parent, TAG_NOFRAMES)) {
+      trimBoundarySpace(body, doc);
+      pushBackToken(doc);
+      return;
+    }
+    // h. Comments and the like.
+    if (placeIncidentalNode(body, token)) continue;
+    // i. Text.
+    if (isText(token)) {
+      if (token->textEnd - token->textStart <= 1 && mode == LEX_SKIP_SPACE &&
+          (token->textEnd == token->textStart || textBytes(doc)[token->textStart] == ' ')) {
+        freeToken(doc, token);
+        continue;
+      }
+      constrainToAllBut(doc, kStrictAndHtml20);
+      if (firstInline) {
+        firstInline = false;
+        if (inlineReopenAll(doc, token) > 0) continue;
+      }
+      appendChild(body, token);
+      mode = LEX_TEXT;
+      continue;
+    }
+    // j. DOCTYPE.
+    if (token->kind == NODE_DOCTYPE) {
+      relocateDoctype(body, doc, token);
+      continue;
+    }
+    // k. No definition, or param.
+    if (!token->elemDef || hasId(token, TAG_PARAM)) {
+      discardToken(doc, body, token);
+      continue;
+    }
+    // l.
+    sc->blocksEndInferred = 0;
+    // m. Things that cannot stand in the body as they are.
+    if (hasId(token, TAG_INPUT) || !hasModel(token, MODEL_BLOCK | MODEL_INLINE)) {
+      if (!hasModel(token, MODEL_HEAD)) reportTagWarning(doc, body, token, MSG_TAG_NOT_ALLOWED_IN);
+      if (hasModel(token, MODEL_HTML)) {
+        if (hasId(token, TAG_BODY) && body->implicit && !body->attrList) {
+          body->attrList = token->attrList;
+          token->attrList = nullptr;
+        }
+        freeToken(doc, token);
+        continue;
+      }
+      if (hasModel(token, MODEL_HEAD)) {
+        relocateToHead(doc, body, token);
+        continue;
+      }
+      if (hasModel(token, MODEL_LIST)) {
+        pushBackToken(doc);
+        token = newInferredElement(doc, TAG_UL);
+        decorateInferredList(doc, token);
+        sc->blocksEndInferred = 1;
+      } else if (hasModel(token, MODEL_DEFLIST)) {
+        pushBackToken(doc);
+        token = newInferredElement(doc, TAG_DL);
+        sc->blocksEndInferred = 1;
+      } else if (hasModel(token, MODEL_TABLE | MODEL_ROWGROUP | MODEL_ROW)) {
+        pushBackToken(doc);
+        token = newInferredElement(doc, TAG_TABLE);
+        sc->blocksEndInferred = 1;
+      } else if (hasId(token, TAG_INPUT)) {
+        pushBackToken(doc);
+        token = newInferredElement(doc, TAG_FORM);
+        sc->blocksEndInferred = 1;
+      } else if (hasModel(token, MODEL_FIELD)) {
+        freeToken(doc, token);
+        continue;
+      } else {
+        pushBackToken(doc);
+        return;
+      }
+    }
+    // n. Append.
+    if (isEndTag(token)) {
+      if (hasId(token, TAG_BR)) {
+        token->kind = NODE_START;
+      } else if (hasId(token, TAG_P)) {
+        token->kind = NODE_STARTEND;
+        token->implicit = 1;
+      } else if (hasModel(token, MODEL_INLINE)) {
+        inlineStackPop(doc, token);
+      }
+      if (isEndTag(token)) {
+        discardToken(doc, body, token);
+        continue;
+      }
+    }
+    if (hasModel(token, MODEL_INLINE) && !hasModel(token, MODEL_MIXED)) {
+      constrainToAllBut(doc, hasId(token, TAG_IMG) ? kStrictVersions : kStrictAndHtml20);
+      if (firstInline && !token->implicit) {
+        firstInline = false;
+        if (inlineReopenAll(doc, token) > 0) continue;
+      }
+      mode = LEX_TEXT;
+    } else {
+      firstInline = true;
+      mode = LEX_SKIP_SPACE;
+    }
+    if (token->implicit) reportTagWarning(doc, body, token, MSG_INSERTING_TAG);
+    appendChild(body, token);
+    parseElementContent(token, doc, mode);
+  }
+}
+
+void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
+  Scanner* sc = scannerOf(doc);
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= 0x10;
+  for (;;) {
+    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
+    if (!token) {
+      reportTagWarning(doc, frameset, nullptr, MSG_MISSING_ENDTAG_FOR);
+      return;
+    }
+    if (isEndTag(token) && sameDef(token, frameset)) {
+      freeToken(doc, token);
+      frameset->closed = 1;
+      trimBoundarySpace(frameset, doc);
+      return;
+    }
+    if (placeIncidentalNode(frameset, token)) continue;
+    if (!token->elemDef) {
+      discardToken(doc, frameset, token);
+      continue;
+    }
+    if (isStartOrEmptyTag(token) && hasModel(token, MODEL_HEAD)) {
+      relocateToHead(doc, frameset, token);
+      continue;
+    }
+    if (hasId(token, TAG_BODY)) {
+      pushBackToken(doc);
+      token = newInferredElement(doc, TAG_NOFRAMES);
+      reportTagWarning(doc, frameset, token, MSG_INSERTING_TAG);
+    }
+    if (token->kind == NODE_START && hasModel(token, MODEL_FRAMES)) {
+      appendChild(frameset, token);
+      sc->blocksEndInferred = 0;
+      parseElementContent(token, doc, LEX_TEXT);
+      continue;
+    }
+    if (token->kind == NODE_STARTEND && hasModel(token, MODEL_FRAMES)) {
+      appendChild(frameset, token);
+      continue;
+    }
+    discardToken(doc, frameset, token);
+  }
+}
+
+void parseNoFramesContent(Document* doc, DocNode* noframes, int /*mode*/) {
+  Scanner* sc = scannerOf(doc);
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= 0x20;
+  for (;;) {
+    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
+    if (!token) {
+      reportTagWarning(doc, noframes, nullptr, MSG_MISSING_ENDTAG_FOR);
+      return;
+    }
+    if (isEndTag(token) && sameDef(token, noframes)) {
+      freeToken(doc, token);
+      noframes->closed = 1;
+      trimBoundarySpace(noframes, doc);
+      return;
+    }
+    if (hasId(token, TAG_FRAME) || hasId(token, TAG_FRAMESET)) {
+      trimBoundarySpace(noframes, doc);
+      if (isEndTag(token)) {
+        discardToken(doc, noframes, token);
+        return;
+      }
+      reportTagWarning(doc, noframes, token, MSG_MISSING_ENDTAG_BEFORE);
+      pushBackToken(doc);
+      return;
+    }
+    if (hasId(token, TAG_HTML)) {
+      if (isStartOrEmptyTag(token))
+        discardToken(doc, noframes, token);
+      else
+        freeToken(doc, token);
+      continue;
+    }
+    if (placeIncidentalNode(noframes, token)) continue;
+    if (hasId(token, TAG_BODY) && token->kind == NODE_START) {
+      bool seenEnd = sc->bodyEnded;
+      appendChild(noframes, token);
+      parseElementContent(token, doc, LEX_SKIP_SPACE);
+      DocNode* docBody = locateBody(doc);
+      if (seenEnd && docBody && docBody != token) {
+        renameElement(doc, token, TAG_DIV, false, false);
+        relocateToBody(doc, token);
+      }
+      continue;
+    }
+    if ((!token->elemDef && !isText(token)) || isEndTag(token)) {
+      discardToken(doc, noframes, token);
+      continue;
+    }
+    if (!sc->bodyEnded) {
+      pushBackToken(doc);
+      DocNode* body = newInferredElement(doc, TAG_BODY);
+      if (optionGetBool(doc, OPT_OUTPUT_XML))
+        reportTagWarning(doc, noframes, body, MSG_INSERTING_TAG);
+      appendChild(noframes, body);
+      parseElementContent(body, doc, LEX_SKIP_SPACE);
+      continue;
+    }
+    DocNode* docBody = locateBody(doc);
+    if (!docBody) {
+      discardToken(doc, noframes, token);
+      continue;
+    }
+    if (isText(token)) {
+      pushBackToken(doc);
+      token = newInferredElement(doc, TAG_P);
+      reportTagWarning(doc, noframes, token, MSG_CONTENT_AFTER_BODY);
+    }
+    appendChild(docBody, token);
+    parseElementContent(token, doc, LEX_SKIP_SPACE);
+  }
+}
