@@ -47,11 +47,11 @@ struct RunResult {
 };
 
 struct Case {
-  const char* name;
+  const char* name = "";
   std::vector<std::string> args;
   std::string stdinText;
   const char* configEnv = nullptr;  // HTML_VEMO, relative to the run folder
-  int exitCode;
+  int exitCode = 0;
   // Expectations; an empty string means "not checked".
   std::string outEquals, outStartsWith;
   std::vector<std::string> errHas, errLacks;
@@ -120,15 +120,26 @@ TEST_P(CommandLine, Runs) {
   for (const auto& [file, text] : c.fileEquals) EXPECT_EQ(readFile(dir / file), text) << file;
 }
 
+Case makeCase(const char* name, std::vector<std::string> args, std::string stdinText,
+              const char* configEnv, int exitCode) {
+  Case c;
+  c.name = name;
+  c.args = std::move(args);
+  c.stdinText = std::move(stdinText);
+  c.configEnv = configEnv;
+  c.exitCode = exitCode;
+  return c;
+}
+
 Case versionCase(const char* name, const char* arg) {
-  Case c{name, {arg}, "", nullptr, 0};
+  Case c = makeCase(name, {arg}, "", nullptr, 0);
   c.outEquals = VERSION_LINE;
   c.errEmpty = true;
   return c;
 }
 
 Case helpCase(const char* name, const char* arg) {
-  Case c{name, {arg, "missing.html"}, "", nullptr, 0};
+  Case c = makeCase(name, {arg, "missing.html"}, "", nullptr, 0);
   c.outStartsWith = std::string(VEMO_BINARY) + " [option...] [file...] [option...] [file...]\n";
   c.errLacks = {"Can't open"};  // the run ends at the switch
   return c;
@@ -144,122 +155,122 @@ std::vector<Case> cases() {
   all.push_back(helpCase("HelpQuestionMark", "-?anything"));
   all.push_back(helpCase("HelpAnyCase", "-HeLp"));
   {
-    Case c{"XmlHelpIsWrapped", {"-xml-help"}, "", nullptr, 0};
+    Case c = makeCase("XmlHelpIsWrapped", {"-xml-help"}, "", nullptr, 0);
     c.outStartsWith = "<?xml version=\"1.0\"?>\n<cmdline version=\"3 February 2006\">\n";
     all.push_back(c);
   }
   {
-    Case c{"XmlConfigIsWrapped", {"-xml-config"}, "", nullptr, 0};
+    Case c = makeCase("XmlConfigIsWrapped", {"-xml-config"}, "", nullptr, 0);
     c.outStartsWith = "<?xml version=\"1.0\"?>\n<config version=\"3 February 2006\">\n";
     all.push_back(c);
   }
   {
     // Inputs before a listing switch are processed; the switch still ends with 0.
-    Case c{"VersionAfterAFailedInput", {"missing.html", "-v"}, "", nullptr, 0};
+    Case c = makeCase("VersionAfterAFailedInput", {"missing.html", "-v"}, "", nullptr, 0);
     c.outEquals = VERSION_LINE;
     c.errHas = {"Can't open \"missing.html\""};
     all.push_back(c);
   }
   {
-    Case c{"MissingInput", {"missing.html"}, "", nullptr, 2};
+    Case c = makeCase("MissingInput", {"missing.html"}, "", nullptr, 2);
     c.errHas = {"Can't open \"missing.html\""};
     all.push_back(c);
   }
   {
     // The run goes on with the next argument after an unreadable input.
-    Case c{"MissingThenMissing", {"one.html", "two.html"}, "", nullptr, 2};
+    Case c = makeCase("MissingThenMissing", {"one.html", "two.html"}, "", nullptr, 2);
     c.errHas = {"Can't open \"one.html\"", "Can't open \"two.html\""};
     all.push_back(c);
   }
   {
-    Case c{"ErrorFile", {"-f", "errs.txt", "missing.html"}, "", nullptr, 2};
+    Case c = makeCase("ErrorFile", {"-f", "errs.txt", "missing.html"}, "", nullptr, 2);
     c.errEmpty = true;
     c.fileHas = {{"errs.txt", "Can't open \"missing.html\""}};
     all.push_back(c);
   }
   {
     // An error file that cannot be made is itself an error of the run.
-    Case c{"UnopenableErrorFile", {"-f", "no-dir/errs.txt", "missing.html"}, "", nullptr, 2};
+    Case c =
+        makeCase("UnopenableErrorFile", {"-f", "no-dir/errs.txt", "missing.html"}, "", nullptr, 2);
     c.errHas = {"Can't open \"no-dir/errs.txt\"", "Can't open \"missing.html\""};
     all.push_back(c);
   }
   {
-    Case c{"UnopenableErrorFileCountsOnItsOwn",
-           {"-e", "-f", "no-dir/errs.txt", "good.html"},
-           "",
-           nullptr,
-           2};
+    Case c = makeCase("UnopenableErrorFileCountsOnItsOwn",
+                      {"-e", "-f", "no-dir/errs.txt", "good.html"}, "", nullptr, 2);
     c.errHas = {"Can't open \"no-dir/errs.txt\""};
     all.push_back(c);
   }
   {
-    Case c{"ErrorFileFromConfigFile", {"-config", "errfile.cfg", "missing.html"}, "", nullptr, 2};
+    Case c = makeCase("ErrorFileFromConfigFile", {"-config", "errfile.cfg", "missing.html"}, "",
+                      nullptr, 2);
     c.fileHas = {{"cfg-errs.txt", "Can't open \"missing.html\""}};
     c.errLacks = {"missing.html"};
     all.push_back(c);
   }
   {
-    Case c{
-        "ErrorFileFromTwoDashOption", {"--error-file", "e2.txt", "missing.html"}, "", nullptr, 2};
+    Case c = makeCase("ErrorFileFromTwoDashOption", {"--error-file", "e2.txt", "missing.html"}, "",
+                      nullptr, 2);
     c.fileHas = {{"e2.txt", "Can't open \"missing.html\""}};
     c.errLacks = {"missing.html"};
     all.push_back(c);
   }
   {
     // Without a number the value is taken as the next argument, a file name.
-    Case c{"WrapWithoutNumber", {"-wrap", "abc", "x.html"}, "", nullptr, 2};
+    Case c = makeCase("WrapWithoutNumber", {"-wrap", "abc", "x.html"}, "", nullptr, 2);
     c.errHas = {"Can't open \"abc\"", "Can't open \"x.html\""};
     all.push_back(c);
   }
   {
-    Case c{"WrapWithNumberConsumesIt", {"--wrap", "72", "x.html"}, "", nullptr, 2};
+    Case c = makeCase("WrapWithNumberConsumesIt", {"--wrap", "72", "x.html"}, "", nullptr, 2);
     c.errHas = {"Can't open \"x.html\""};
     c.errLacks = {"\"72\""};
     all.push_back(c);
   }
   {
-    Case c{"UnknownLetters", {"-I", "-hx", "-bz", "missing.html"}, "", nullptr, 2};
+    Case c = makeCase("UnknownLetters", {"-I", "-hx", "-bz", "missing.html"}, "", nullptr, 2);
     c.errHas = {"HTML Vemo: unknown option: I\n", "HTML Vemo: unknown option: h\n",
                 "HTML Vemo: unknown option: x\n", "HTML Vemo: unknown option: z\n"};
     c.errLacks = {"unknown option: b"};
     all.push_back(c);
   }
   {
-    Case c{
-        "WordsIgnoreCase", {"-INDENT", "-Quiet", "-UTF8", "-Omit", "missing.html"}, "", nullptr, 2};
+    Case c = makeCase("WordsIgnoreCase", {"-INDENT", "-Quiet", "-UTF8", "-Omit", "missing.html"},
+                      "", nullptr, 2);
     c.errLacks = {"unknown option"};
     all.push_back(c);
   }
   {
-    Case c{"LetterGroup", {"-imu", "-", "missing.html"}, "", nullptr, 2};
+    Case c = makeCase("LetterGroup", {"-imu", "-", "missing.html"}, "", nullptr, 2);
     c.errLacks = {"unknown option"};
     all.push_back(c);
   }
   {
     // An unknown two-dash name leaves its value to be read as a file name.
-    Case c{"UnknownTwoDashOption", {"--nosuchoption", "5"}, "", nullptr, 2};
+    Case c = makeCase("UnknownTwoDashOption", {"--nosuchoption", "5"}, "", nullptr, 2);
     c.errHas = {"unknown option: nosuchoption", "Can't open \"5\""};
     all.push_back(c);
   }
   {
-    Case c{"ConfigFromEnvironmentMissing", {"missing.html"}, "", "no-such.cfg", 2};
+    Case c = makeCase("ConfigFromEnvironmentMissing", {"missing.html"}, "", "no-such.cfg", 2);
     c.errHas = {"Loading config file \"no-such.cfg\" failed, err = -1\n"};
     all.push_back(c);
   }
   {
-    Case c{"ConfigFromEnvironmentFaulty", {"missing.html"}, "", "bad-value.cfg", 2};
+    Case c = makeCase("ConfigFromEnvironmentFaulty", {"missing.html"}, "", "bad-value.cfg", 2);
     c.errHas = {"missing or malformed argument for option: wrap",
                 "Loading config file \"bad-value.cfg\" failed, err = 1\n"};
     all.push_back(c);
   }
   {
-    Case c{"OutputFileNotMadeForAFailedInput", {"-o", "out.html", "missing.html"}, "", nullptr, 2};
+    Case c = makeCase("OutputFileNotMadeForAFailedInput", {"-o", "out.html", "missing.html"}, "",
+                      nullptr, 2);
     c.filesAbsent = {"out.html"};
     all.push_back(c);
   }
   {
-    Case c{
-        "OutputFileNotMadeForADocumentWithErrors", {"-o", "out.html", "bad.html"}, "", nullptr, 2};
+    Case c = makeCase("OutputFileNotMadeForADocumentWithErrors", {"-o", "out.html", "bad.html"}, "",
+                      nullptr, 2);
     c.errHas = {"is not recognized"};
     c.filesAbsent = {"out.html"};
     all.push_back(c);
@@ -267,76 +278,76 @@ std::vector<Case> cases() {
   {
     // Each input is judged on its own: the errors of the first do not stop
     // the second, clean one from being written.
-    Case c{"LaterInputJudgedOnItsOwn", {"-o", "out.html", "bad.html", "good.html"}, "", nullptr, 2};
+    Case c = makeCase("LaterInputJudgedOnItsOwn", {"-o", "out.html", "bad.html", "good.html"}, "",
+                      nullptr, 2);
     c.fileHas = {{"out.html", ""}};
     all.push_back(c);
   }
   {
-    Case c{"WriteBackRefusedWithErrors", {"-m", "bad.html"}, "", nullptr, 2};
+    Case c = makeCase("WriteBackRefusedWithErrors", {"-m", "bad.html"}, "", nullptr, 2);
     c.fileEquals = {{"bad.html", BAD}};
     all.push_back(c);
   }
   {
-    Case c{"ErrorsOnlyWritesNothing", {"-e", "-o", "out.html", "warn.html"}, "", nullptr, 1};
+    Case c =
+        makeCase("ErrorsOnlyWritesNothing", {"-e", "-o", "out.html", "warn.html"}, "", nullptr, 1);
     c.filesAbsent = {"out.html"};
     c.outEquals = "";
     all.push_back(c);
   }
   {
-    Case c{"CleanDocumentExitsZero", {"-e", "good.html"}, "", nullptr, 0};
+    Case c = makeCase("CleanDocumentExitsZero", {"-e", "good.html"}, "", nullptr, 0);
     c.errLacks = {"Warning:", "Error:"};
     all.push_back(c);
   }
   {
-    Case c{"WarningsExitOne", {"-e", "warn.html"}, "", nullptr, 1};
+    Case c = makeCase("WarningsExitOne", {"-e", "warn.html"}, "", nullptr, 1);
     c.errHas = {"Warning: "};
     all.push_back(c);
   }
   {
-    Case c{"WorstInputDecides",
-           {"-e", "warn.html", "good.html", "bad.html", "good.html"},
-           "",
-           nullptr,
-           2};
+    Case c = makeCase("WorstInputDecides",
+                      {"-e", "warn.html", "good.html", "bad.html", "good.html"}, "", nullptr, 2);
     all.push_back(c);
   }
   {
     // Arguments that end with a switch: standard input is read as well.
-    Case c{"StandardInputAfterTrailingSwitch", {"good.html", "-e"}, BAD, nullptr, 2};
+    Case c = makeCase("StandardInputAfterTrailingSwitch", {"good.html", "-e"}, BAD, nullptr, 2);
     c.errHas = {"is not recognized"};
     all.push_back(c);
   }
   {
-    Case c{"NoStandardInputAfterTrailingFile", {"-e", "good.html"}, BAD, nullptr, 0};
+    Case c = makeCase("NoStandardInputAfterTrailingFile", {"-e", "good.html"}, BAD, nullptr, 0);
     c.errLacks = {"is not recognized"};
     all.push_back(c);
   }
   {
-    Case c{"NoArgumentsReadsStandardInput", {}, BAD, nullptr, 2};
+    Case c = makeCase("NoArgumentsReadsStandardInput", {}, BAD, nullptr, 2);
     c.errHas = {"is not recognized"};
     all.push_back(c);
   }
   {
-    Case c{"ErrorFileAloneReadsStandardInput", {"-f", "errs.txt"}, BAD, nullptr, 2};
+    Case c = makeCase("ErrorFileAloneReadsStandardInput", {"-f", "errs.txt"}, BAD, nullptr, 2);
     c.fileHas = {{"errs.txt", "is not recognized"}};
     all.push_back(c);
   }
   {
-    Case c{"SwitchMissingItsValue", {"-e", "-o"}, WARNS, nullptr, 1};
+    Case c = makeCase("SwitchMissingItsValue", {"-e", "-o"}, WARNS, nullptr, 1);
     all.push_back(c);
   }
   {
-    Case c{"GnuEmacsNamesTheFile", {"-e", "--gnu-emacs", "yes", "bad.html"}, "", nullptr, 2};
+    Case c =
+        makeCase("GnuEmacsNamesTheFile", {"-e", "--gnu-emacs", "yes", "bad.html"}, "", nullptr, 2);
     c.errHas = {"bad.html:1:1: Error: <xyz> is not recognized!"};
     all.push_back(c);
   }
   {
-    Case c{"QuietDropsTheClosingText", {"-q", "-e", "good.html"}, "", nullptr, 0};
+    Case c = makeCase("QuietDropsTheClosingText", {"-q", "-e", "good.html"}, "", nullptr, 0);
     c.errEmpty = true;
     all.push_back(c);
   }
   {
-    Case c{"StandardInputNeverWrittenBack", {"-m"}, WARNS, nullptr, 1};
+    Case c = makeCase("StandardInputNeverWrittenBack", {"-m"}, WARNS, nullptr, 1);
     c.filesAbsent = {"(null)", ""};
     all.push_back(c);
   }
