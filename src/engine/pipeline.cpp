@@ -8,18 +8,13 @@
 #include "io/stream.h"
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
+#include "lexer/version.h"
 #include "parser/parser.h"
 #include "print/print.h"
 #include "report/report.h"
 #include "report/summary.h"
 #include "util/mem.h"
 #include "util/str.h"
-
-// The doctype routines of lexer/version.h, declared here while that header
-// and config/options.h both define the doctype-mode constants.
-void repairHtmlDoctype(Document* doc);
-void repairXhtmlDoctype(Document* doc);
-void ensureXmlDeclaration(Document* doc);
 
 static const char TREE_PANIC[] = "\nPanic - tree has lost its integrity\n";
 
