@@ -355,8 +355,8 @@ TEST(Reporters, EncodingMismatch) {
   optionSetInt(&cap.doc, OPT_INPUT_ENCODING, ENC_LATIN1);
   reportEncodingMismatch(&cap.doc, MSG_ENCODING_MISMATCH, ENC_UTF8);
   EXPECT_EQ(cap.text(),
-            "line 1 column 3 - Warning: specified input encoding (ISO-8859-1) does not match "
-            "actual input encoding (UTF-8)\n");
+            "line 1 column 3 - Warning: specified input encoding (iso-8859-1) does not match "
+            "actual input encoding (utf-8)\n");
   EXPECT_EQ(cap.doc.charFindings, 0x10u);
   reportEncodingMismatch(&cap.doc, MSG_INVALID_UTF8, ENC_UTF8);
   EXPECT_EQ(cap.text(), "");

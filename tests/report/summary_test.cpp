@@ -216,12 +216,15 @@ TEST(Explanations, AccessibilityCheckingGivesOnlyTheShortAdvice) {
             std::string::npos);
   EXPECT_EQ(out.find("The alt attribute"), std::string::npos);
 
+  // Without checking, the paragraphs chosen by the bits come first.
   Capture off;
-  off.doc.accessFindings = 1;  // set by the checker, but no paragraph bit
+  off.doc.accessFindings = 0x8;
   printExplanations(&off.doc);
   std::string plain = off.text();
-  EXPECT_EQ(plain.rfind("For further advice on how to make your pages accessible\nsee ", 0), 0u);
-  EXPECT_EQ(plain.find("The alt attribute"), std::string::npos);
+  EXPECT_EQ(plain.rfind("Use client-side image maps in preference to server-side image\n", 0), 0u);
+  EXPECT_NE(plain.find("For further advice on how to make your pages accessible\nsee "),
+            std::string::npos);
+  EXPECT_EQ(plain.find(ACCESS_CHECKS_ADDRESS), std::string::npos);
 }
 
 TEST(ClosingTexts, ClosingInfoAndAccessibilityTexts) {
