@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -356,6 +357,109 @@ std::vector<Case> cases() {
 
 INSTANTIATE_TEST_SUITE_P(Driver, CommandLine, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// What switches do to the options, read back from the current-configuration
+// listing, whose value column starts at position 39.
+struct SwitchCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::pair<std::string, std::string>> values;  // option -> shown value
+};
+
+std::map<std::string, std::string> shownValues(const std::string& listing) {
+  std::map<std::string, std::string> values;
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t nameEnd = line.find(' ');
+    if (nameEnd == 0 || nameEnd == std::string::npos || line.size() < 39) continue;
+    std::string value = line.substr(39);
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    values.emplace(line.substr(0, nameEnd), value);
+  }
+  return values;
+}
+
+class SwitchEffects : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(SwitchEffects, SetTheOptions) {
+  const SwitchCase& c = GetParam();
+  fs::path dir = fs::temp_directory_path() / ("vemo-switch-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string command =
+      "cd " + quoted(dir.string()) + " && env -u HTML_VEMO " + quoted(VEMO_BINARY);
+  for (const std::string& a : c.args) command += " " + quoted(a);
+  command += " -show-config </dev/null >listing.txt 2>errors.txt";
+  int status = std::system(command.c_str());
+  std::string listing = readFile(dir / "listing.txt");
+  std::string errors = readFile(dir / "errors.txt");
+  fs::remove_all(dir);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+  std::map<std::string, std::string> values = shownValues(listing);
+  for (const auto& [option, value] : c.values) {
+    ASSERT_TRUE(values.count(option)) << option << " not listed:\n" << listing;
+    EXPECT_EQ(values[option], value) << option;
+  }
+}
+
+const SwitchCase SWITCH_CASES[] = {
+    {"Defaults", {}, {{"wrap", "68"}, {"indent", "no"}, {"markup", "yes"}, {"write-back", "no"}}},
+    {"WrapNumber", {"-wrap", "72"}, {{"wrap", "72"}}},
+    {"WrapTwoDashesIsTheDriversScan", {"--wrap", " +40x"}, {{"wrap", "40"}}},
+    {"WrapWithoutNumberIsZero", {"-w", "x"}, {{"wrap", "0"}}},
+    {"WrapBeyondIntIsUnlimited", {"-w", "99999999999"}, {{"wrap", "2147483647"}}},
+    {"WrapNegativeIsUnlimited", {"-w", "-5"}, {{"wrap", "2147483647"}}},
+    {"WrapAtTheEndIsIgnored", {"-wrap"}, {{"wrap", "68"}}},
+    {"Access", {"-access", "2"}, {{"accessibility-check", "2 (Priority 2 Checks)"}}},
+    {"LetterGroup",
+     {"-imu"},
+     {{"indent", "auto"}, {"write-back", "yes"}, {"uppercase-tags", "yes"}}},
+    {"MoreLetters",
+     {"-bcenq"},
+     {{"bare", "yes"},
+      {"clean", "yes"},
+      {"markup", "no"},
+      {"numeric-entities", "yes"},
+      {"quiet", "yes"}}},
+    {"IndentRestoresZeroSpaces", {"--indent-spaces", "0", "-indent"}, {{"indent-spaces", "2"}}},
+    {"IndentKeepsOtherSpaces", {"--indent-spaces", "5", "-i"}, {{"indent-spaces", "5"}}},
+    {"TwoDashOptionByName",
+     {"--indent", "auto", "--Show-Warnings", "no"},
+     {{"indent", "auto"}, {"show-warnings", "no"}}},
+    {"Words",
+     {"-xml", "-asxhtml", "-ashtml", "-omit", "-upper", "-clean", "-bare", "-numeric", "-errors",
+      "-quiet"},
+     {{"input-xml", "yes"},
+      {"output-xhtml", "yes"},
+      {"output-html", "yes"},
+      {"hide-endtags", "yes"},
+      {"uppercase-tags", "yes"},
+      {"clean", "yes"},
+      {"bare", "yes"},
+      {"numeric-entities", "yes"},
+      {"markup", "no"},
+      {"quiet", "yes"}}},
+    {"AsXml", {"-asxml"}, {{"output-xhtml", "yes"}}},
+    {"Modify", {"-modify"}, {{"write-back", "yes"}}},
+    {"Change", {"-CHANGE"}, {{"write-back", "yes"}}},
+    {"Update", {"-update"}, {{"write-back", "yes"}}},
+    {"Utf8",
+     {"-utf8"},
+     {{"char-encoding", "utf8"}, {"input-encoding", "utf8"}, {"output-encoding", "utf8"}}},
+    {"Latin0",
+     {"-latin0"},
+     {{"char-encoding", "latin0"}, {"input-encoding", "latin0"}, {"output-encoding", "ascii"}}},
+    {"ShiftJis", {"-ShiftJIS"}, {{"input-encoding", "shiftjis"}, {"output-encoding", "shiftjis"}}},
+    {"TextValues",
+     {"-o", "out.html", "-lang", "fr", "-f", "errs.txt"},
+     {{"output-file", "out.html"}, {"language", "fr"}}},
+    {"OutputFileLongForm", {"--output-file", "o2.html"}, {{"output-file", "o2.html"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Driver, SwitchEffects, ::testing::ValuesIn(SWITCH_CASES),
+                         [](const ::testing::TestParamInfo<SwitchCase>& info) {
                            return std::string(info.param.name);
                          });
 
