@@ -33,10 +33,21 @@ bool findInTable(const std::array<ByteMapping, N>& table, uint32_t c, uint32_t* 
   return false;
 }
 
-uint32_t latin0Byte(uint32_t c) {
-  for (const ByteMapping& m : latin0Differences)
-    if (m.code == c) return m.byte;
-  return c;
+// ISO-8859-15 has no place for characters above U+00FF other than its eight
+// replacements, nor for the eight Latin-1 characters those replaced; writing
+// their low 8 bits would put a different character in the output, so they
+// are left out like any character an 8-bit table lacks.
+bool latin0Byte(uint32_t c, uint32_t* byte) {
+  for (const ByteMapping& m : latin0Differences) {
+    if (m.code == c) {
+      *byte = m.byte;
+      return true;
+    }
+    if (m.byte == c) return false;
+  }
+  if (c > 0xFF) return false;
+  *byte = c;
+  return true;
 }
 
 // Mirrors the reader's tracker so that the high bit it adds to two-byte
@@ -94,7 +105,7 @@ void encodeChar(CharWriter* w, uint32_t c) {
   uint32_t byte = 0;
   switch (w->encoding) {
     case ENC_LATIN0:
-      putByte(w, latin0Byte(c));
+      if (latin0Byte(c, &byte)) putByte(w, byte);
       break;
     case ENC_UTF8: {
       int count = 0;

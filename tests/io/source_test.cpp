@@ -1,0 +1,269 @@
+// Byte sources and byte-order marks: file sources fed a few bytes per read,
+// the byte pushback, and text written under every encoding read back again.
+
+#include <string>
+#include <vector>
+
+#include "io_helpers.h"
+
+namespace {
+
+using Sources = IoDocumentTest;
+
+const size_t kChunkSizes[] = {1, 2, 3, 7, 4096};
+
+// Reads the bytes through a file source handing out `chunk` bytes per read.
+struct ChunkedReader {
+  ChunkedBytes bytes;
+  FILE* file = nullptr;
+  CharReader* reader = nullptr;
+  ChunkedReader(Document* doc, const std::string& data, size_t chunk, int encoding) {
+    bytes.data = data;
+    bytes.chunk = chunk;
+    file = openChunked(&bytes);
+    reader = makeFileReader(doc, file, encoding);
+    doc->activeReader = reader;
+  }
+  ~ChunkedReader() {
+    releaseReader(reader);
+    std::fclose(file);
+  }
+};
+
+TEST_F(Sources, FileSourceEndIsKnownOnlyAfterAReadMeetsIt) {
+  ChunkedReader in(doc, "a", 1, ENC_ASCII);
+  EXPECT_FALSE(atEndOfInput(in.reader));
+  EXPECT_EQ(readChar(in.reader), uint32_t('a'));
+  EXPECT_FALSE(atEndOfInput(in.reader));
+  EXPECT_EQ(readChar(in.reader), END_OF_INPUT);
+  EXPECT_TRUE(atEndOfInput(in.reader));
+  EXPECT_EQ(readChar(in.reader), END_OF_INPUT);
+}
+
+TEST_F(Sources, FileSourceGivesBackManyBytesInOrder) {
+  ChunkedBytes bytes;
+  bytes.data = "xyz";
+  bytes.chunk = 2;
+  FILE* file = openChunked(&bytes);
+  InputSource s = makeFileSource(file);
+  // More than the first 256-byte pushback block, most recent first.
+  for (int i = 0; i < 700; ++i) s.ungetByte(i % 256, s.data);
+  EXPECT_FALSE(s.endOfInput(s.data));
+  for (int i = 699; i >= 0; --i) ASSERT_EQ(s.getByte(s.data), i % 256) << i;
+  EXPECT_EQ(s.getByte(s.data), 'x');
+  s.ungetByte('x', s.data);
+  EXPECT_EQ(s.getByte(s.data), 'x');
+  EXPECT_EQ(s.getByte(s.data), 'y');
+  EXPECT_EQ(s.getByte(s.data), 'z');
+  EXPECT_EQ(s.getByte(s.data), -1);
+  EXPECT_TRUE(s.endOfInput(s.data));
+  releaseFileSource(&s, true);  // closes the stream too
+  EXPECT_EQ(s.data, nullptr);
+}
+
+TEST_F(Sources, MemorySourceStepsBackNeverBeforeTheStart) {
+  const unsigned char data[] = {'a', 'b'};
+  ByteBuffer buffer;
+  buffer.bytes = data;
+  buffer.size = buffer.capacity = 2;
+  InputSource s = makeMemorySource(&buffer);
+  s.ungetByte('q', s.data);  // nothing before the start: ignored
+  EXPECT_EQ(s.getByte(s.data), 'a');
+  EXPECT_EQ(s.getByte(s.data), 'b');
+  EXPECT_TRUE(s.endOfInput(s.data));
+  EXPECT_EQ(s.getByte(s.data), -1);
+  s.ungetByte('b', s.data);
+  EXPECT_EQ(s.getByte(s.data), 'b');
+}
+
+TEST_F(Sources, ByteOrderMarks) {
+  struct Case {
+    std::string bytes;
+    int configured;
+    int found;
+    const char* mismatch;  // the two charset names of the warning, or null
+    std::vector<uint32_t> rest;
+  };
+  const Case cases[] = {
+      {std::string("\xFE\xFF\0A", 4), ENC_UTF16, ENC_UTF16BE, nullptr, {'A'}},
+      {std::string("\xFE\xFF\0A", 4), ENC_UTF16BE, ENC_UTF16BE, nullptr, {'A'}},
+      {std::string("\xFE\xFF\0A", 4),
+       ENC_LATIN1,
+       ENC_UTF16BE,
+       "(iso-8859-1) does not match actual input encoding (utf-16)",
+       {'A'}},
+      {std::string("\xFF\xFE"
+                   "A\0",
+                   4),
+       ENC_UTF16,
+       ENC_UTF16LE,
+       nullptr,
+       {'A'}},
+      {std::string("\xFF\xFE"
+                   "A\0",
+                   4),
+       ENC_UTF16LE,
+       ENC_UTF16LE,
+       nullptr,
+       {'A'}},
+      {std::string("\xFF\xFE"
+                   "A\0",
+                   4),
+       ENC_UTF16BE,
+       ENC_UTF16LE,
+       "(utf-16) does not match actual input encoding (utf-16)",
+       {'A'}},
+      {std::string("\xFF\xFE"
+                   "A\0",
+                   4),
+       ENC_LATIN1,
+       ENC_UTF16LE,
+       "(iso-8859-1) does not match actual input encoding (utf-16)",
+       {'A'}},
+      {"\xEF\xBB\xBF"
+       "a\xC3\xA9",
+       ENC_UTF8,
+       ENC_UTF8,
+       nullptr,
+       {'a', 0xE9}},
+      {"\xEF\xBB\xBF"
+       "a",
+       ENC_ASCII,
+       ENC_UTF8,
+       "(us-ascii) does not match actual input encoding (utf-8)",
+       {'a'}},
+      {"\xEF\xBB\xBF",
+       ENC_RAW,
+       ENC_UTF8,
+       "(unknown) does not match actual input encoding (utf-8)",
+       {}},
+      // No mark: every byte is read again, first byte first.
+      {"\xEF\xBB"
+       "a",
+       ENC_LATIN1,
+       -1,
+       nullptr,
+       {0xEF, 0xBB, 'a'}},
+      {"\xEF\xBB", ENC_LATIN1, -1, nullptr, {0xEF, 0xBB}},
+      {"\xFE", ENC_LATIN1, -1, nullptr, {0xFE}},
+      {"abcd", ENC_LATIN1, -1, nullptr, {'a', 'b', 'c', 'd'}},
+      {"", ENC_UTF8, -1, nullptr, {}},
+      {std::string("\0<\0a", 4), ENC_UTF16, -1, nullptr, {'<', 'a'}},
+  };
+  for (const Case& c : cases) {
+    for (size_t chunk : {size_t(0), size_t(1), size_t(2)}) {  // 0: memory source
+      SCOPED_TRACE(hexBytes(c.bytes) + " under " + encodingOptionName(c.configured) + " chunk " +
+                   std::to_string(chunk));
+      size_t before = messages().size();
+      doc->inputHadByteOrderMark = 0;
+      doc->charFindings = 0;
+      auto check = [&](CharReader* r) {
+        int found = readByteOrderMark(r);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(doc->inputHadByteOrderMark, c.found >= 0 ? 1u : 0u);
+        std::string added = messages().substr(before);
+        if (c.mismatch) {
+          EXPECT_EQ(added, std::string("line 1 column 1 - Warning: specified input encoding ") +
+                               c.mismatch + "\n");
+          EXPECT_EQ(doc->charFindings, 0x10u);
+        } else {
+          EXPECT_EQ(added, "");
+        }
+        if (found >= 0) setReaderEncoding(r, found);
+        EXPECT_EQ(readAll(r), c.rest);
+      };
+      if (chunk == 0) {
+        check(readerOver(c.bytes, c.configured));
+      } else {
+        ChunkedReader in(doc, c.bytes, chunk, c.configured);
+        check(in.reader);
+      }
+    }
+  }
+}
+
+// A sample each encoding can carry, with line ends and a multi-byte
+// character at the very end.
+struct Sample {
+  int encoding;
+  std::vector<uint32_t> text;
+};
+
+std::vector<Sample> samples() {
+  return {
+      {ENC_RAW, {'a', '\n', 0xA0, 0xFF, '\n', 0x93}},
+      {ENC_ASCII, {'<', 'p', '>', '\n', 'x', 0xE9}},
+      {ENC_LATIN0, {'a', 0x20AC, '\n', 0x0160, 0xE9, 0x0178}},
+      {ENC_LATIN1, {'a', '\n', 0xE9, 0xFF}},
+      {ENC_UTF8, {'a', 0xE9, '\n', 0x20AC, 0x10FFFD, '\n', 0x1F600}},
+      {ENC_ISO2022, {'a', 27, '$', 'B', 0xB0, 0xA1, 0xC6, 0xFC, 27, '(', 'B', 'x', '\n', 'y'}},
+      {ENC_MAC, {'a', 0x20AC, '\n', 0xC4, 0xF8FF, 0x02C7}},
+      {ENC_WIN1252, {'a', 0x20AC, '\n', 0x201C, 0xE9, 0x0178}},
+      {ENC_IBM858, {'a', 0x20AC, '\n', 0x2591, 0xC7, 0xA0}},
+      {ENC_UTF16LE, {'a', 0xE9, '\n', 0x20AC, 0x1F600}},
+      {ENC_UTF16BE, {'a', 0xE9, '\n', 0x20AC, 0x1F600}},
+      {ENC_UTF16, {'a', 0xE9, '\n', 0x20AC, 0x1F600}},
+      {ENC_BIG5, {'a', 0xA440, '\n', 0xB140}},
+      {ENC_SHIFTJIS, {'a', 0xB1, '\n', 0x82A0}},
+  };
+}
+
+bool carriesMark(int encoding) {
+  return encoding == ENC_UTF8 || encoding == ENC_UTF16LE || encoding == ENC_UTF16BE ||
+         encoding == ENC_UTF16;
+}
+
+TEST_F(Sources, EveryEncodingReadsBackWhatItWrote) {
+  for (const Sample& sample : samples()) {
+    for (int newline : {NL_LF, NL_CRLF, NL_CR}) {
+      for (bool mark : {false, true}) {
+        StringWriter out(sample.encoding, newline);
+        if (mark) writeByteOrderMark(&out.writer);
+        out.put(sample.text);
+        for (size_t chunk : kChunkSizes) {
+          SCOPED_TRACE(std::string(encodingOptionName(sample.encoding)) + " newline " +
+                       std::to_string(newline) + (mark ? " with mark" : "") + " chunk " +
+                       std::to_string(chunk) + ": " + hexBytes(out.bytes));
+          ChunkedReader in(doc, out.bytes, chunk, sample.encoding);
+          int found = readByteOrderMark(in.reader);
+          if (mark && carriesMark(sample.encoding)) {
+            EXPECT_NE(found, -1);
+            if (found >= 0) setReaderEncoding(in.reader, found);
+          } else {
+            EXPECT_EQ(found, -1);
+          }
+          EXPECT_EQ(readAll(in.reader), sample.text);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(messages(), "");
+}
+
+// Every byte an 8-bit table defines survives a trip through reader and
+// writer unchanged.
+TEST_F(Sources, EightBitBytesRoundTrip) {
+  struct Range {
+    int encoding;
+    int first, last;
+  };
+  const Range ranges[] = {
+      {ENC_MAC, 0x80, 0xFF},    {ENC_IBM858, 0x80, 0xFF}, {ENC_WIN1252, 0x80, 0xFF},
+      {ENC_LATIN0, 0xA0, 0xFF}, {ENC_LATIN1, 0xA0, 0xFF}, {ENC_RAW, 0x80, 0xFF},
+  };
+  for (const Range& range : ranges) {
+    std::string bytes;
+    for (int b = range.first; b <= range.last; ++b) {
+      if (range.encoding == ENC_WIN1252 && win1252ToUnicode(uint32_t(b)) == 0 && b < 160) continue;
+      bytes += char(b);
+    }
+    SCOPED_TRACE(encodingOptionName(range.encoding));
+    auto chars = readAll(readerOver(bytes, range.encoding));
+    StringWriter out(range.encoding);
+    out.put(chars);
+    EXPECT_EQ(hexBytes(out.bytes), hexBytes(bytes));
+  }
+  EXPECT_EQ(messages(), "");
+}
+
+}  // namespace

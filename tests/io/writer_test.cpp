@@ -1,0 +1,121 @@
+// The character writer: newline modes and the bytes each encoding gives a
+// character, the byte-order mark, and the writers over files.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "io_helpers.h"
+
+namespace {
+
+TEST(Writer, EncodesCharactersByEncoding) {
+  struct Case {
+    int encoding;
+    int newline;
+    std::vector<uint32_t> chars;
+    const char* bytes;  // hex
+  };
+  const Case cases[] = {
+      {ENC_UTF16LE, NL_CRLF, {'\n'}, "0D 00 0A 00"},
+      {ENC_UTF16BE, NL_CR, {'\n'}, "00 0D"},
+      {ENC_UTF16, NL_LF, {'\n'}, "00 0A"},
+      {ENC_LATIN1, NL_CRLF, {'a', '\n'}, "61 0D 0A"},
+      {ENC_UTF8, NL_CR, {'\n', '\n'}, "0D 0D"},
+      {ENC_UTF16BE, NL_LF, {0x1F600}, "D8 3D DE 00"},
+      {ENC_UTF16LE, NL_LF, {0x1F600}, "3D D8 00 DE"},
+      {ENC_UTF16, NL_LF, {0x10FFFD}, "DB FF DF FD"},
+      {ENC_UTF16BE, NL_LF, {0x1FFFE, 0x10FFFF, 0x110000}, ""},  // refused
+      {ENC_UTF16LE, NL_LF, {0xE9, 0xFFFE}, "E9 00 FE FF"},
+      {ENC_UTF8, NL_LF, {0x1F600}, "F0 9F 98 80"},
+      {ENC_UTF8, NL_LF, {0xE9, 0xD800}, "C3 A9 ED A0 80"},
+      {ENC_UTF8, NL_LF, {0xFFFE, 0xFFFF, 0x110000}, ""},
+      {ENC_WIN1252, NL_LF, {0x20AC}, "80"},
+      {ENC_LATIN0, NL_LF, {0x20AC}, "A4"},
+      {ENC_MAC, NL_LF, {0x20AC}, "DB"},
+      {ENC_IBM858, NL_LF, {0x20AC}, "D5"},
+      {ENC_WIN1252, NL_LF, {0x0141}, ""},
+      {ENC_WIN1252, NL_LF, {0x81, 0x9D, 0xE9, 0x201C, 0x0178}, "E9 93 9F"},
+      {ENC_MAC, NL_LF, {'a', 0xE9, 0xF8FF, 0x0141, 0x80}, "61 8E F0"},
+      {ENC_IBM858, NL_LF, {0xC7, 0x2591, 0xA0, 0x0131}, "80 B0 FF"},
+      {ENC_LATIN0,
+       NL_LF,
+       {0x0160, 0x0161, 0x017D, 0x017E, 0x0152, 0x0153, 0x0178, 0xE9},
+       "A6 A8 B4 B8 BC BD BE E9"},
+      // Characters ISO-8859-15 cannot carry are left out, not written as a
+      // different character.
+      {ENC_LATIN0, NL_LF, {0x0141, 0xA4, 0xBD, 'z'}, "7A"},
+      {ENC_LATIN1, NL_LF, {0xE9, 0xFF}, "E9 FF"},
+      {ENC_ASCII, NL_LF, {'a', 0xE9}, "61 E9"},
+      {ENC_RAW, NL_LF, {0x93}, "93"},
+      {ENC_BIG5, NL_LF, {'a', 0xA440, 0xB140}, "61 A4 40 B1 40"},
+      {ENC_SHIFTJIS, NL_LF, {'a', 0xB1, 0x82A0}, "61 B1 82 A0"},
+      {ENC_ISO2022,
+       NL_LF,
+       {0x1B, 0x24, 0x42, 0xB0, 0xA1, 0x1B, 0x28, 0x42},
+       "1B 24 42 30 21 1B 28 42"},
+      {ENC_ISO2022,
+       NL_LF,
+       {0x1B, 0x24, 0x28, 0x44, 0xB0, 0xA1, 0x1B, 0x28, 0x42, 0xB0},
+       "1B 24 28 44 30 21 1B 28 42 B0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(encodingOptionName(c.encoding)) + " newline " +
+                 std::to_string(c.newline));
+    StringWriter out(c.encoding, c.newline);
+    out.put(c.chars);
+    EXPECT_EQ(hexBytes(out.bytes), c.bytes);
+  }
+}
+
+TEST(Writer, ByteOrderMarkOnlyForUnicodeEncodings) {
+  for (int encoding = 0; encoding < ENCODING_COUNT; ++encoding) {
+    SCOPED_TRACE(encodingOptionName(encoding));
+    StringWriter out(encoding);
+    writeByteOrderMark(&out.writer);
+    const char* expected = encoding == ENC_UTF8      ? "EF BB BF"
+                           : encoding == ENC_UTF16LE ? "FF FE"
+                           : encoding == ENC_UTF16BE ? "FE FF"
+                           : encoding == ENC_UTF16   ? "FE FF"
+                                                     : "";
+    EXPECT_EQ(hexBytes(out.bytes), expected);
+  }
+}
+
+TEST(Writer, FileWriterWritesAndClosesItsFile) {
+  auto path = std::filesystem::temp_directory_path() /
+              ("vemo_io_writer_" + std::to_string(getpid()) + ".txt");
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  CharWriter* w = makeFileWriter(file, ENC_UTF8, NL_CRLF);
+  for (uint32_t c : {uint32_t('a'), uint32_t('\n'), uint32_t(0x20AC)}) writeChar(c, w);
+  releaseWriter(w);  // closes the file, flushing it
+  FILE* in = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  std::string got;
+  for (int c; (c = std::fgetc(in)) != EOF;) got += char(c);
+  std::fclose(in);
+  std::filesystem::remove(path);
+  EXPECT_EQ(hexBytes(got), "61 0D 0A E2 82 AC");
+}
+
+TEST(Writer, StandardStreamsOutliveTheirWriters) {
+  CharWriter* shared = standardErrorWriter();
+  EXPECT_EQ(standardErrorWriter(), shared);
+  EXPECT_EQ(shared->encoding, ENC_ASCII);
+  EXPECT_EQ(shared->newlineMode, NL_CRLF);
+  EXPECT_EQ(shared->sink.data, stderr);
+  releaseWriter(shared);
+  EXPECT_EQ(standardErrorWriter(), shared);
+  EXPECT_NE(fcntl(STDERR_FILENO, F_GETFD), -1);
+
+  // A document written to standard output must not close it for the next.
+  CharWriter* out = makeFileWriter(stdout, ENC_UTF8, NL_LF);
+  releaseWriter(out);
+  EXPECT_NE(fcntl(STDOUT_FILENO, F_GETFD), -1);
+}
+
+}  // namespace
