@@ -14,7 +14,7 @@ enum CharClassBit : uint8_t {
   CC_UPPER = 0x40,
 };
 
-// Fills the table; only ORs bits, so it may run at every Document creation.
+// Kept for Document creation; the table itself is built at compile time.
 void initCharacterClasses();
 uint8_t charClassBits(uint32_t c);
 

@@ -1,0 +1,400 @@
+// Attributes of a start tag (and the pseudo-attributes of the XML
+// declaration). Names and values pass through the text buffer, which is
+// rolled back once they are copied out; server-script blocks standing among
+// the attributes keep their text there.
+
+#include "config/options.h"
+#include "dict/attributes.h"
+#include "engine/document.h"
+#include "io/stream.h"
+#include "lexer/scanner.h"
+#include "lexer/tree.h"
+#include "report/report.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+namespace {
+
+bool inputIsXml(const Document* doc) {
+  return optionGetBool(doc, OPT_INPUT_XML);
+}
+
+void rollBack(Scanner* scanner, uint32_t length) {
+  scanner->length = length;
+  if (scanner->textBuffer) scanner->textBuffer[length] = '\0';
+}
+
+char* copyOut(Scanner* scanner, uint32_t start) {
+  char* text = strDuplicateN(scanner->textBuffer ? scanner->textBuffer + start : "",
+                             scanner->length - start);
+  rollBack(scanner, start);
+  return text;
+}
+
+char lastByte(const Scanner* scanner, uint32_t start) {
+  return scanner->length > start ? scanner->textBuffer[scanner->length - 1] : '\0';
+}
+
+// Reports an attribute problem about a name and value not (yet) in a list.
+void reportNamedProblem(Document* doc, DocNode* element, const char* name, const char* value,
+                        int code) {
+  NodeAttr attr;
+  attr.attrName = const_cast<char*>(name);
+  attr.value = const_cast<char*>(value);
+  reportAttributeProblem(doc, element, &attr, code);
+}
+
+bool keepsEdgeSpace(const char* name) {
+  return strCompareNoCase(name, "alt") == 0 || strCompareNoCase(name, "title") == 0 ||
+         strCompareNoCase(name, "value") == 0 || strCompareNoCase(name, "prompt") == 0;
+}
+
+// A value that begins with "<": server instructions ("<%", "<?", "<@") run
+// to the next ">"; anything else to white space or ">". Returns the
+// delimiter the value can be printed with.
+int scanServerScriptValue(Document* doc, DocNode* element) {
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+  int delimiter = 34;
+  appendChar(scanner, '<');
+  uint32_t c = readChar(reader);
+  if (c == '%' || c == '?' || c == '@') {
+    appendChar(scanner, c);
+    while ((c = readChar(reader)) != END_OF_INPUT) {
+      appendChar(scanner, c);
+      if (c == '>') break;
+    }
+    return delimiter;
+  }
+  ungetChar(c, reader);
+  while ((c = readChar(reader)) != END_OF_INPUT) {
+    if (c == '>') {
+      ungetChar(c, reader);
+      break;
+    }
+    if (isWhite(c)) break;
+    appendChar(scanner, c);
+    if (c != '"' && c != '\'') continue;
+    uint32_t quote = c;
+    for (;;) {
+      c = readChar(reader);
+      if (c == END_OF_INPUT) {
+        reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_END_OF_FILE_ATTR);
+        return 0;
+      }
+      if (c == '>') {
+        ungetChar(c, reader);
+        reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_GT);
+        return 0;
+      }
+      appendChar(scanner, c);
+      if (c == quote) break;
+    }
+    if (quote == '"') delimiter = 39;
+  }
+  return delimiter;
+}
+
+}  // namespace
+
+bool isValidXmlName(const char* name) {
+  if (!name || !*name) return false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
+  uint32_t c = 0;
+  p += decodeUtf8Char(p, &c) + 1;
+  if (!isXmlLetter(c) && c != '_' && c != ':') return false;
+  while (*p) {
+    p += decodeUtf8Char(p, &c) + 1;
+    if (!isXmlNameChar(c)) return false;
+  }
+  return true;
+}
+
+bool isValidAttributeName(const Document* doc, const char* name) {
+  if (!name || !*name) return false;
+  bool ascii = isLetter(static_cast<unsigned char>(name[0]));
+  for (const char* p = name + 1; ascii && *p; ++p)
+    ascii = isNameChar(static_cast<unsigned char>(*p));
+  if (ascii) return true;
+  return inputIsXml(doc) && isValidXmlName(name);
+}
+
+DocNode* scanServerScriptBlock(Document* doc, bool php) {
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+  const char closing = php ? '?' : '%';
+  const uint32_t start = scanner->length;
+  uint32_t c;
+  while ((c = readChar(reader)) != END_OF_INPUT) {
+    appendChar(scanner, c);
+    if (c == '>' && scanner->length - start >= 2 &&
+        scanner->textBuffer[scanner->length - 2] == closing) {
+      rollBack(scanner, scanner->length - 2);
+      break;
+    }
+  }
+  DocNode* node = nullptr;
+  if (scanner->length > start) {
+    scanner->tokenStart = start;
+    scanner->tokenEnd = scanner->length;
+    node = makeNodeOfKind(doc, php ? NODE_PHP : NODE_ASP);
+  }
+  scanner->tokenStart = scanner->length;
+  return node;
+}
+
+char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** phpBlock,
+                        bool* endedWithSlash) {
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+  *aspBlock = nullptr;
+  *phpBlock = nullptr;
+  uint32_t c;
+  for (;;) {
+    c = readChar(reader);
+    if (c == '/') {
+      uint32_t next = readChar(reader);
+      if (next == '>') {
+        *endedWithSlash = true;
+        return nullptr;
+      }
+      ungetChar(next, reader);
+      break;
+    }
+    if (c == '>') return nullptr;
+    if (c == '<') {
+      uint32_t next = readChar(reader);
+      if (next == '%') {
+        *aspBlock = scanServerScriptBlock(doc, false);
+        return nullptr;
+      }
+      if (next == '?') {
+        *phpBlock = scanServerScriptBlock(doc, true);
+        return nullptr;
+      }
+      ungetChar(next, reader);
+      ungetChar('<', reader);
+      reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_GT);
+      return nullptr;
+    }
+    if (c == '=') {
+      reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_EQUALSIGN);
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_QUOTEMARK);
+      continue;
+    }
+    if (c == END_OF_INPUT) {
+      reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_END_OF_FILE_ATTR);
+      return nullptr;
+    }
+    if (isWhite(c)) continue;
+    break;
+  }
+
+  const bool xml = inputIsXml(doc);
+  const uint32_t start = scanner->length;
+  for (;; c = readChar(reader)) {
+    if (c == '=' || c == '>' || c == '<' || c == END_OF_INPUT) {
+      ungetChar(c, reader);
+      break;
+    }
+    if ((c == '"' || c == '\'') && lastByte(scanner, start) == '-') {
+      rollBack(scanner, scanner->length - 1);
+      ungetChar(c, reader);
+      break;
+    }
+    if (isWhite(c)) break;
+    appendChar(scanner, xml ? c : toLower(c));
+  }
+  if (scanner->length == start) return nullptr;
+  return copyOut(scanner, start);
+}
+
+char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool foldCase,
+                         bool* endedWithSlash, int* delimiter) {
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+  *delimiter = 34;
+  const bool collapse = !optionGetBool(doc, OPT_LITERAL_ATTRIBUTES);
+
+  uint32_t c;
+  do c = readChar(reader);
+  while (isWhite(c));
+  if (c != '=' && c != '"' && c != '\'') {
+    ungetChar(c, reader);
+    return nullptr;
+  }
+  do c = readChar(reader);
+  while (isWhite(c));
+
+  uint32_t quote = 0;
+  if (c == '"' || c == '\'') {
+    quote = c;
+  } else if (c == '<') {
+    const uint32_t start = scanner->length;
+    *delimiter = scanServerScriptValue(doc, element);
+    return copyOut(scanner, start);
+  } else {
+    ungetChar(c, reader);
+  }
+
+  const bool isUrl = isUrlAttribute(doc, name);
+  const uint32_t start = scanner->length;
+  int markupCount = 0;  // line ends, "<" and ">" inside a quoted value
+  bool sawGreater = false;
+
+  for (;;) {
+    c = readChar(reader);
+    if (c == END_OF_INPUT) {
+      reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_END_OF_FILE_ATTR);
+      break;
+    }
+    if (quote) {
+      if (c == quote) break;
+      if (c == '\n' || c == '<' || c == '>') {
+        ++markupCount;
+        if (c == '>') sawGreater = true;
+      }
+    } else {
+      if (c == '>') {
+        ungetChar(c, reader);
+        break;
+      }
+      if (c == '"' || c == '\'') {
+        reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_QUOTEMARK);
+        uint32_t next = readChar(reader);
+        if (next == '>') {
+          appendChar(scanner, c);
+          ungetChar(next, reader);
+          break;
+        }
+        ungetChar(next, reader);
+      } else if (c == '<') {
+        // The tag ends here and the "<" starts the next token.
+        ungetChar('<', reader);
+        ungetChar('>', reader);
+        reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_GT);
+        break;
+      } else if (c == '/') {
+        uint32_t next = readChar(reader);
+        ungetChar(next, reader);
+        if (next == '>' && !isUrl) {
+          *endedWithSlash = true;
+          break;
+        }
+      } else if (isWhite(c)) {
+        break;
+      }
+    }
+
+    if (c == '&') {
+      appendChar(scanner, c);
+      scanEntity(doc, LEX_SKIP_SPACE);
+      if (collapse && isLineEnd(static_cast<unsigned char>(lastByte(scanner, start))))
+        scanner->textBuffer[scanner->length - 1] = ' ';
+      continue;
+    }
+    if (c == '\\') {
+      uint32_t next = readChar(reader);
+      if (next == '\n') {
+        c = next;
+      } else {
+        ungetChar(next, reader);
+      }
+    }
+    if (isWhite(c)) {
+      if (collapse) {
+        if (isLineEnd(c) && isUrl) {
+          reportAttributeProblem(doc, element, nullptr, MSG_NEWLINE_IN_URI);
+          continue;
+        }
+        c = ' ';
+        if (lastByte(scanner, start) == ' ') continue;
+      }
+    } else if (foldCase) {
+      c = toLower(c);
+    }
+    appendChar(scanner, c);
+  }
+
+  if (quote && markupCount > 10 && sawGreater && collapse && !isScriptAttribute(doc, name)) {
+    const char* value = scanner->textBuffer + start;
+    size_t length = scanner->length - start;
+    bool scriptUrl = isUrl && length >= 11 && strCompareN(value, "javascript:", 11) == 0;
+    bool xmlIsland = length >= 5 && strCompareN(value, "<xml ", 5) == 0;
+    if (!scriptUrl && !xmlIsland) reportTagError(doc, nullptr, element, MSG_MISSING_QUOTEMARK);
+  }
+
+  if (!quote && scanner->length == start) return nullptr;
+  char* value = copyOut(scanner, start);
+  if (collapse && !keepsEdgeSpace(name)) {
+    char* begin = value;
+    while (*begin && isWhite(static_cast<unsigned char>(*begin))) ++begin;
+    size_t length = strLength(begin);
+    while (length > 0 && isWhite(static_cast<unsigned char>(begin[length - 1]))) --length;
+    if (begin != value || length != strLength(value)) {
+      char* trimmed = strDuplicateN(begin, length);
+      memFree(value);
+      value = trimmed;
+    }
+  }
+  if (!*value) {
+    memFree(value);
+    return nullptr;
+  }
+  if (quote) *delimiter = static_cast<int>(quote);
+  return value;
+}
+
+NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlash) {
+  NodeAttr* list = nullptr;
+  NodeAttr* tail = nullptr;  // appending at the tail keeps long lists linear
+  auto append = [&](NodeAttr* attr) {
+    if (tail) {
+      tail->next = attr;
+    } else {
+      list = attr;
+    }
+    tail = attr;
+  };
+  while (!atEndOfInput(doc->activeReader)) {
+    DocNode* asp = nullptr;
+    DocNode* php = nullptr;
+    char* name = scanAttributeName(doc, element, &asp, &php, endedWithSlash);
+    if (name) {
+      int delimiter = 34;
+      char* value = scanAttributeValue(doc, element, name, false, endedWithSlash, &delimiter);
+      if (isValidAttributeName(doc, name)) {
+        NodeAttr* attr = makeAttribute();
+        attr->attrName = name;
+        attr->value = value;
+        attr->quoteChar = delimiter;
+        attachAttrDef(doc, attr);
+        append(attr);
+        continue;
+      }
+      size_t length = strLength(name);
+      if (length > 0 && name[length - 1] == '"') {
+        reportNamedProblem(doc, element, name, value, MSG_MISSING_QUOTEMARK_END);
+      } else if (value) {
+        reportNamedProblem(doc, element, name, value, MSG_INVALID_ATTRIBUTE);
+      } else {
+        reportNamedProblem(doc, element, name, value, MSG_MISSING_ATTR_VALUE);
+      }
+      memFree(name);
+      memFree(value);
+      continue;
+    }
+    if (asp || php) {
+      NodeAttr* attr = makeAttribute();
+      attr->aspBlock = asp;
+      attr->phpBlock = php;
+      append(attr);
+      continue;
+    }
+    break;
+  }
+  return list;
+}

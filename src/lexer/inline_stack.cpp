@@ -1,0 +1,178 @@
+#include "lexer/inline_stack.h"
+
+#include "dict/elements.h"
+#include "engine/document.h"
+#include "io/stream.h"
+#include "lexer/node.h"
+#include "lexer/scanner.h"
+#include "lexer/tree.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+namespace {
+
+bool isStackableInline(const ElementDef* def) {
+  return def && (def->model & MODEL_INLINE) && !(def->model & MODEL_OBJECT);
+}
+
+void freeEntry(Document* doc, InlineEntry* entry) {
+  NodeAttr* attr = entry->attrList;
+  while (attr) {
+    NodeAttr* next = attr->next;
+    attr->next = nullptr;
+    releaseAttribute(doc, attr);
+    attr = next;
+  }
+  memFree(entry->tagName);
+  *entry = InlineEntry{};
+}
+
+// Pops the top entry; a re-opening scheduled at or beyond it is cancelled.
+void popTop(Document* doc) {
+  Scanner* scanner = doc->scanner;
+  if (scanner->stackSize <= 0) return;
+  --scanner->stackSize;
+  InlineEntry* top = scanner->inlineStack + scanner->stackSize;
+  freeEntry(doc, top);
+  if (scanner->reopenCursor && scanner->reopenCursor >= top) scanner->reopenCursor = nullptr;
+}
+
+}  // namespace
+
+void inlineStackPush(Document* doc, DocNode* node) {
+  if (!doc || !doc->scanner || !node || node->implicit) return;
+  const ElementDef* def = node->elemDef;
+  if (!isStackableInline(def)) return;
+  if (def->id != TAG_FONT && inlineStackHas(doc, node)) return;
+  Scanner* scanner = doc->scanner;
+  if (scanner->stackSize >= scanner->stackCapacity) {
+    int capacity = scanner->stackCapacity == 0 ? 6 : scanner->stackCapacity;
+    capacity *= 2;
+    // The re-open cursor points into the array, so it moves with it.
+    long cursorIndex = scanner->reopenCursor
+                           ? static_cast<long>(scanner->reopenCursor - scanner->inlineStack)
+                           : -1;
+    InlineEntry* grown = static_cast<InlineEntry*>(
+        memRealloc(scanner->inlineStack, sizeof(InlineEntry) * static_cast<size_t>(capacity)));
+    for (int i = scanner->stackCapacity; i < capacity; ++i) grown[i] = InlineEntry{};
+    scanner->inlineStack = grown;
+    scanner->stackCapacity = capacity;
+    scanner->reopenCursor = cursorIndex >= 0 ? grown + cursorIndex : nullptr;
+  }
+  InlineEntry* entry = scanner->inlineStack + scanner->stackSize++;
+  entry->elemDef = def;
+  entry->tagName = strDuplicate(node->tagName);
+  entry->attrList = copyAttributeList(doc, node->attrList);
+}
+
+void inlineStackPop(Document* doc, DocNode* node) {
+  if (!doc || !doc->scanner) return;
+  Scanner* scanner = doc->scanner;
+  if (node) {
+    const ElementDef* def = node->elemDef;
+    if (!isStackableInline(def)) return;
+    if (def->id == TAG_A) {
+      while (scanner->stackSize > 0) {
+        const ElementDef* top = scanner->inlineStack[scanner->stackSize - 1].elemDef;
+        popTop(doc);
+        if (top && top->id == TAG_A) break;
+      }
+      return;
+    }
+  }
+  popTop(doc);
+}
+
+bool inlineStackHas(Document* doc, const DocNode* node) {
+  if (!doc || !doc->scanner || !node || !node->elemDef) return false;
+  const Scanner* scanner = doc->scanner;
+  for (int i = scanner->stackSize - 1; i >= 0; --i)
+    if (scanner->inlineStack[i].elemDef == node->elemDef) return true;
+  return false;
+}
+
+int inlineReopenAll(Document* doc, DocNode* held) {
+  if (!doc || !doc->scanner) return 0;
+  Scanner* scanner = doc->scanner;
+  int count = scanner->stackSize - scanner->stackBase;
+  if (count <= 0) return 0;
+  scanner->reopenCursor = scanner->inlineStack + scanner->stackBase;
+  scanner->heldToken = held;
+  return count;
+}
+
+int inlineReopenFrom(Document* doc, DocNode* held, const DocNode* element) {
+  if (!doc || !doc->scanner || !element || !element->elemDef) return 0;
+  Scanner* scanner = doc->scanner;
+  if (scanner->stackSize - scanner->stackBase <= 0) return 0;
+  for (int i = scanner->stackSize - 1; i >= scanner->stackBase; --i) {
+    if (scanner->inlineStack[i].elemDef == element->elemDef) {
+      scanner->reopenCursor = scanner->inlineStack + i;
+      scanner->heldToken = held;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void inlineReopenCancel(Document* doc) {
+  if (doc && doc->scanner) doc->scanner->reopenCursor = nullptr;
+}
+
+int inlineStackSwap(Document* doc, const DocNode* a, const DocNode* b) {
+  if (!doc || !doc->scanner || !a || !b || !a->elemDef || !b->elemDef) return 0;
+  if (!inlineStackHas(doc, a) || !inlineStackHas(doc, b)) return 0;
+  Scanner* scanner = doc->scanner;
+  if (scanner->stackSize - scanner->stackBase < 2) return 0;
+  int i = scanner->stackSize - 1;
+  while (i >= scanner->stackBase && scanner->inlineStack[i].elemDef != a->elemDef) --i;
+  if (i < scanner->stackBase) return 0;
+  int j = i - 1;
+  while (j >= scanner->stackBase && scanner->inlineStack[j].elemDef != b->elemDef) --j;
+  if (j < scanner->stackBase) return 0;
+  InlineEntry swap = scanner->inlineStack[i];
+  scanner->inlineStack[i] = scanner->inlineStack[j];
+  scanner->inlineStack[j] = swap;
+  return 1;
+}
+
+bool inlineReopenPending(const Document* doc) {
+  return doc && doc->scanner && (doc->scanner->reopenCursor || doc->scanner->heldToken);
+}
+
+DocNode* inlineNextReopened(Document* doc) {
+  if (!doc || !doc->scanner) return nullptr;
+  Scanner* scanner = doc->scanner;
+  if (!scanner->reopenCursor) {
+    DocNode* held = scanner->heldToken;
+    scanner->heldToken = nullptr;
+    return held;
+  }
+  if (!scanner->heldToken && doc->activeReader) {
+    scanner->line = readerLine(doc->activeReader);
+    scanner->column = readerColumn(doc->activeReader);
+  }
+  InlineEntry* entry = scanner->reopenCursor;
+  DocNode* node = makeNode(doc);
+  node->kind = NODE_START;
+  node->implicit = 1;
+  node->textStart = scanner->tokenStart;
+  node->textEnd = scanner->tokenEnd;
+  node->tagName = strDuplicate(entry->tagName);
+  node->elemDef = entry->elemDef;
+  node->attrList = copyAttributeList(doc, entry->attrList);
+  ++scanner->reopenCursor;
+  if (scanner->reopenCursor >= scanner->inlineStack + scanner->stackSize)
+    scanner->reopenCursor = nullptr;
+  return node;
+}
+
+void inlineStackClear(Document* doc) {
+  if (!doc || !doc->scanner) return;
+  while (doc->scanner->stackSize > 0) popTop(doc);
+  doc->scanner->reopenCursor = nullptr;
+}
+
+int inlineStackDepth(const Document* doc) {
+  return (doc && doc->scanner) ? doc->scanner->stackSize : 0;
+}

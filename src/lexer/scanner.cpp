@@ -1,0 +1,843 @@
+#include "lexer/scanner.h"
+
+#include <new>
+
+#include "config/options.h"
+#include "dict/attributes.h"
+#include "dict/elements.h"
+#include "engine/document.h"
+#include "io/stream.h"
+#include "lexer/inline_stack.h"
+#include "lexer/tree.h"
+#include "lexer/version.h"
+#include "report/report.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+// ---------------------------------------------------------------------------
+// Scanner lifetime and the text buffer
+
+Scanner* newScanner(Document* doc) {
+  if (doc && doc->scanner) releaseScanner(doc);
+  Scanner* scanner = new (memAlloc(sizeof(Scanner))) Scanner{};
+  scanner->document = doc;
+  if (doc) doc->scanner = scanner;
+  return scanner;
+}
+
+void freeStyleRules(StyleRule* rule) {
+  while (rule) {
+    StyleRule* next = rule->next;
+    memFree(rule->element);
+    memFree(rule->className);
+    memFree(rule->properties);
+    memFree(rule);
+    rule = next;
+  }
+}
+
+namespace {
+
+// A token that is not linked into the tree belongs to the Scanner alone.
+bool isLoose(const DocNode* node) {
+  return node && !node->parent && !node->prev && !node->next && node->kind != NODE_ROOT;
+}
+
+}  // namespace
+
+void releaseScanner(Document* doc) {
+  if (!doc || !doc->scanner) return;
+  Scanner* scanner = doc->scanner;
+  freeStyleRules(scanner->styleList);
+  scanner->styleList = nullptr;
+  DocNode* pushed =
+      (scanner->tokenPushedBack && isLoose(scanner->token)) ? scanner->token : nullptr;
+  if (pushed) releaseNodes(doc, pushed);
+  // A token still held for after the re-opened inlines would otherwise leak.
+  if (scanner->heldToken && scanner->heldToken != pushed && isLoose(scanner->heldToken))
+    releaseNodes(doc, scanner->heldToken);
+  scanner->heldToken = nullptr;
+  scanner->token = nullptr;
+  inlineStackClear(doc);
+  memFree(scanner->inlineStack);
+  memFree(scanner->textBuffer);
+  memFree(scanner);
+  doc->scanner = nullptr;
+}
+
+void appendByte(Scanner* scanner, uint32_t byte) {
+  if (scanner->length + 2 >= scanner->capacity) {
+    uint32_t capacity = scanner->capacity;
+    while (scanner->length + 2 >= capacity) {
+      if (capacity >= 0x80000000u) fatalError("Out of memory!");
+      capacity = capacity == 0 ? 8192 : capacity * 2;
+    }
+    char* grown = static_cast<char*>(memRealloc(scanner->textBuffer, capacity));
+    memZero(grown + scanner->capacity, capacity - scanner->capacity);
+    scanner->textBuffer = grown;
+    scanner->capacity = capacity;
+  }
+  scanner->textBuffer[scanner->length++] = static_cast<char>(byte);
+  scanner->textBuffer[scanner->length] = '\0';
+}
+
+void appendChar(Scanner* scanner, uint32_t c) {
+  if (c < 128) {
+    appendByte(scanner, c);
+    return;
+  }
+  unsigned char bytes[8];
+  unsigned char* end = putUtf8Char(bytes, c);
+  for (unsigned char* p = bytes; p < end; ++p) appendByte(scanner, *p);
+}
+
+void appendString(Scanner* scanner, const char* s) {
+  if (!s) return;
+  for (; *s; ++s) appendChar(scanner, static_cast<unsigned char>(*s));
+}
+
+void pushBackToken(Document* doc) {
+  if (doc && doc->scanner) doc->scanner->tokenPushedBack = true;
+}
+
+// ---------------------------------------------------------------------------
+// Tokenizer
+
+namespace {
+
+bool inputIsXml(const Document* doc) {
+  return optionGetBool(doc, OPT_INPUT_XML);
+}
+
+void truncateBuffer(Scanner* scanner, uint32_t length) {
+  if (length > scanner->length) return;
+  scanner->length = length;
+  if (scanner->textBuffer) scanner->textBuffer[length] = '\0';
+}
+
+// The reader remembers only one previous column, so after pushing back
+// several characters the caller puts the position of the first one back.
+void restorePosition(CharReader* reader, int line, int column) {
+  reader->line = line;
+  reader->column = column;
+}
+
+void recordReaderPosition(Scanner* scanner, const CharReader* reader) {
+  scanner->line = readerLine(reader);
+  scanner->column = readerColumn(reader);
+}
+
+DocNode* giveToken(Scanner* scanner, DocNode* node) {
+  scanner->token = node;
+  return node;
+}
+
+// The text gathered before a construct that starts at `ltPos` (where its "<"
+// stood) is returned first; the construct follows on the next call.
+DocNode* gatheredTextBefore(Document* doc, uint32_t ltPos) {
+  Scanner* scanner = doc->scanner;
+  if (ltPos <= scanner->tokenStart) return nullptr;
+  scanner->tokenEnd = ltPos;
+  return makeTextNode(doc);
+}
+
+bool hasAttributeNamed(const DocNode* node, const char* name) {
+  for (const NodeAttr* attr = node->attrList; attr; attr = attr->next)
+    if (attr->attrName && strCompareNoCase(attr->attrName, name) == 0) return true;
+  return false;
+}
+
+// Script content whose backslash-escaped "</" keeps the script valid: no
+// attributes at all, or a language or type naming JavaScript.
+bool containerHoldsJavaScript(const DocNode* container) {
+  if (!container->attrList) return true;
+  for (const NodeAttr* attr = container->attrList; attr; attr = attr->next) {
+    if (!attr->attrName || !attr->value) continue;
+    if (strCompareNoCase(attr->attrName, "language") != 0 &&
+        strCompareNoCase(attr->attrName, "type") != 0)
+      continue;
+    if (strSearchNoCase(attr->value, "javascript")) return true;
+  }
+  return false;
+}
+
+enum RawState { RAW_NORMAL, RAW_NESTED_START, RAW_END_TAG };
+
+// Raw content of a script or style element, up to its own end tag.
+DocNode* readRawContent(Document* doc) {
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+  DocNode* container = scanner->container;
+  const char* containerName = (container && container->tagName) ? container->tagName : "";
+  size_t containerLength = strLength(containerName);
+  bool isScriptWithSrc = container && container->elemDef && container->elemDef->id == TAG_SCRIPT &&
+                         hasAttributeNamed(container, "src");
+
+  recordReaderPosition(scanner, reader);
+  scanner->tokenStart = scanner->tokenEnd = scanner->length;
+  bool onlyWhite = true;
+  int nesting = 0;
+  RawState state = RAW_NORMAL;
+  uint32_t nameStart = 0;
+  bool backslashed = false;
+  bool reachedEnd = true;
+  int ltLine = 0;
+  int ltColumn = 0;
+  uint32_t c;
+
+  while ((c = readChar(reader)) != END_OF_INPUT) {
+    if (state == RAW_NORMAL) {
+      if (c != '<') {
+        if (!isWhite(c)) onlyWhite = false;
+        appendChar(scanner, c);
+        continue;
+      }
+      ltLine = readerLine(reader);
+      ltColumn = readerColumn(reader) - 1;
+      uint32_t next = readChar(reader);
+      if (isLetter(next)) {
+        if (isScriptWithSrc && onlyWhite) {
+          // A script with src holds nothing: what follows is the next markup.
+          ungetChar(next, reader);
+          ungetChar('<', reader);
+          restorePosition(reader, ltLine, ltColumn);
+          truncateBuffer(scanner, scanner->tokenStart);
+          return giveToken(scanner, nullptr);
+        }
+        appendChar(scanner, '<');
+        nameStart = scanner->length;
+        appendChar(scanner, next);
+        onlyWhite = false;
+        state = RAW_NESTED_START;
+        continue;
+      }
+      if (next == '/' || next == '\\') {
+        uint32_t after = readChar(reader);
+        bool slash = next == '/';
+        if (!slash && after == '/') {
+          uint32_t letter = readChar(reader);
+          if (isLetter(letter)) {
+            appendChar(scanner, '<');
+            appendChar(scanner, '\\');
+            appendChar(scanner, '/');
+            nameStart = scanner->length;
+            ungetChar(letter, reader);
+            backslashed = true;
+            state = RAW_END_TAG;
+            continue;
+          }
+          appendChar(scanner, '<');
+          appendChar(scanner, '\\');
+          appendChar(scanner, '/');
+          onlyWhite = false;
+          ungetChar(letter, reader);
+          continue;
+        }
+        if (slash && isLetter(after)) {
+          appendChar(scanner, '<');
+          appendChar(scanner, '/');
+          nameStart = scanner->length;
+          ungetChar(after, reader);
+          backslashed = false;
+          state = RAW_END_TAG;
+          continue;
+        }
+        appendChar(scanner, '<');
+        appendChar(scanner, next);
+        onlyWhite = false;
+        ungetChar(after, reader);
+        continue;
+      }
+      // "<" followed by anything else is text; that character is read anew.
+      appendChar(scanner, '<');
+      onlyWhite = false;
+      ungetChar(next, reader);
+      continue;
+    }
+
+    if (isLetter(c)) {
+      appendChar(scanner, c);
+      continue;
+    }
+
+    if (state == RAW_NESTED_START) {
+      if (containerLength > 0 && scanner->length - nameStart >= containerLength &&
+          strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0)
+        ++nesting;
+      state = RAW_NORMAL;
+      ungetChar(c, reader);
+      continue;
+    }
+
+    // End tag inside the content.
+    uint32_t nameLength = scanner->length - nameStart;
+    bool isContainer =
+        nameLength == containerLength &&
+        strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0;
+    if ((onlyWhite && !isContainer) || (isContainer && nesting == 0)) {
+      // The content ends here; the end tag is read again as a token.
+      ungetChar(c, reader);
+      for (uint32_t i = scanner->length; i > nameStart; --i)
+        ungetChar(static_cast<unsigned char>(scanner->textBuffer[i - 1]), reader);
+      ungetChar('/', reader);
+      ungetChar('<', reader);
+      restorePosition(reader, ltLine, ltColumn);
+      uint32_t tagStart = nameStart - (backslashed ? 3 : 2);
+      truncateBuffer(scanner, tagStart);
+      reachedEnd = false;
+      break;
+    }
+    if (isContainer) {
+      --nesting;
+    } else if (!backslashed) {
+      scanner->line = readerLine(reader);
+      scanner->column = readerColumn(reader) - 3;
+      reportTagWarning(doc, nullptr, nullptr, MSG_BAD_CDATA_CONTENT);
+      if (container && containerHoldsJavaScript(container)) {
+        // Insert a backslash before the "/" so the script stays the same.
+        uint32_t slashPos = nameStart - 1;
+        appendByte(scanner, 0);
+        char* buffer = scanner->textBuffer;
+        for (uint32_t i = scanner->length - 1; i > slashPos; --i) buffer[i] = buffer[i - 1];
+        buffer[slashPos] = '\\';
+      }
+    }
+    onlyWhite = false;
+    state = RAW_NORMAL;
+    ungetChar(c, reader);
+  }
+
+  if (reachedEnd) reportTagWarning(doc, container, nullptr, MSG_MISSING_ENDTAG_FOR);
+
+  scanner->tokenEnd = onlyWhite ? scanner->tokenStart : scanner->length;
+  if (onlyWhite) truncateBuffer(scanner, scanner->tokenStart);
+  return giveToken(scanner, makeTextNode(doc));
+}
+
+// After a start tag: the proprietary report, version narrowing and
+// repeated-attribute merge, as the element warrants.
+void finishStartTag(Document* doc, DocNode* node) {
+  Scanner* scanner = doc->scanner;
+  const ElementDef* def = node->elemDef;
+  if (!def) {
+    reportTagError(doc, nullptr, node, MSG_UNKNOWN_ELEMENT);
+    return;
+  }
+  if (inputIsXml(doc)) return;
+  scanner->versions &= (def->versions | VERSIONS_PROPRIETARY);
+  if (def->versions & VERSIONS_PROPRIETARY) {
+    bool excused = (def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN);
+    if (!excused) {
+      reportTagWarning(doc, nullptr, node, MSG_PROPRIETARY_ELEMENT);
+      if (def->id == TAG_SPACER) doc->layoutFindings |= 0x1;
+      if (def->id == TAG_LAYER) doc->layoutFindings |= 0x2;
+      if (def->id == TAG_NOBR) doc->layoutFindings |= 0x4;
+    }
+  }
+  checkRepeatedAttributes(doc, node);
+}
+
+// The rest of a start tag whose first letter is the last byte of the buffer.
+DocNode* readStartTag(Document* doc, int mode) {
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+  scanner->tokenStart = scanner->length - 1;
+  uint32_t c = parseTagName(doc);
+  DocNode* node = makeTagNode(doc, NODE_START);
+  if (c != '>') {
+    if (c == '/') ungetChar(c, reader);
+    bool endedWithSlash = false;
+    node->attrList = scanAttributeList(doc, node, &endedWithSlash);
+    if (endedWithSlash) node->kind = NODE_STARTEND;
+  }
+  truncateBuffer(scanner, scanner->tokenStart);
+
+  bool breakTag = node->elemDef && (node->elemDef->id == TAG_BR || node->elemDef->id == TAG_HR);
+  if ((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) {
+    uint32_t next = readChar(reader);
+    if (!isLineEnd(next)) ungetChar(next, reader);
+    scanner->afterWhiteSpace = true;
+  } else {
+    scanner->afterWhiteSpace = false;
+  }
+  scanner->state = LEXSTATE_CONTENT;
+  finishStartTag(doc, node);
+  return node;
+}
+
+// The rest of an end tag whose first letter is the last byte of the buffer.
+DocNode* readEndTag(Document* doc) {
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+  scanner->tokenStart = scanner->length - 1;
+  reader->column += 2;
+  uint32_t c = parseTagName(doc);
+  DocNode* node = makeTagNode(doc, NODE_END);
+  truncateBuffer(scanner, scanner->tokenStart);
+  while (c != '>' && c != END_OF_INPUT) c = readChar(reader);
+  scanner->state = LEXSTATE_CONTENT;
+  if (c == END_OF_INPUT) {
+    releaseNodes(doc, node);
+    return nullptr;
+  }
+  return node;
+}
+
+// The pseudo-attributes of an XML declaration, up to its "?>".
+DocNode* readXmlDeclaration(Document* doc) {
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+  DocNode* node = makeNodeOfKind(doc, NODE_XMLDECL);
+  node->textStart = node->textEnd = scanner->length;
+  uint32_t c;
+  while ((c = readChar(reader)) != END_OF_INPUT) {
+    if (isWhite(c)) {
+      appendChar(scanner, c);  // kept in the buffer, but part of no value
+      continue;
+    }
+    if (c != '?') {
+      ungetChar(c, reader);
+      DocNode* asp = nullptr;
+      DocNode* php = nullptr;
+      bool slash = false;
+      char* name = scanAttributeName(doc, node, &asp, &php, &slash);
+      if (asp) releaseNodes(doc, asp);
+      if (php) releaseNodes(doc, php);
+      if (!name) {
+        scanner->state = LEXSTATE_CONTENT;
+        return node;
+      }
+      int delimiter = 34;
+      char* value = scanAttributeValue(doc, node, name, true, &slash, &delimiter);
+      NodeAttr* attr = makeAttribute();
+      attr->attrName = name;
+      attr->value = value;
+      attr->quoteChar = delimiter;
+      attachAttrDef(doc, attr);
+      appendAttribute(node, attr);
+    }
+    c = readChar(reader);
+    if (c == '>') {
+      scanner->state = LEXSTATE_CONTENT;
+      return node;
+    }
+    ungetChar(c, reader);
+  }
+  releaseNodes(doc, node);
+  return nullptr;
+}
+
+// Ends a processing instruction whose text (without "<?" and ">") is the
+// current token.
+DocNode* finishProcessingInstruction(Document* doc) {
+  Scanner* scanner = doc->scanner;
+  bool closed = false;
+  if (scanner->length > scanner->tokenStart && scanner->textBuffer[scanner->length - 1] == '?') {
+    truncateBuffer(scanner, scanner->length - 1);
+    closed = true;
+  }
+  uint32_t targetEnd = scanner->tokenStart;
+  while (targetEnd < scanner->length &&
+         !isWhite(static_cast<unsigned char>(scanner->textBuffer[targetEnd])))
+    ++targetEnd;
+  scanner->tokenEnd = scanner->length;
+  DocNode* node = makeNodeOfKind(doc, NODE_PROCINS);
+  node->tagName =
+      strDuplicateN(scanner->textBuffer + scanner->tokenStart, targetEnd - scanner->tokenStart);
+  node->textStart = targetEnd;
+  node->textEnd = scanner->length;
+  node->closed = closed ? 1 : 0;
+  scanner->state = LEXSTATE_CONTENT;
+  return node;
+}
+
+bool tokenTextEquals(const Scanner* scanner, const char* text) {
+  size_t n = strLength(text);
+  return scanner->length - scanner->tokenStart == n &&
+         strCompareN(scanner->textBuffer + scanner->tokenStart, text, n) == 0;
+}
+
+}  // namespace
+
+uint32_t parseTagName(Document* doc) {
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+  bool xml = inputIsXml(doc);
+  char* first = scanner->textBuffer + scanner->tokenStart;
+  if (!xml && isUpper(static_cast<unsigned char>(*first)))
+    *first = static_cast<char>(toLower(static_cast<unsigned char>(*first)));
+  uint32_t c;
+  while ((c = readChar(reader)) != END_OF_INPUT) {
+    if (xml ? !isXmlNameChar(c) : !isNameChar(c)) break;
+    if (!xml) c = toLower(c);
+    appendChar(scanner, c);
+  }
+  scanner->tokenEnd = scanner->length;
+  return c;
+}
+
+DocNode* nextToken(Document* doc, int mode) {
+  if (!doc || !doc->scanner) return nullptr;
+  Scanner* scanner = doc->scanner;
+
+  if (scanner->tokenPushedBack) {
+    scanner->tokenPushedBack = false;
+    DocNode* token = scanner->token;
+    if (!(token && token->kind == NODE_TEXT && inlineReopenPending(doc))) return token;
+    // Re-opened inlines come first; the text is read again after them.
+    if (token != scanner->heldToken && isLoose(token)) releaseNodes(doc, token);
+    scanner->token = nullptr;
+  }
+  if (inlineReopenPending(doc)) return giveToken(scanner, inlineNextReopened(doc));
+
+  CharReader* reader = doc->activeReader;
+  if (!reader) return giveToken(scanner, nullptr);
+  if (mode == LEX_SCRIPT) return readRawContent(doc);
+
+  recordReaderPosition(scanner, reader);
+  scanner->afterWhiteSpace = false;
+  scanner->tokenStart = scanner->tokenEnd = scanner->length;
+
+  const bool xml = inputIsXml(doc);
+  uint32_t ltPos = scanner->length;  // where the last "<" of the token stood
+  DocNode* xmlDecl = nullptr;
+  int badHyphens = 0;
+  uint32_t c;
+
+  while ((c = readChar(reader)) != END_OF_INPUT) {
+    if (scanner->spaceOwed) {
+      appendChar(scanner, ' ');
+      scanner->afterWhiteSpace = true;
+      scanner->spaceOwed = false;
+    }
+    if (mode == LEX_PRE && c == 160) c = ' ';
+    uint32_t before = scanner->length;
+    appendChar(scanner, c);
+
+    switch (scanner->state) {
+      case LEXSTATE_CONTENT: {
+        if (mode == LEX_SKIP_SPACE && isWhite(c) && before == scanner->tokenStart) {
+          truncateBuffer(scanner, before);
+          scanner->afterWhiteSpace = false;
+          recordReaderPosition(scanner, reader);
+          continue;
+        }
+        if (c == '<') {
+          ltPos = before;
+          scanner->state = LEXSTATE_LT;
+          continue;
+        }
+        if (isWhite(c)) {
+          if (mode == LEX_PRE || mode == LEX_NO_MARKUP) {
+            scanner->afterWhiteSpace = true;
+            continue;
+          }
+          if (scanner->afterWhiteSpace) {
+            truncateBuffer(scanner, before);
+            recordReaderPosition(scanner, reader);
+            continue;
+          }
+          scanner->textBuffer[before] = ' ';
+          scanner->afterWhiteSpace = true;
+          continue;
+        }
+        if (c == '&' && mode != LEX_NO_MARKUP) {
+          scanEntity(doc, mode);
+          // The reference stood for a character, not for white space, unless
+          // it resolved to one.
+          scanner->afterWhiteSpace = scanner->length > scanner->tokenStart &&
+                                     scanner->textBuffer[scanner->length - 1] == ' ' &&
+                                     mode != LEX_PRE;
+          if (mode == LEX_SKIP_SPACE && scanner->length > scanner->tokenStart) mode = LEX_TEXT;
+          continue;
+        }
+        scanner->afterWhiteSpace = false;
+        if (mode == LEX_SKIP_SPACE) mode = LEX_TEXT;
+        continue;
+      }
+
+      case LEXSTATE_LT: {
+        if (c == '/') {
+          uint32_t letter = readChar(reader);
+          if (letter == END_OF_INPUT) continue;  // stays after "<" until the end
+          if (isLetter(letter)) {
+            truncateBuffer(scanner, ltPos);
+            ungetChar(letter, reader);
+            scanner->state = LEXSTATE_ENDTAG;
+            reader->column -= 2;
+            if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
+            continue;
+          }
+          // "</" and something else: text; that character is read anew.
+          ungetChar(letter, reader);
+          scanner->state = LEXSTATE_CONTENT;
+          scanner->afterWhiteSpace = false;
+          if (mode == LEX_SKIP_SPACE) mode = LEX_TEXT;
+          continue;
+        }
+        if (mode == LEX_NO_MARKUP) {
+          truncateBuffer(scanner, before);
+          ungetChar(c, reader);
+          scanner->state = LEXSTATE_CONTENT;
+          scanner->afterWhiteSpace = false;
+          continue;
+        }
+        if (c == '!') {
+          uint32_t next = readChar(reader);
+          if (next == '-') {
+            uint32_t third = readChar(reader);
+            if (third == '-') {
+              truncateBuffer(scanner, ltPos);
+              scanner->state = LEXSTATE_COMMENT;
+              badHyphens = 0;
+              if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
+              continue;
+            }
+            reportTagWarning(doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
+            while (third != '>' && third != END_OF_INPUT) third = readChar(reader);
+            truncateBuffer(scanner, ltPos);
+            scanner->state = LEXSTATE_CONTENT;
+            continue;
+          }
+          if (next == 'd' || next == 'D') {
+            truncateBuffer(scanner, ltPos);
+            uint32_t k = readChar(reader);
+            // The keyword ends at white space; a ">" ends it too, so that a
+            // bare "<!DOCTYPE>" cannot swallow the markup after it.
+            while (k != END_OF_INPUT && !isWhite(k) && k != '>') k = readChar(reader);
+            while (isWhite(k)) k = readChar(reader);
+            ungetChar(k, reader);
+            scanner->state = LEXSTATE_DOCTYPE;
+            if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
+            continue;
+          }
+          if (next == '[') {
+            truncateBuffer(scanner, ltPos);
+            scanner->state = LEXSTATE_SECTION;
+            if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
+            scanner->tokenStart = scanner->length;
+            continue;
+          }
+          while (next != '>' && next != END_OF_INPUT) next = readChar(reader);
+          truncateBuffer(scanner, ltPos);
+          scanner->state = LEXSTATE_CONTENT;
+          continue;
+        }
+        if (c == '?' || c == '%' || c == '#') {
+          truncateBuffer(scanner, ltPos);
+          scanner->state = c == '?' ? LEXSTATE_PROCINSTR : c == '%' ? LEXSTATE_ASP : LEXSTATE_JSTE;
+          if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
+          continue;
+        }
+        if (isLetter(c)) {
+          ungetChar(c, reader);
+          ungetChar('<', reader);
+          reader->column -= 1;
+          truncateBuffer(scanner, ltPos);
+          scanner->state = LEXSTATE_STARTTAG;
+          if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
+          continue;
+        }
+        // "<&...": the "<" is text and the reference is read next. Anything
+        // else after "<" is text too, read anew so white space still collapses.
+        truncateBuffer(scanner, before);
+        ungetChar(c, reader);
+        scanner->state = LEXSTATE_CONTENT;
+        scanner->afterWhiteSpace = false;
+        if (mode == LEX_SKIP_SPACE) mode = LEX_TEXT;
+        continue;
+      }
+
+      case LEXSTATE_ENDTAG:
+        return giveToken(scanner, readEndTag(doc));
+
+      case LEXSTATE_STARTTAG: {
+        // The "<" read again is overwritten by the first letter.
+        uint32_t letter = readChar(reader);
+        scanner->textBuffer[before] = static_cast<char>(letter);
+        truncateBuffer(scanner, before + 1);
+        return giveToken(scanner, readStartTag(doc, mode));
+      }
+
+      case LEXSTATE_COMMENT: {
+        if (c != '-' || scanner->length < scanner->tokenStart + 2 ||
+            scanner->textBuffer[scanner->length - 2] != '-')
+          continue;
+        // "--" inside the comment: only ">" may follow.
+        for (;;) {
+          uint32_t next = readChar(reader);
+          if (next == END_OF_INPUT) break;
+          if (next == '>') {
+            if (badHyphens > 0) reportTagWarning(doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
+            truncateBuffer(scanner, scanner->length - 2);
+            scanner->tokenEnd = scanner->length;
+            DocNode* node = makeNodeOfKind(doc, NODE_COMMENT);
+            scanner->state = LEXSTATE_CONTENT;
+            uint32_t after = readChar(reader);
+            if (isLineEnd(after)) {
+              node->breakAfter = 1;
+            } else {
+              ungetChar(after, reader);
+            }
+            return giveToken(scanner, node);
+          }
+          if (badHyphens++ == 0) {
+            scanner->line = readerLine(reader);
+            scanner->column = readerColumn(reader) - 3;
+          }
+          if (optionGetBool(doc, OPT_FIX_BAD_COMMENTS))
+            scanner->textBuffer[scanner->length - 2] = '=';
+          if (next == '-') {
+            appendChar(scanner, next);
+            continue;
+          }
+          scanner->textBuffer[scanner->length - 1] = '=';
+          appendChar(scanner, next);
+          break;
+        }
+        continue;
+      }
+
+      case LEXSTATE_DOCTYPE: {
+        truncateBuffer(scanner, before);
+        ungetChar(c, reader);
+        DocNode* node = scanDoctypeDeclaration(doc);
+        scanner->state = LEXSTATE_CONTENT;
+        if (node) {
+          if (scanner->declaredVersion == 0 && !xml)
+            scanner->declaredVersion = declaredVersionOfDoctype(doc, node);
+          return giveToken(scanner, node);
+        }
+        // A malformed declaration is dropped (reported by the doctype
+        // scanner); scanning goes on rather than ending the document.
+        recordReaderPosition(scanner, reader);
+        scanner->afterWhiteSpace = false;
+        scanner->tokenStart = scanner->tokenEnd = scanner->length;
+        continue;
+      }
+
+      case LEXSTATE_PROCINSTR: {
+        if (tokenTextEquals(scanner, "php")) {
+          scanner->state = LEXSTATE_PHP;
+          continue;
+        }
+        if (scanner->length - scanner->tokenStart == 4 &&
+            strCompareN(scanner->textBuffer + scanner->tokenStart, "xml", 3) == 0 && isWhite(c)) {
+          scanner->state = LEXSTATE_XMLDECL;
+          xmlDecl = readXmlDeclaration(doc);
+          if (xmlDecl) return giveToken(scanner, xmlDecl);
+          return giveToken(scanner, nullptr);
+        }
+        if (optionGetBool(doc, OPT_ASSUME_XML_PROCINS) || scanner->xhtmlInput) {
+          if (c != '?') continue;
+          uint32_t next = readChar(reader);
+          if (next == END_OF_INPUT) {
+            reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
+            break;
+          }
+          if (next != '>') {
+            // Read anew, so that "??>" still ends the instruction.
+            ungetChar(next, reader);
+            continue;
+          }
+          appendChar(scanner, next);
+        } else if (c != '>') {
+          continue;
+        }
+        truncateBuffer(scanner, scanner->length - 1);  // the ">"
+        return giveToken(scanner, finishProcessingInstruction(doc));
+      }
+
+      case LEXSTATE_ASP:
+      case LEXSTATE_JSTE:
+      case LEXSTATE_PHP: {
+        uint32_t delimiter = scanner->state == LEXSTATE_ASP    ? '%'
+                             : scanner->state == LEXSTATE_JSTE ? '#'
+                                                               : '?';
+        if (c != delimiter) continue;
+        uint32_t next = readChar(reader);
+        if (next != '>') {
+          ungetChar(next, reader);
+          continue;
+        }
+        truncateBuffer(scanner, scanner->length - 1);
+        scanner->tokenEnd = scanner->length;
+        int kind = scanner->state == LEXSTATE_ASP    ? NODE_ASP
+                   : scanner->state == LEXSTATE_JSTE ? NODE_JSTE
+                                                     : NODE_PHP;
+        scanner->state = LEXSTATE_CONTENT;
+        return giveToken(scanner, makeNodeOfKind(doc, kind));
+      }
+
+      case LEXSTATE_SECTION: {
+        if (c == '[' && tokenTextEquals(scanner, "CDATA[")) {
+          truncateBuffer(scanner, scanner->tokenStart);
+          scanner->state = LEXSTATE_CDATA;
+          continue;
+        }
+        if (c != ']') continue;
+        uint32_t next = readChar(reader);
+        if (next != '>') {
+          ungetChar(next, reader);
+          continue;
+        }
+        truncateBuffer(scanner, scanner->length - 1);
+        scanner->tokenEnd = scanner->length;
+        scanner->state = LEXSTATE_CONTENT;
+        return giveToken(scanner, makeNodeOfKind(doc, NODE_SECTION));
+      }
+
+      case LEXSTATE_CDATA: {
+        if (c != ']') continue;
+        int secondLine = readerLine(reader);
+        int secondColumn = readerColumn(reader);
+        uint32_t next = readChar(reader);
+        if (next != ']') {
+          ungetChar(next, reader);
+          continue;
+        }
+        uint32_t third = readChar(reader);
+        if (third != '>') {
+          // Resume at the second bracket so "]]]>" ends after one "]".
+          ungetChar(third, reader);
+          ungetChar(']', reader);
+          restorePosition(reader, secondLine, secondColumn);
+          continue;
+        }
+        truncateBuffer(scanner, scanner->length - 1);
+        scanner->tokenEnd = scanner->length;
+        scanner->state = LEXSTATE_CONTENT;
+        return giveToken(scanner, makeNodeOfKind(doc, NODE_CDATA));
+      }
+
+      default:
+        scanner->state = LEXSTATE_CONTENT;
+        continue;
+    }
+    break;  // end of input met inside a state
+  }
+
+  // End of input.
+  switch (scanner->state) {
+    case LEXSTATE_CONTENT:
+    case LEXSTATE_LT:
+      // A "<" (or "</") at the very end stays as text rather than being lost.
+      scanner->state = LEXSTATE_CONTENT;
+      if (scanner->length > scanner->tokenStart) {
+        if (scanner->textBuffer[scanner->length - 1] == ' ')
+          truncateBuffer(scanner, scanner->length - 1);
+        scanner->tokenEnd = scanner->length;
+        return giveToken(scanner, makeTextNode(doc));
+      }
+      return giveToken(scanner, nullptr);
+    case LEXSTATE_COMMENT: {
+      reportTagWarning(doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
+      scanner->tokenEnd = scanner->length;
+      scanner->state = LEXSTATE_CONTENT;
+      return giveToken(scanner, makeNodeOfKind(doc, NODE_COMMENT));
+    }
+    default:
+      scanner->state = LEXSTATE_CONTENT;
+      return giveToken(scanner, nullptr);
+  }
+}
