@@ -411,14 +411,15 @@ void printCurrentConfig(Document* doc, const char*) {
     int id = optionDefId(def);
     const char* mark = optionIsReadOnly(def) ? "*" : "";
     if (isTagListOption(id)) {
+      // The declared-tag list is newest first; show the names in the order given.
+      std::vector<const char*> names;
       const ElementDef* position = declaredTagIterStart(doc);
-      const char* first = declaredTagIterNext(doc, static_cast<OptionId>(id), &position);
+      while (const char* name = declaredTagIterNext(doc, static_cast<OptionId>(id), &position))
+        names.push_back(name);
+      std::reverse(names.begin(), names.end());
       std::printf("%-27.27s %-9.9s %-1.1s%-39.39s\n", listing.name, listing.typeName, mark,
-                  first ? first : "");
-      if (first) {
-        while (const char* next = declaredTagIterNext(doc, static_cast<OptionId>(id), &position))
-          std::printf(CONFIG_ROW, "", "", next);
-      }
+                  names.empty() ? "" : names[0]);
+      for (size_t i = 1; i < names.size(); ++i) std::printf(CONFIG_ROW, "", "", names[i]);
       continue;
     }
     const char* current = listing.current;

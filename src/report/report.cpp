@@ -105,130 +105,170 @@ constexpr MessageFormatRow messageTable[] = {
     {MSG_REPLACING_UNEXPECTED, "replacing unexpected %s by %s"},
     {MSG_COERCE_TO_ENDTAG_WARN, "<%s> is probably intended as </%s>"},
     {MSG_MISSING_ATTRIBUTE, "%s lacks \"%s\" attribute"},
-    {1001, "[1.1.1.1]: <img> missing 'alt' text."},
-    {1002, "[1.1.1.2]: suspicious 'alt' text (filename)."},
-    {1003, "[1.1.1.3]: suspicious 'alt' text (file size)."},
-    {1004, "[1.1.1.4]: suspicious 'alt' text (placeholder)."},
-    {1005, "[1.1.1.10]: suspicious 'alt' text (too long)."},
-    {1008, "[1.1.2.1]: <img> missing 'longdesc' and d-link."},
-    {1009, "[1.1.2.2]: <img> missing d-link."},
-    {1010, "[1.1.2.3]: <img> missing 'longdesc'."},
-    {1012, "[1.1.3.1]: <img> (button) missing 'alt' text."},
-    {1013, "[1.1.4.1]: <applet> missing alternate content."},
-    {1014, "[1.1.5.1]: <object> missing alternate content."},
-    {1015, "[1.1.6.1]: audio missing text transcript (wav)."},
-    {1016, "[1.1.6.2]: audio missing text transcript (au)."},
-    {1017, "[1.1.6.3]: audio missing text transcript (aiff)."},
-    {1018, "[1.1.6.4]: audio missing text transcript (snd)."},
-    {1019, "[1.1.6.5]: audio missing text transcript (ra)."},
-    {1020, "[1.1.6.6]: audio missing text transcript (rm)."},
-    {1021, "[1.1.8.1]: <frame> may require 'longdesc'."},
-    {1022, "[1.1.9.1]: <area> missing 'alt' text."},
-    {1023, "[1.1.10.1]: <script> missing <noscript> section."},
-    {1024, "[1.1.12.1]: ascii art requires description."},
-    {1025, "[1.2.1.1]: image map (server-side) requires text links."},
-    {1026, "[1.4.1.1]: multimedia requires synchronized text equivalents."},
-    {1027, "[1.5.1.1]: image map (client-side) missing text links."},
-    {1028, "[2.1.1.1]: ensure information not conveyed through color alone (image)."},
-    {1029, "[2.1.1.2]: ensure information not conveyed through color alone (applet)."},
-    {1030, "[2.1.1.3]: ensure information not conveyed through color alone (object)."},
-    {1031, "[2.1.1.4]: ensure information not conveyed through color alone (script)."},
-    {1032, "[2.1.1.5]: ensure information not conveyed through color alone (input)."},
-    {1033, "[2.2.1.1]: poor color contrast (text)."},
-    {1034, "[2.2.1.2]: poor color contrast (link)."},
-    {1035, "[2.2.1.3]: poor color contrast (active link)."},
-    {1036, "[2.2.1.4]: poor color contrast (visited link)."},
-    {1037, "[3.2.1.1]: <doctype> missing."},
-    {1038, "[3.3.1.1]: use style sheets to control presentation."},
-    {1039, "[3.5.1.1]: headers improperly nested."},
-    {1040, "[3.5.2.1]: potential header (bold)."},
-    {1041, "[3.5.2.2]: potential header (italics)."},
-    {1042, "[3.5.2.3]: potential header (underline)."},
-    {1043, "[3.5.3.1]: header used to format text."},
-    {1044, "[3.6.1.1]: list usage invalid <ul>."},
-    {1045, "[3.6.1.2]: list usage invalid <ol>."},
-    {1046, "[3.6.1.4]: list usage invalid <li>."},
-    {1047, "[4.1.1.1]: indicate changes in language."},
-    {1048, "[4.3.1.1]: language not identified."},
-    {1049, "[4.3.1.2]: language attribute invalid."},
-    {1050, "[5.1.2.1]: data <table> missing row/column headers (all)."},
-    {1051, "[5.1.2.2]: data <table> missing row/column headers (1 col)."},
-    {1052, "[5.1.2.3]: data <table> missing row/column headers (1 row)."},
-    {1053, "[5.2.1.1]: data <table> may require markup (column headers)."},
-    {1054, "[5.2.1.2]: data <table> may require markup (row headers)."},
-    {1055, "[5.3.1.1]: verify layout tables linearize properly."},
-    {1056, "[5.4.1.1]: invalid markup used in layout <table>."},
-    {1057, "[5.5.1.1]: <table> missing summary."},
-    {1058, "[5.5.1.2]: <table> summary invalid (null)."},
-    {1059, "[5.5.1.3]: <table> summary invalid (spaces)."},
-    {1060, "[5.5.1.6]: <table> summary invalid (placeholder text)."},
-    {1061, "[5.5.2.1]: <table> missing <caption>."},
-    {1062, "[5.6.1.1]: <table> may require header abbreviations."},
-    {1063, "[5.6.1.2]: <table> header abbreviations invalid (null)."},
-    {1064, "[5.6.1.3]: <table> header abbreviations invalid (spaces)."},
-    {1065, "[6.1.1.1]: style sheets require testing (link)."},
-    {1066, "[6.1.1.2]: style sheets require testing (style element)."},
-    {1067, "[6.1.1.3]: style sheets require testing (style attribute)."},
-    {1068, "[6.2.1.1]: <frame> source invalid."},
-    {1069, "[6.2.2.1]: text equivalents require updating (applet)."},
-    {1070, "[6.2.2.2]: text equivalents require updating (script)."},
-    {1071, "[6.2.2.3]: text equivalents require updating (object)."},
-    {1072, "[6.3.1.1]: programmatic objects require testing (script)."},
-    {1073, "[6.3.1.2]: programmatic objects require testing (object)."},
-    {1074, "[6.3.1.3]: programmatic objects require testing (embed)."},
-    {1075, "[6.3.1.4]: programmatic objects require testing (applet)."},
-    {1076, "[6.5.1.1]: <frameset> missing <noframes> section."},
-    {1077, "[6.5.1.2]: <noframes> section invalid (no value)."},
-    {1078, "[6.5.1.3]: <noframes> section invalid (content)."},
-    {1079, "[6.5.1.4]: <noframes> section invalid (link)."},
-    {1080, "[7.1.1.1]: remove flicker (script)."},
-    {1081, "[7.1.1.2]: remove flicker (object)."},
-    {1082, "[7.1.1.3]: remove flicker (embed)."},
-    {1083, "[7.1.1.4]: remove flicker (applet)."},
-    {1084, "[7.1.1.5]: remove flicker (animated gif)."},
-    {1085, "[7.2.1.1]: remove blink/marquee."},
-    {1086, "[7.4.1.1]: remove auto-refresh."},
-    {1087, "[7.5.1.1]: remove auto-redirect."},
-    {1088, "[8.1.1.1]: ensure programmatic objects are accessible (script)."},
-    {1089, "[8.1.1.2]: ensure programmatic objects are accessible (object)."},
-    {1090, "[8.1.1.3]: ensure programmatic objects are accessible (applet)."},
-    {1091, "[8.1.1.4]: ensure programmatic objects are accessible (embed)."},
-    {1092, "[9.1.1.1]: image map (server-side) requires conversion."},
-    {1093, "[9.3.1.1]: <script> not keyboard accessible (onMouseDown)."},
-    {1094, "[9.3.1.2]: <script> not keyboard accessible (onMouseUp)."},
-    {1095, "[9.3.1.3]: <script> not keyboard accessible (onClick)."},
-    {1096, "[9.3.1.4]: <script> not keyboard accessible (onMouseOver)."},
-    {1097, "[9.3.1.5]: <script> not keyboard accessible (onMouseOut)."},
-    {1098, "[9.3.1.6]: <script> not keyboard accessible (onMouseMove)."},
-    {1099, "[10.1.1.1]: new windows require warning (_new)."},
-    {1100, "[10.1.1.2]: new windows require warning (_blank)."},
-    {1103, "[10.4.1.1]: form control requires default text."},
-    {1104, "[10.4.1.2]: form control default text invalid (null)."},
-    {1105, "[10.4.1.3]: form control default text invalid (spaces)."},
-    {1106, "[11.2.1.1]: replace deprecated html <applet>."},
-    {1107, "[11.2.1.2]: replace deprecated html <basefont>."},
-    {1108, "[11.2.1.3]: replace deprecated html <center>."},
-    {1109, "[11.2.1.4]: replace deprecated html <dir>."},
-    {1110, "[11.2.1.5]: replace deprecated html <font>."},
-    {1111, "[11.2.1.6]: replace deprecated html <isindex>."},
-    {1112, "[11.2.1.7]: replace deprecated html <menu>."},
-    {1113, "[11.2.1.8]: replace deprecated html <s>."},
-    {1114, "[11.2.1.9]: replace deprecated html <strike>."},
-    {1115, "[11.2.1.10]: replace deprecated html <u>."},
-    {1116, "[12.1.1.1]: <frame> missing title."},
-    {1117, "[12.1.1.2]: <frame> title invalid (null)."},
-    {1118, "[12.1.1.3]: <frame> title invalid (spaces)."},
-    {1119, "[12.4.1.1]: associate labels explicitly with form controls."},
-    {1120, "[12.4.1.2]: associate labels explicitly with form controls (for)."},
-    {1121, "[12.4.1.3]: associate labels explicitly with form controls (id)."},
-    {1122, "[13.1.1.1]: link text not meaningful."},
-    {1123, "[13.1.1.2]: link text missing."},
-    {1124, "[13.1.1.3]: link text too long."},
-    {1125, "[13.1.1.4]: link text not meaningful (click here)."},
-    {1128, "[13.2.1.1]: Metadata missing."},
-    {1129, "[13.2.1.2]: Metadata missing (link element)."},
-    {1130, "[13.2.1.3]: Metadata missing (redirect/auto-refresh)."},
-    {1131, "[13.10.1.1]: skip over ascii art."},
+    {ACC_IMG_MISSING_ALT, "[1.1.1.1]: <img> missing 'alt' text."},
+    {ACC_IMG_ALT_SUSPICIOUS_FILENAME, "[1.1.1.2]: suspicious 'alt' text (filename)."},
+    {ACC_IMG_ALT_SUSPICIOUS_FILE_SIZE, "[1.1.1.3]: suspicious 'alt' text (file size)."},
+    {ACC_IMG_ALT_SUSPICIOUS_PLACEHOLDER, "[1.1.1.4]: suspicious 'alt' text (placeholder)."},
+    {ACC_IMG_ALT_SUSPICIOUS_TOO_LONG, "[1.1.1.10]: suspicious 'alt' text (too long)."},
+    {ACC_IMG_MISSING_LONGDESC_DLINK, "[1.1.2.1]: <img> missing 'longdesc' and d-link."},
+    {ACC_IMG_MISSING_DLINK, "[1.1.2.2]: <img> missing d-link."},
+    {ACC_IMG_MISSING_LONGDESC, "[1.1.2.3]: <img> missing 'longdesc'."},
+    {ACC_IMG_BUTTON_MISSING_ALT, "[1.1.3.1]: <img> (button) missing 'alt' text."},
+    {ACC_APPLET_MISSING_ALT, "[1.1.4.1]: <applet> missing alternate content."},
+    {ACC_OBJECT_MISSING_ALT, "[1.1.5.1]: <object> missing alternate content."},
+    {ACC_AUDIO_MISSING_TEXT_WAV, "[1.1.6.1]: audio missing text transcript (wav)."},
+    {ACC_AUDIO_MISSING_TEXT_AU, "[1.1.6.2]: audio missing text transcript (au)."},
+    {ACC_AUDIO_MISSING_TEXT_AIFF, "[1.1.6.3]: audio missing text transcript (aiff)."},
+    {ACC_AUDIO_MISSING_TEXT_SND, "[1.1.6.4]: audio missing text transcript (snd)."},
+    {ACC_AUDIO_MISSING_TEXT_RA, "[1.1.6.5]: audio missing text transcript (ra)."},
+    {ACC_AUDIO_MISSING_TEXT_RM, "[1.1.6.6]: audio missing text transcript (rm)."},
+    {ACC_FRAME_MISSING_LONGDESC, "[1.1.8.1]: <frame> may require 'longdesc'."},
+    {ACC_AREA_MISSING_ALT, "[1.1.9.1]: <area> missing 'alt' text."},
+    {ACC_SCRIPT_MISSING_NOSCRIPT, "[1.1.10.1]: <script> missing <noscript> section."},
+    {ACC_ASCII_REQUIRES_DESCRIPTION, "[1.1.12.1]: ascii art requires description."},
+    {ACC_IMG_MAP_SERVER_REQUIRES_TEXT_LINKS,
+     "[1.2.1.1]: image map (server-side) requires text links."},
+    {ACC_MULTIMEDIA_REQUIRES_TEXT, "[1.4.1.1]: multimedia requires synchronized text equivalents."},
+    {ACC_IMG_MAP_CLIENT_MISSING_TEXT_LINKS,
+     "[1.5.1.1]: image map (client-side) missing text links."},
+    {ACC_INFORMATION_NOT_CONVEYED_IMAGE,
+     "[2.1.1.1]: ensure information not conveyed through color alone (image)."},
+    {ACC_INFORMATION_NOT_CONVEYED_APPLET,
+     "[2.1.1.2]: ensure information not conveyed through color alone (applet)."},
+    {ACC_INFORMATION_NOT_CONVEYED_OBJECT,
+     "[2.1.1.3]: ensure information not conveyed through color alone (object)."},
+    {ACC_INFORMATION_NOT_CONVEYED_SCRIPT,
+     "[2.1.1.4]: ensure information not conveyed through color alone (script)."},
+    {ACC_INFORMATION_NOT_CONVEYED_INPUT,
+     "[2.1.1.5]: ensure information not conveyed through color alone (input)."},
+    {ACC_COLOR_CONTRAST_TEXT, "[2.2.1.1]: poor color contrast (text)."},
+    {ACC_COLOR_CONTRAST_LINK, "[2.2.1.2]: poor color contrast (link)."},
+    {ACC_COLOR_CONTRAST_ACTIVE_LINK, "[2.2.1.3]: poor color contrast (active link)."},
+    {ACC_COLOR_CONTRAST_VISITED_LINK, "[2.2.1.4]: poor color contrast (visited link)."},
+    {ACC_DOCTYPE_MISSING, "[3.2.1.1]: <doctype> missing."},
+    {ACC_STYLE_SHEET_CONTROL_PRESENTATION, "[3.3.1.1]: use style sheets to control presentation."},
+    {ACC_HEADERS_IMPROPERLY_NESTED, "[3.5.1.1]: headers improperly nested."},
+    {ACC_POTENTIAL_HEADER_BOLD, "[3.5.2.1]: potential header (bold)."},
+    {ACC_POTENTIAL_HEADER_ITALICS, "[3.5.2.2]: potential header (italics)."},
+    {ACC_POTENTIAL_HEADER_UNDERLINE, "[3.5.2.3]: potential header (underline)."},
+    {ACC_HEADER_USED_FORMAT_TEXT, "[3.5.3.1]: header used to format text."},
+    {ACC_LIST_USAGE_INVALID_UL, "[3.6.1.1]: list usage invalid <ul>."},
+    {ACC_LIST_USAGE_INVALID_OL, "[3.6.1.2]: list usage invalid <ol>."},
+    {ACC_LIST_USAGE_INVALID_LI, "[3.6.1.4]: list usage invalid <li>."},
+    {ACC_INDICATE_CHANGES_IN_LANGUAGE, "[4.1.1.1]: indicate changes in language."},
+    {ACC_LANGUAGE_NOT_IDENTIFIED, "[4.3.1.1]: language not identified."},
+    {ACC_LANGUAGE_INVALID, "[4.3.1.2]: language attribute invalid."},
+    {ACC_DATA_TABLE_MISSING_HEADERS, "[5.1.2.1]: data <table> missing row/column headers (all)."},
+    {ACC_DATA_TABLE_MISSING_HEADERS_COLUMN,
+     "[5.1.2.2]: data <table> missing row/column headers (1 col)."},
+    {ACC_DATA_TABLE_MISSING_HEADERS_ROW,
+     "[5.1.2.3]: data <table> missing row/column headers (1 row)."},
+    {ACC_DATA_TABLE_REQUIRE_MARKUP_COLUMN_HEADERS,
+     "[5.2.1.1]: data <table> may require markup (column headers)."},
+    {ACC_DATA_TABLE_REQUIRE_MARKUP_ROW_HEADERS,
+     "[5.2.1.2]: data <table> may require markup (row headers)."},
+    {ACC_LAYOUT_TABLES_LINEARIZE_PROPERLY, "[5.3.1.1]: verify layout tables linearize properly."},
+    {ACC_LAYOUT_TABLE_INVALID_MARKUP, "[5.4.1.1]: invalid markup used in layout <table>."},
+    {ACC_TABLE_MISSING_SUMMARY, "[5.5.1.1]: <table> missing summary."},
+    {ACC_TABLE_SUMMARY_INVALID_NULL, "[5.5.1.2]: <table> summary invalid (null)."},
+    {ACC_TABLE_SUMMARY_INVALID_SPACES, "[5.5.1.3]: <table> summary invalid (spaces)."},
+    {ACC_TABLE_SUMMARY_INVALID_PLACEHOLDER,
+     "[5.5.1.6]: <table> summary invalid (placeholder text)."},
+    {ACC_TABLE_MISSING_CAPTION, "[5.5.2.1]: <table> missing <caption>."},
+    {ACC_TABLE_MAY_REQUIRE_HEADER_ABBR, "[5.6.1.1]: <table> may require header abbreviations."},
+    {ACC_TABLE_MAY_REQUIRE_HEADER_ABBR_NULL,
+     "[5.6.1.2]: <table> header abbreviations invalid (null)."},
+    {ACC_TABLE_MAY_REQUIRE_HEADER_ABBR_SPACES,
+     "[5.6.1.3]: <table> header abbreviations invalid (spaces)."},
+    {ACC_STYLESHEETS_REQUIRE_TESTING_LINK, "[6.1.1.1]: style sheets require testing (link)."},
+    {ACC_STYLESHEETS_REQUIRE_TESTING_STYLE_ELEMENT,
+     "[6.1.1.2]: style sheets require testing (style element)."},
+    {ACC_STYLESHEETS_REQUIRE_TESTING_STYLE_ATTR,
+     "[6.1.1.3]: style sheets require testing (style attribute)."},
+    {ACC_FRAME_SRC_INVALID, "[6.2.1.1]: <frame> source invalid."},
+    {ACC_TEXT_EQUIVALENTS_REQUIRE_UPDATING_APPLET,
+     "[6.2.2.1]: text equivalents require updating (applet)."},
+    {ACC_TEXT_EQUIVALENTS_REQUIRE_UPDATING_SCRIPT,
+     "[6.2.2.2]: text equivalents require updating (script)."},
+    {ACC_TEXT_EQUIVALENTS_REQUIRE_UPDATING_OBJECT,
+     "[6.2.2.3]: text equivalents require updating (object)."},
+    {ACC_PROGRAMMATIC_OBJECTS_REQUIRE_TESTING_SCRIPT,
+     "[6.3.1.1]: programmatic objects require testing (script)."},
+    {ACC_PROGRAMMATIC_OBJECTS_REQUIRE_TESTING_OBJECT,
+     "[6.3.1.2]: programmatic objects require testing (object)."},
+    {ACC_PROGRAMMATIC_OBJECTS_REQUIRE_TESTING_EMBED,
+     "[6.3.1.3]: programmatic objects require testing (embed)."},
+    {ACC_PROGRAMMATIC_OBJECTS_REQUIRE_TESTING_APPLET,
+     "[6.3.1.4]: programmatic objects require testing (applet)."},
+    {ACC_FRAMESET_MISSING_NOFRAMES, "[6.5.1.1]: <frameset> missing <noframes> section."},
+    {ACC_NOFRAMES_INVALID_NO_VALUE, "[6.5.1.2]: <noframes> section invalid (no value)."},
+    {ACC_NOFRAMES_INVALID_CONTENT, "[6.5.1.3]: <noframes> section invalid (content)."},
+    {ACC_NOFRAMES_INVALID_LINK, "[6.5.1.4]: <noframes> section invalid (link)."},
+    {ACC_REMOVE_FLICKER_SCRIPT, "[7.1.1.1]: remove flicker (script)."},
+    {ACC_REMOVE_FLICKER_OBJECT, "[7.1.1.2]: remove flicker (object)."},
+    {ACC_REMOVE_FLICKER_EMBED, "[7.1.1.3]: remove flicker (embed)."},
+    {ACC_REMOVE_FLICKER_APPLET, "[7.1.1.4]: remove flicker (applet)."},
+    {ACC_REMOVE_FLICKER_ANIMATED_GIF, "[7.1.1.5]: remove flicker (animated gif)."},
+    {ACC_REMOVE_BLINK_MARQUEE, "[7.2.1.1]: remove blink/marquee."},
+    {ACC_REMOVE_AUTO_REFRESH, "[7.4.1.1]: remove auto-refresh."},
+    {ACC_REMOVE_AUTO_REDIRECT, "[7.5.1.1]: remove auto-redirect."},
+    {ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_SCRIPT,
+     "[8.1.1.1]: ensure programmatic objects are accessible (script)."},
+    {ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_OBJECT,
+     "[8.1.1.2]: ensure programmatic objects are accessible (object)."},
+    {ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_APPLET,
+     "[8.1.1.3]: ensure programmatic objects are accessible (applet)."},
+    {ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_EMBED,
+     "[8.1.1.4]: ensure programmatic objects are accessible (embed)."},
+    {ACC_IMAGE_MAP_SERVER_SIDE_REQUIRES_CONVERSION,
+     "[9.1.1.1]: image map (server-side) requires conversion."},
+    {ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_DOWN,
+     "[9.3.1.1]: <script> not keyboard accessible (onMouseDown)."},
+    {ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_UP,
+     "[9.3.1.2]: <script> not keyboard accessible (onMouseUp)."},
+    {ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_CLICK,
+     "[9.3.1.3]: <script> not keyboard accessible (onClick)."},
+    {ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_OVER,
+     "[9.3.1.4]: <script> not keyboard accessible (onMouseOver)."},
+    {ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_OUT,
+     "[9.3.1.5]: <script> not keyboard accessible (onMouseOut)."},
+    {ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_MOVE,
+     "[9.3.1.6]: <script> not keyboard accessible (onMouseMove)."},
+    {ACC_NEW_WINDOWS_REQUIRE_WARNING_NEW, "[10.1.1.1]: new windows require warning (_new)."},
+    {ACC_NEW_WINDOWS_REQUIRE_WARNING_BLANK, "[10.1.1.2]: new windows require warning (_blank)."},
+    {ACC_FORM_CONTROL_REQUIRES_DEFAULT_TEXT, "[10.4.1.1]: form control requires default text."},
+    {ACC_FORM_CONTROL_DEFAULT_TEXT_INVALID_NULL,
+     "[10.4.1.2]: form control default text invalid (null)."},
+    {ACC_FORM_CONTROL_DEFAULT_TEXT_INVALID_SPACES,
+     "[10.4.1.3]: form control default text invalid (spaces)."},
+    {ACC_REPLACE_DEPRECATED_HTML_APPLET, "[11.2.1.1]: replace deprecated html <applet>."},
+    {ACC_REPLACE_DEPRECATED_HTML_BASEFONT, "[11.2.1.2]: replace deprecated html <basefont>."},
+    {ACC_REPLACE_DEPRECATED_HTML_CENTER, "[11.2.1.3]: replace deprecated html <center>."},
+    {ACC_REPLACE_DEPRECATED_HTML_DIR, "[11.2.1.4]: replace deprecated html <dir>."},
+    {ACC_REPLACE_DEPRECATED_HTML_FONT, "[11.2.1.5]: replace deprecated html <font>."},
+    {ACC_REPLACE_DEPRECATED_HTML_ISINDEX, "[11.2.1.6]: replace deprecated html <isindex>."},
+    {ACC_REPLACE_DEPRECATED_HTML_MENU, "[11.2.1.7]: replace deprecated html <menu>."},
+    {ACC_REPLACE_DEPRECATED_HTML_S, "[11.2.1.8]: replace deprecated html <s>."},
+    {ACC_REPLACE_DEPRECATED_HTML_STRIKE, "[11.2.1.9]: replace deprecated html <strike>."},
+    {ACC_REPLACE_DEPRECATED_HTML_U, "[11.2.1.10]: replace deprecated html <u>."},
+    {ACC_FRAME_MISSING_TITLE, "[12.1.1.1]: <frame> missing title."},
+    {ACC_FRAME_TITLE_INVALID_NULL, "[12.1.1.2]: <frame> title invalid (null)."},
+    {ACC_FRAME_TITLE_INVALID_SPACES, "[12.1.1.3]: <frame> title invalid (spaces)."},
+    {ACC_ASSOCIATE_LABELS_EXPLICITLY,
+     "[12.4.1.1]: associate labels explicitly with form controls."},
+    {ACC_ASSOCIATE_LABELS_EXPLICITLY_FOR,
+     "[12.4.1.2]: associate labels explicitly with form controls (for)."},
+    {ACC_ASSOCIATE_LABELS_EXPLICITLY_ID,
+     "[12.4.1.3]: associate labels explicitly with form controls (id)."},
+    {ACC_LINK_TEXT_NOT_MEANINGFUL, "[13.1.1.1]: link text not meaningful."},
+    {ACC_LINK_TEXT_MISSING, "[13.1.1.2]: link text missing."},
+    {ACC_LINK_TEXT_TOO_LONG, "[13.1.1.3]: link text too long."},
+    {ACC_LINK_TEXT_NOT_MEANINGFUL_CLICK_HERE, "[13.1.1.4]: link text not meaningful (click here)."},
+    {ACC_METADATA_MISSING, "[13.2.1.1]: Metadata missing."},
+    {ACC_METADATA_MISSING_LINK, "[13.2.1.2]: Metadata missing (link element)."},
+    {ACC_METADATA_MISSING_REDIRECT_AUTOREFRESH,
+     "[13.2.1.3]: Metadata missing (redirect/auto-refresh)."},
+    {ACC_SKIPOVER_ASCII_ART, "[13.10.1.1]: skip over ascii art."},
 };
 
 constexpr size_t MESSAGE_ROW_COUNT = sizeof messageTable / sizeof messageTable[0];
@@ -349,10 +389,144 @@ constexpr bool generalCodesComplete() {
   return general == 83;
 }
 
+constexpr bool isAccessCode(AccessMessageCode code) {
+  switch (code) {
+    case ACC_IMG_MISSING_ALT:
+    case ACC_IMG_ALT_SUSPICIOUS_FILENAME:
+    case ACC_IMG_ALT_SUSPICIOUS_FILE_SIZE:
+    case ACC_IMG_ALT_SUSPICIOUS_PLACEHOLDER:
+    case ACC_IMG_ALT_SUSPICIOUS_TOO_LONG:
+    case ACC_IMG_MISSING_LONGDESC_DLINK:
+    case ACC_IMG_MISSING_DLINK:
+    case ACC_IMG_MISSING_LONGDESC:
+    case ACC_IMG_BUTTON_MISSING_ALT:
+    case ACC_APPLET_MISSING_ALT:
+    case ACC_OBJECT_MISSING_ALT:
+    case ACC_AUDIO_MISSING_TEXT_WAV:
+    case ACC_AUDIO_MISSING_TEXT_AU:
+    case ACC_AUDIO_MISSING_TEXT_AIFF:
+    case ACC_AUDIO_MISSING_TEXT_SND:
+    case ACC_AUDIO_MISSING_TEXT_RA:
+    case ACC_AUDIO_MISSING_TEXT_RM:
+    case ACC_FRAME_MISSING_LONGDESC:
+    case ACC_AREA_MISSING_ALT:
+    case ACC_SCRIPT_MISSING_NOSCRIPT:
+    case ACC_ASCII_REQUIRES_DESCRIPTION:
+    case ACC_IMG_MAP_SERVER_REQUIRES_TEXT_LINKS:
+    case ACC_MULTIMEDIA_REQUIRES_TEXT:
+    case ACC_IMG_MAP_CLIENT_MISSING_TEXT_LINKS:
+    case ACC_INFORMATION_NOT_CONVEYED_IMAGE:
+    case ACC_INFORMATION_NOT_CONVEYED_APPLET:
+    case ACC_INFORMATION_NOT_CONVEYED_OBJECT:
+    case ACC_INFORMATION_NOT_CONVEYED_SCRIPT:
+    case ACC_INFORMATION_NOT_CONVEYED_INPUT:
+    case ACC_COLOR_CONTRAST_TEXT:
+    case ACC_COLOR_CONTRAST_LINK:
+    case ACC_COLOR_CONTRAST_ACTIVE_LINK:
+    case ACC_COLOR_CONTRAST_VISITED_LINK:
+    case ACC_DOCTYPE_MISSING:
+    case ACC_STYLE_SHEET_CONTROL_PRESENTATION:
+    case ACC_HEADERS_IMPROPERLY_NESTED:
+    case ACC_POTENTIAL_HEADER_BOLD:
+    case ACC_POTENTIAL_HEADER_ITALICS:
+    case ACC_POTENTIAL_HEADER_UNDERLINE:
+    case ACC_HEADER_USED_FORMAT_TEXT:
+    case ACC_LIST_USAGE_INVALID_UL:
+    case ACC_LIST_USAGE_INVALID_OL:
+    case ACC_LIST_USAGE_INVALID_LI:
+    case ACC_INDICATE_CHANGES_IN_LANGUAGE:
+    case ACC_LANGUAGE_NOT_IDENTIFIED:
+    case ACC_LANGUAGE_INVALID:
+    case ACC_DATA_TABLE_MISSING_HEADERS:
+    case ACC_DATA_TABLE_MISSING_HEADERS_COLUMN:
+    case ACC_DATA_TABLE_MISSING_HEADERS_ROW:
+    case ACC_DATA_TABLE_REQUIRE_MARKUP_COLUMN_HEADERS:
+    case ACC_DATA_TABLE_REQUIRE_MARKUP_ROW_HEADERS:
+    case ACC_LAYOUT_TABLES_LINEARIZE_PROPERLY:
+    case ACC_LAYOUT_TABLE_INVALID_MARKUP:
+    case ACC_TABLE_MISSING_SUMMARY:
+    case ACC_TABLE_SUMMARY_INVALID_NULL:
+    case ACC_TABLE_SUMMARY_INVALID_SPACES:
+    case ACC_TABLE_SUMMARY_INVALID_PLACEHOLDER:
+    case ACC_TABLE_MISSING_CAPTION:
+    case ACC_TABLE_MAY_REQUIRE_HEADER_ABBR:
+    case ACC_TABLE_MAY_REQUIRE_HEADER_ABBR_NULL:
+    case ACC_TABLE_MAY_REQUIRE_HEADER_ABBR_SPACES:
+    case ACC_STYLESHEETS_REQUIRE_TESTING_LINK:
+    case ACC_STYLESHEETS_REQUIRE_TESTING_STYLE_ELEMENT:
+    case ACC_STYLESHEETS_REQUIRE_TESTING_STYLE_ATTR:
+    case ACC_FRAME_SRC_INVALID:
+    case ACC_TEXT_EQUIVALENTS_REQUIRE_UPDATING_APPLET:
+    case ACC_TEXT_EQUIVALENTS_REQUIRE_UPDATING_SCRIPT:
+    case ACC_TEXT_EQUIVALENTS_REQUIRE_UPDATING_OBJECT:
+    case ACC_PROGRAMMATIC_OBJECTS_REQUIRE_TESTING_SCRIPT:
+    case ACC_PROGRAMMATIC_OBJECTS_REQUIRE_TESTING_OBJECT:
+    case ACC_PROGRAMMATIC_OBJECTS_REQUIRE_TESTING_EMBED:
+    case ACC_PROGRAMMATIC_OBJECTS_REQUIRE_TESTING_APPLET:
+    case ACC_FRAMESET_MISSING_NOFRAMES:
+    case ACC_NOFRAMES_INVALID_NO_VALUE:
+    case ACC_NOFRAMES_INVALID_CONTENT:
+    case ACC_NOFRAMES_INVALID_LINK:
+    case ACC_REMOVE_FLICKER_SCRIPT:
+    case ACC_REMOVE_FLICKER_OBJECT:
+    case ACC_REMOVE_FLICKER_EMBED:
+    case ACC_REMOVE_FLICKER_APPLET:
+    case ACC_REMOVE_FLICKER_ANIMATED_GIF:
+    case ACC_REMOVE_BLINK_MARQUEE:
+    case ACC_REMOVE_AUTO_REFRESH:
+    case ACC_REMOVE_AUTO_REDIRECT:
+    case ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_SCRIPT:
+    case ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_OBJECT:
+    case ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_APPLET:
+    case ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_EMBED:
+    case ACC_IMAGE_MAP_SERVER_SIDE_REQUIRES_CONVERSION:
+    case ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_DOWN:
+    case ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_UP:
+    case ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_CLICK:
+    case ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_OVER:
+    case ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_OUT:
+    case ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_MOVE:
+    case ACC_NEW_WINDOWS_REQUIRE_WARNING_NEW:
+    case ACC_NEW_WINDOWS_REQUIRE_WARNING_BLANK:
+    case ACC_FORM_CONTROL_REQUIRES_DEFAULT_TEXT:
+    case ACC_FORM_CONTROL_DEFAULT_TEXT_INVALID_NULL:
+    case ACC_FORM_CONTROL_DEFAULT_TEXT_INVALID_SPACES:
+    case ACC_REPLACE_DEPRECATED_HTML_APPLET:
+    case ACC_REPLACE_DEPRECATED_HTML_BASEFONT:
+    case ACC_REPLACE_DEPRECATED_HTML_CENTER:
+    case ACC_REPLACE_DEPRECATED_HTML_DIR:
+    case ACC_REPLACE_DEPRECATED_HTML_FONT:
+    case ACC_REPLACE_DEPRECATED_HTML_ISINDEX:
+    case ACC_REPLACE_DEPRECATED_HTML_MENU:
+    case ACC_REPLACE_DEPRECATED_HTML_S:
+    case ACC_REPLACE_DEPRECATED_HTML_STRIKE:
+    case ACC_REPLACE_DEPRECATED_HTML_U:
+    case ACC_FRAME_MISSING_TITLE:
+    case ACC_FRAME_TITLE_INVALID_NULL:
+    case ACC_FRAME_TITLE_INVALID_SPACES:
+    case ACC_ASSOCIATE_LABELS_EXPLICITLY:
+    case ACC_ASSOCIATE_LABELS_EXPLICITLY_FOR:
+    case ACC_ASSOCIATE_LABELS_EXPLICITLY_ID:
+    case ACC_LINK_TEXT_NOT_MEANINGFUL:
+    case ACC_LINK_TEXT_MISSING:
+    case ACC_LINK_TEXT_TOO_LONG:
+    case ACC_LINK_TEXT_NOT_MEANINGFUL_CLICK_HERE:
+    case ACC_METADATA_MISSING:
+    case ACC_METADATA_MISSING_LINK:
+    case ACC_METADATA_MISSING_REDIRECT_AUTOREFRESH:
+    case ACC_SKIPOVER_ASCII_ART:
+      return true;
+  }
+  return false;
+}
+
 constexpr int accessRowCount() {
   int n = 0;
   for (const MessageFormatRow& row : messageTable)
-    if (row.code >= 1001 && row.code <= 1131) ++n;
+    if (row.code >= 1001 && row.code <= 1131) {
+      if (!isAccessCode(AccessMessageCode(row.code))) return -1;
+      ++n;
+    }
   return n;
 }
 

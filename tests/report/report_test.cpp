@@ -307,6 +307,29 @@ TEST(Reporters, ServerSideImageMapSetsItsFinding) {
             "line 1 column 1 - Warning: <img> should use client-side image map\n");
 }
 
+TEST(Reporters, EndOfFileInAttributesIsPlacedWhereReadingStopped) {
+  Capture cap;
+  cap.atScanner(1, 1);
+  static const unsigned char bytes[] = "<a href=x\n  title=";
+  ByteBuffer buffer;
+  buffer.bytes = bytes;
+  buffer.size = sizeof bytes - 1;
+  CharReader* reader = makeMemoryReader(&cap.doc, &buffer, ENC_UTF8);
+  while (readChar(reader) != END_OF_INPUT) {
+  }
+  cap.doc.activeReader = reader;
+  DocNode a = makeNode(NODE_START, "a", 1, 1);
+  reportAttributeProblem(&cap.doc, &a, nullptr, MSG_UNEXPECTED_END_OF_FILE_ATTR);
+  int line = readerLine(reader), column = readerColumn(reader);
+  cap.doc.activeReader = nullptr;
+  releaseReader(reader);
+  ASSERT_EQ(line, 2);  // the fixture is only useful past the tag's own line
+  EXPECT_EQ(cap.scanner.line, line);
+  EXPECT_EQ(cap.scanner.column, column);
+  EXPECT_EQ(cap.text(), "line 2 column " + std::to_string(column) +
+                            " - Warning: <a> end of file while parsing attributes\n");
+}
+
 TEST(Reporters, CharacterProblems) {
   struct Case {
     int code;
