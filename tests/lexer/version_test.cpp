@@ -114,7 +114,7 @@ TEST_F(VersionTest, ElementsNarrowTheDocument) {
     uint32_t ruledOut;
     uint32_t inferred;
   } cases[] = {
-      {"p b", 0x1FFF, 0, V_HTML32},
+      {"p b", 0xFFF, 0, V_HTML32},  // b is not in XHTML Basic
       {"font", V_HTML32 | V_HTML401_TRANSITIONAL | V_XHTML10_TRANSITIONAL,
        0x124 | V_HTML20 | V_XHTML11 | V_XHTML_BASIC10, V_HTML32},
       {"frameset", 0x490, 0x1FFF & ~0x490u, V_HTML401_FRAMESET},
@@ -222,7 +222,7 @@ TEST_F(VersionTest, ScansDoctypeDeclarations) {
        "html \"-//W3C//DTD HTML 4.01//EN\"", 0},
       {"html>\n", "html", "-", "-", "html", '\n'},
       {"html\n   PUBLIC\t\t\"-//W3C//DTD  HTML 4.01//EN\"\r\n>", "html",
-       "-//W3C//DTD HTML 4.01//EN", "-", "html PUBLIC\t\"-//W3C//DTD HTML 4.01//EN\" ", 0},
+       "-//W3C//DTD HTML 4.01//EN", "-", "html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" ", 0},
       {"svg PUBLIC>", "svg", "-", "-", "svg PUBLIC", 0},
   };
   for (const auto& c : cases) {
