@@ -60,13 +60,24 @@ int skipBlanks(Document* doc) {
   return c;
 }
 
+// Option strings are UTF-8 like all text in the engine, so a character
+// beyond ASCII is stored as its UTF-8 sequence rather than cut to a byte.
+void appendChar(std::string& text, int c) {
+  if (c < 0x80) {
+    text.push_back(static_cast<char>(c));
+    return;
+  }
+  unsigned char bytes[8];
+  const unsigned char* end = putUtf8Char(bytes, static_cast<uint32_t>(c));
+  text.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
+}
+
 // Appends characters up to white space or the end, at most `limit` of them.
 std::string readWord(Document* doc, size_t limit, bool lowerCase = false) {
   std::string word;
   int c = doc->options.lookahead;
   while (c != END && !isWhite(c) && word.size() < limit) {
-    char ch = static_cast<char>(c);
-    word.push_back(lowerCase ? asciiLower(ch) : ch);
+    appendChar(word, lowerCase && c < 0x80 ? asciiLower(static_cast<char>(c)) : c);
     c = advance(doc);
   }
   return word;
@@ -282,7 +293,7 @@ int parseString(Document* doc, const OptionDef* def) {
     if (isWhite(c)) {
       if (taken) text.push_back(' ');
     } else {
-      text.push_back(static_cast<char>(c));
+      appendChar(text, c);
       taken = true;
     }
     c = advance(doc);
@@ -346,7 +357,7 @@ int parseTagList(Document* doc, const OptionDef* def) {
     } else {
       std::string name;
       while (c != END && !isWhite(c) && c != ',' && name.size() < NAME_LIMIT) {
-        name.push_back(static_cast<char>(c));
+        appendChar(name, c);
         c = advance(doc);
       }
       declareTag(doc, kind, name.c_str());
@@ -428,7 +439,7 @@ int loadConfigFile(Document* doc, const char* path) {
     if (c != '#' && c != '/') {
       std::string name;
       while (c != ':' && c != END && !isLineEnd(c) && name.size() < OPTION_NAME_LIMIT) {
-        name.push_back(static_cast<char>(c));
+        appendChar(name, c);
         c = advance(doc);
       }
       if (c == ':') {

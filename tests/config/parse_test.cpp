@@ -115,6 +115,9 @@ TEST_F(ParseTest, StringsNamesAndPrefixes) {
       {"alt-text", "first\nsecond", 1, "first"},
       {"alt-text", "a\tb", 1, "a       b"},  // the tab reaches the next tab stop
       {"error-file", "errs.txt", 1, "errs.txt"},
+      // Stored as UTF-8, the engine's text encoding, not cut to bytes.
+      {"alt-text", "caf\xE9 au lait", 1, "caf\xC3\xA9 au lait"},
+      {"new-inline-tags", "t\xE9", 1, "t\xC3\xA9"},
       {"slide-style", "abc def", 1, "abc"},
       {"slide-style", "", 0, "<none>"},
       {"language", "en", 1, "en"},
