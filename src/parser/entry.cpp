@@ -104,6 +104,14 @@ void parseLeftovers(Document* doc) {
   }
 }
 
+// The missing-DOCTYPE warning belongs to the whole document, not to a place
+// in it: a node at line 0, column 0 makes the reporter leave out the position.
+void reportMissingDoctype(Document* doc) {
+  DocNode nowhere;
+  nowhere.kind = NODE_DOCTYPE;
+  reportTagWarning(doc, nullptr, &nowhere, MSG_MISSING_DOCTYPE);
+}
+
 bool isXhtmlNamespace(const DocNode* html) {
   NodeAttr* xmlns = findAttributeById(html, ATTR_XMLNS);
   return xmlns && xmlns->value && strCompareNoCase(xmlns->value, kXhtmlNamespace) == 0;
@@ -156,7 +164,7 @@ void buildHtmlTreeNow(void* arg) {
       pushBackToken(doc);
       html = newInferredElement(doc, TAG_HTML);
     }
-    if (!locateDoctype(doc)) reportTagWarning(doc, nullptr, nullptr, MSG_MISSING_DOCTYPE);
+    if (!locateDoctype(doc)) reportMissingDoctype(doc);
     appendChild(root, html);
     parseHtmlContent(doc, html, LEX_SKIP_SPACE);
     parseLeftovers(doc);
@@ -165,7 +173,7 @@ void buildHtmlTreeNow(void* arg) {
 
   if (!locateHtml(doc)) {
     // The input ended before any element.
-    if (!locateDoctype(doc)) reportTagWarning(doc, nullptr, nullptr, MSG_MISSING_DOCTYPE);
+    if (!locateDoctype(doc)) reportMissingDoctype(doc);
     DocNode* html = newInferredElement(doc, TAG_HTML);
     appendChild(root, html);
     parseHtmlContent(doc, html, LEX_SKIP_SPACE);

@@ -1,0 +1,145 @@
+// The document entries: XML declarations and DOCTYPEs before html, XHTML
+// detection, the passes after parsing, XML input, and very deep documents.
+#include <gtest/gtest.h>
+
+#include "parser/parse_support.h"
+
+namespace {
+
+TEST(HtmlEntry, DeclarationsBeforeTheDocumentElement) {
+  ParsedDocument spaced(
+      "  <?xml version=\"1.0\"?><!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">"
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><title>t</title>");
+  EXPECT_EQ(spaced.tree(), "?xml !DOCTYPE html*(head*(title(\"t\")) body*)");
+  EXPECT_TRUE(
+      spaced.hasMessage("line 1 column 3 - Warning: removing whitespace preceding XML Declaration"))
+      << spaced.allMessages();
+  EXPECT_TRUE(spaced.hasMessage("line 1 column 71 - Warning: discarding unexpected <!DOCTYPE>"))
+      << spaced.allMessages();
+}
+
+TEST(HtmlEntry, XhtmlNamespaceSwitchesTheOutput) {
+  ParsedDocument parsed(
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body></body>"
+      "</html>");
+  EXPECT_TRUE(parsed.doc->scanner->xhtmlInput);
+  EXPECT_TRUE(optionGetBool(parsed.doc, OPT_OUTPUT_XHTML));
+  EXPECT_TRUE(optionGetBool(parsed.doc, OPT_OUTPUT_XML));
+  EXPECT_FALSE(optionGetBool(parsed.doc, OPT_UPPERCASE_TAGS));
+
+  ParsedDocument html("<html xmlns=\"http://www.w3.org/1999/xhtml\"><title>t</title>",
+                      [](Document* d) { optionSetBool(d, OPT_OUTPUT_HTML, true); });
+  EXPECT_FALSE(optionGetBool(html.doc, OPT_OUTPUT_XHTML));
+}
+
+TEST(PostParse, ObsoleteElementsAndPruning) {
+  struct Case {
+    const char* input;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"<dir><li>x</li></dir>", "ul*(li(\"x\"))"},
+      {"<xmp>a</xmp>", "pre*(\"a\")"},
+      {"<b></b><div class=\"c\"></div><span><b></b></span>", "div"},
+  };
+  for (const Case& c : cases) {
+    ParsedDocument parsed(withPreamble(c.input));
+    EXPECT_EQ(parsed.body(), c.body) << c.input << "\n" << parsed.allMessages();
+  }
+  ParsedDocument drop(withPreamble("<p></p><p id=\"k\"></p>"),
+                      [](Document* d) { optionSetBool(d, OPT_DROP_EMPTY_PARAS, true); });
+  EXPECT_EQ(drop.body(), "p");
+  ParsedDocument keep(withPreamble("<p></p><p id=\"k\"></p>"),
+                      [](Document* d) { optionSetBool(d, OPT_DROP_EMPTY_PARAS, false); });
+  EXPECT_EQ(keep.body(), "p p");
+  ParsedDocument nested(withPreamble("<span><b></b></span>"));
+  EXPECT_EQ(nested.messages(),
+            (std::vector<std::string>{"line 2 column 7 - Warning: trimming empty <b>",
+                                      "line 2 column 1 - Warning: trimming empty <span>"}));
+  ParsedDocument dir(withPreamble("<dir><li>x</li></dir>"));
+  EXPECT_TRUE(dir.hasMessage("line 2 column 1 - Warning: replacing obsolete element <dir> by <ul>"))
+      << dir.allMessages();
+}
+
+TEST(PostParse, SpaceAroundBlocksIsTrimmed) {
+  ParsedDocument parsed(withPreamble("<div>a <div>b</div> c</div>"));
+  EXPECT_EQ(parsed.body(), "div(\"a\" div(\"b\") \"c\")");
+}
+
+TEST(PostParse, EnclosingLooseText) {
+  auto enclose = [](Document* d) { optionSetBool(d, OPT_ENCLOSE_TEXT, true); };
+  ParsedDocument text(withPreamble("a <b>b</b><div>c</div>d"), enclose);
+  EXPECT_EQ(text.body(), "p*(\"a \" b(\"b\")) div(\"c\") p*(\"d\")");
+
+  auto encloseBlock = [](Document* d) { optionSetBool(d, OPT_ENCLOSE_BLOCK_TEXT, true); };
+  ParsedDocument block(withPreamble("<blockquote>a<div>b</div>c</blockquote>"), encloseBlock);
+  EXPECT_EQ(block.body(), "blockquote(p*(\"a\") div(\"b\") \"c\")");
+}
+
+auto xmlInput = [](Document* d) { optionSetBool(d, OPT_INPUT_XML, true); };
+
+TEST(XmlInput, ElementsEndTagsAndWhiteSpace) {
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* tree;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"mismatched end tag",
+       "<a><b>x</c></b></a>",
+       "a(b(\"x\"))",
+       {"line 1 column 8 - Error: unexpected </c> in <b>"}},
+      {"text outside the root",
+       "x<a/>",
+       "a",
+       {"line 1 column 1 - Warning: discarding unexpected plain text"}},
+      {"stray end tag at document level",
+       "</a><b/>",
+       "b",
+       {"line 1 column 1 - Warning: unexpected </a>"}},
+      {"xml:space preserve keeps spaces below",
+       "<a xml:space=\"preserve\"> <b> x </b> </a>",
+       "a(\" \" b(\" x \") \" \")",
+       {}},
+      {"pre keeps spaces", "<pre> x </pre>", "pre(\" x \")", {}},
+      {"xsl:text keeps spaces", "<xsl:text> x </xsl:text>", "xsl:text(\" x \")", {}},
+      {"other elements lose one edge space", "<a> x </a>", "a(\"x\")", {}},
+  };
+  for (const Case& c : cases) {
+    ParsedDocument parsed(c.input, xmlInput);
+    EXPECT_EQ(parsed.tree(), c.tree) << c.name;
+    EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
+  }
+}
+
+// Depth of the first-child chain below the node, counted without recursion.
+size_t chainDepth(const DocNode* node, const char* name) {
+  size_t depth = 0;
+  for (const DocNode* n = node; n && n->firstChild; n = n->firstChild)
+    if (n->firstChild->tagName && std::string(n->firstChild->tagName) == name) depth++;
+  return depth;
+}
+
+TEST(DeepDocuments, AMillionLevelsAreParsedToTheEnd) {
+  constexpr size_t kLevels = 1000000;
+  auto quietly = [](Document* d) { optionSetBool(d, OPT_SHOW_WARNINGS, false); };
+  for (const char* tag : {"div", "b"}) {
+    std::string input = withPreamble("");
+    for (size_t i = 0; i < kLevels; i++) input += std::string("<") + tag + ">";
+    input += "end";
+    ParsedDocument parsed(input, quietly);
+    ASSERT_TRUE(checkTreeIntegrity(&parsed.doc->root)) << tag;
+    EXPECT_EQ(chainDepth(locateBody(parsed.doc), tag), kLevels) << tag;
+    const DocNode* deepest = locateBody(parsed.doc);
+    while (deepest->firstChild) deepest = deepest->firstChild;
+    EXPECT_EQ(parsed.text(deepest), "end") << tag;
+  }
+  std::string xml;
+  for (size_t i = 0; i < kLevels; i++) xml += "<a>";
+  ParsedDocument parsed(xml, xmlInput);
+  ASSERT_TRUE(checkTreeIntegrity(&parsed.doc->root));
+  EXPECT_EQ(chainDepth(&parsed.doc->root, "a"), kLevels);
+}
+
+}  // namespace

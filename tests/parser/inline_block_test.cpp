@@ -1,0 +1,156 @@
+// Inline and block content: implied, misnested, unexpected and unclosed
+// elements, with the tree they give and the messages they report.
+#include <gtest/gtest.h>
+
+#include "parser/parse_support.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* input;                  // body content, starting on line 2
+  const char* body;                   // expected children of the body
+  std::vector<std::string> messages;  // expected messages, in order
+};
+
+void runCases(const std::vector<Case>& cases,
+              const std::function<void(Document*)>& setup = nullptr) {
+  for (const Case& c : cases) {
+    ParsedDocument parsed(withPreamble(c.input), setup);
+    EXPECT_EQ(parsed.body(), c.body) << c.name;
+    EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
+    EXPECT_TRUE(checkTreeIntegrity(&parsed.doc->root)) << c.name;
+  }
+}
+
+TEST(InlineContent, EmphasisQuotesAndLineBreaks) {
+  runCases({
+      {"nested b without attributes is nested",
+       "<b><b>x</b></b>",
+       "b(b(\"x\"))",
+       {"line 2 column 1 - Warning: nested emphasis <b>"}},
+      {"second b after text closes the first",
+       "<b>x<b>y",
+       "b(\"x\") \"y\"",
+       {"line 2 column 1 - Warning: <b> is probably intended as </b>"}},
+      {"nested q",
+       "<q>a<q>b</q></q>",
+       "q(\"a\" q(\"b\"))",
+       {"line 2 column 1 - Warning: nested q elements, possible typo."}},
+      {"p inside dt becomes br", "<dl><dt>a<p>b</dl>", "dl(dt(\"a\" br \"b\"))", {}},
+      {"p end tag without p in inline content",
+       "<b>a</p>b</b>",
+       "b(\"a\" br* br* \"b\")",
+       {"line 2 column 5 - Warning: replacing </p> by <br>"}},
+      {"br end tag is a br", "<b>a</br>b</b>", "b(\"a\" br \"b\")", {}},
+      {"misnested b and i swap",
+       "<b><i>x</b>y</i>",
+       "b(i(\"x\")) i*(\"y\")",
+       {"line 2 column 4 - Warning: replacing unexpected b by </b>",
+        "line 2 column 12 - Warning: inserting implicit <i>"}},
+      {"stray i end tag closes b",
+       "<b>x</i>y",
+       "b(\"x\") \"y\"",
+       {"line 2 column 1 - Warning: replacing unexpected i by </i>"}},
+      {"a without attributes inside a closes it",
+       "<a href=\"#x\">x<a>y",
+       "a(\"x\") \"y\"",
+       {"line 2 column 1 - Warning: <a> is probably intended as </a>"}},
+  });
+}
+
+TEST(InlineContent, SpacesMoveOutOfInlineElementsOnly) {
+  runCases({
+      {"b with inner spaces", "x<b> y </b>z", "\"x \" b(\"y\") \" z\"", {}},
+      {"p drops its edge spaces", "<p> x </p>", "p(\"x\")", {}},
+      {"inside pre nothing moves", "<pre><b> x </b></pre>", "pre(b(\" x \"))", {}},
+  });
+}
+
+TEST(InlineContent, HeadingsAnchorsAndFonts) {
+  runCases({
+      {"empty a before h1 is re-opened inside it",
+       "<a name=\"n\"><h1>t</h1>",
+       "h1(a*(\"t\"))",
+       {"line 2 column 1 - Warning: missing </a> before <h1>",
+        "line 2 column 17 - Warning: inserting implicit <a>"}},
+      {"div inside h1 with text splits the heading",
+       "<h1>a<div>b</div></h1>",
+       "h1(\"a\") div(h1(\"b\"))",
+       {"line 2 column 1 - Warning: <div> isn't allowed in <h1> elements",
+        "line 2 column 12 - Warning: discarding unexpected </div>"}},
+      {"div end tag inside h1 is discarded",
+       "<div><h1>a</div>b</h1></div>",
+       "div(h1(\"a\" \"b\"))",
+       {"line 2 column 11 - Warning: discarding unexpected </div>"}},
+      {"hr inside dt goes into an inferred dd",
+       "<dl><dt>a<hr>b</dl>",
+       "dl(dt(\"a\") dd*(hr) dt(\"b\"))",
+       {"line 2 column 5 - Warning: <hr> isn't allowed in <dt> elements"}},
+      {"font holding only an a swaps with it",
+       "<font color=\"red\"><a href=\"#\">x</a></font>",
+       "a(font(\"x\"))",
+       {}},
+  });
+}
+
+TEST(BlockContent, InferredContainersAndStrayTags) {
+  runCases({
+      {"p end tag in block content is an empty p, pruned later",
+       "<div>a</p>b</div>",
+       "div(\"a\" \"b\")",
+       {"line 2 column 7 - Warning: inserting implicit <p>",
+        "line 2 column 7 - Warning: trimming empty <p>"}},
+      {"second form inside a form",
+       "<form><form>x</form></form>",
+       "form(form(\"x\"))",
+       {"line 2 column 7 - Warning: <form> shouldn't be nested",
+        "line 2 column 1 - Warning: <form> lacks \"action\" attribute",
+        "line 2 column 7 - Warning: <form> lacks \"action\" attribute"}},
+      {"div written as an empty-element tag gets no content",
+       "<div class=\"c\"/>x",
+       "div \"x\"",
+       {}},
+  });
+}
+
+TEST(BlockContent, StrayFormEndTagMakesDiscardsErrors) {
+  ParsedDocument parsed(withPreamble("<div></form>x</div>"));
+  EXPECT_EQ(parsed.body(), "div(\"x\")");
+  EXPECT_EQ(parsed.doc->formFindings, 1u);
+  EXPECT_TRUE(parsed.hasMessage("line 2 column 6 - Error: discarding unexpected </form>"))
+      << parsed.allMessages();
+}
+
+TEST(BlockContent, ListItemInCellGetsAnInferredList) {
+  ParsedDocument parsed(withPreamble("<table><tr><td><li>x<p>y</td></tr></table>"));
+  EXPECT_EQ(parsed.body().rfind("table(tr(td(ul*(li(\"x\")", 0), 0u) << parsed.body();
+  EXPECT_TRUE(parsed.hasMessage("line 2 column 16 - Warning: inserting implicit <ul>"))
+      << parsed.allMessages();
+}
+
+TEST(BlockContent, TextInNonStrictContainersRulesOutStrictVersions) {
+  const char* inputs[] = {"<blockquote>x</blockquote>", "<form>x</form>",
+                          "<address><p>x</address>"};
+  for (const char* input : inputs) {
+    ParsedDocument parsed(withPreamble(input));
+    EXPECT_EQ(parsed.doc->scanner->versions & 0x124u, 0u) << input;
+  }
+  ParsedDocument strict(withPreamble("<blockquote><p>x</p></blockquote>"));
+  EXPECT_NE(strict.doc->scanner->versions & 0x124u, 0u);
+}
+
+TEST(EmptyElements, XhtmlBreakTakesItsOwnEndTagOnly) {
+  const std::string xhtml =
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>\n";
+  ParsedDocument closed(xhtml + "<p>a<br></br>b</p></body></html>");
+  EXPECT_EQ(closed.body(), "p(\"a\" br \"b\")");
+  EXPECT_FALSE(
+      closed.hasMessage("line 2 column 5 - Warning: <br> element not empty or not closed"));
+  ParsedDocument open(xhtml + "<p>a<br>b</p></body></html>");
+  EXPECT_EQ(open.body(), "p(\"a\" br \"b\")");
+  EXPECT_TRUE(open.hasMessage("line 2 column 5 - Warning: <br> element not empty or not closed"))
+      << open.allMessages();
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The document skeleton: html, head, title and body placed or inferred,
+// head elements moved, frames, content after the body.
+#include <gtest/gtest.h>
+
+#include "parser/parse_support.h"
+
+namespace {
+
+TEST(DocumentSkeleton, EmptyInputGetsEveryPart) {
+  ParsedDocument parsed("");
+  EXPECT_EQ(parsed.tree(), "html*(head*(title*) body*)");
+  EXPECT_EQ(
+      parsed.messages(),
+      (std::vector<std::string>{"Warning: missing <!DOCTYPE> declaration",
+                                "line 1 column 1 - Warning: inserting missing 'title' element"}));
+}
+
+TEST(DocumentSkeleton, HeadElementsAndText) {
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* tree;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      // Messages about misplaced content are placed at the element holding it.
+      {"title after body text moves to the head",
+       "<p>x</p>\n<title>t</title>",
+       "html*(head*(title(\"t\")) body*(p(\"x\")))",
+       {"Warning: missing <!DOCTYPE> declaration",
+        "line 1 column 1 - Warning: <title> isn't allowed in <body> elements"}},
+      {"two titles",
+       "<title>a</title><title>b</title>",
+       "html*(head*(title(\"a\") title(\"b\")) body*)",
+       {"Warning: missing <!DOCTYPE> declaration",
+        "line 1 column 17 - Warning: too many title elements in <head>"}},
+      {"text in the head ends it",
+       "<head>x</head><title>t</title>",
+       "html*(head(title(\"t\")) body*(\"x\"))",
+       {"Warning: missing <!DOCTYPE> declaration",
+        "line 1 column 1 - Warning: plain text isn't allowed in <head> elements",
+        "line 1 column 7 - Warning: </head> isn't allowed in <body> elements",
+        "line 1 column 7 - Warning: <title> isn't allowed in <body> elements"}},
+  };
+  for (const Case& c : cases) {
+    ParsedDocument parsed(c.input);
+    EXPECT_EQ(parsed.tree(), c.tree) << c.name;
+    EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
+  }
+}
+
+TEST(DocumentSkeleton, ContentAfterTheBodyEnd) {
+  // The paragraph's own end tag closes it, so only its start tag is late; the
+  // first html end tag is dropped silently, the second one is not.
+  ParsedDocument parsed(withPreamble("<p>a</p></body>\n<p>b</p></html></html>"));
+  EXPECT_EQ(parsed.body(), "p(\"a\") p(\"b\")");
+  EXPECT_EQ(parsed.messages(), (std::vector<std::string>{
+                                   "line 1 column 80 - Warning: content occurs after end of body",
+                                   "line 3 column 16 - Warning: discarding unexpected </html>"}))
+      << parsed.allMessages();
+}
+
+TEST(DocumentSkeleton, StrayElementsInTheBodyGetTheirContainers) {
+  struct Case {
+    const char* input;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"<input name=\"q\">", "form*(input)"},
+      {"<li>x", "ul*(li(\"x\"))"},
+      {"<td>x", "table*(td(\"x\"))"},
+      {"<option>x</option>y", "\"x\" \"y\""},
+  };
+  for (const Case& c : cases) {
+    ParsedDocument parsed(withPreamble(c.input));
+    EXPECT_EQ(parsed.body(), c.body) << c.input << "\n" << parsed.allMessages();
+  }
+  ParsedDocument input(withPreamble("<input name=\"q\">"));
+  EXPECT_EQ(input.messages(),
+            (std::vector<std::string>{
+                "line 1 column 80 - Warning: <input> isn't allowed in <body> elements",
+                "line 2 column 1 - Warning: inserting implicit <form>",
+                "line 2 column 1 - Warning: missing </form>",
+                "line 2 column 1 - Warning: <form> lacks \"action\" attribute"}))
+      << input.allMessages();
+}
+
+TEST(DocumentSkeleton, DoctypesInsideTheDocument) {
+  ParsedDocument none("<p>x</p><!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">");
+  EXPECT_EQ(none.tree(), "!DOCTYPE html*(head*(title*) body*(p(\"x\")))");
+  EXPECT_TRUE(none.hasMessage("line 1 column 1 - Warning: <!DOCTYPE> isn't allowed after elements"))
+      << none.allMessages();
+
+  ParsedDocument two(withPreamble("<p>x</p><!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">"));
+  EXPECT_EQ(two.body(), "p(\"x\")");
+  EXPECT_TRUE(two.hasMessage("line 2 column 9 - Warning: discarding unexpected <!DOCTYPE>"))
+      << two.allMessages();
+}
+
+TEST(DocumentSkeleton, ObjectsInTheHeadMoveWhenTheyHoldContent) {
+  ParsedDocument parsed(
+      "<head><title>t</title><object data=\"a\"><param name=\"p\"></object>"
+      "<object data=\"b\"><span>z</span></object><object data=\"c\">x</object></head>"
+      "<body><p>y</p>");
+  EXPECT_EQ(parsed.head(), "title(\"t\") object(param)");
+  EXPECT_EQ(parsed.body(), "object(\"x\") object(span(\"z\")) p(\"y\")");
+}
+
+TEST(DocumentSkeleton, ScriptWithSourceAndFollowingTag) {
+  ParsedDocument parsed(withPreamble("<script src=\"a.js\"><p>x</p>"));
+  EXPECT_EQ(parsed.body(), "script p(\"x\")");
+  EXPECT_TRUE(parsed.hasMessage("line 2 column 1 - Warning: missing </script>"))
+      << parsed.allMessages();
+}
+
+TEST(Frames, FramesetContentAndNoframes) {
+  const std::string frameset =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"><title>t</title>\n";
+  ParsedDocument text(frameset + "<frameset><frame src=\"a\"></frameset>x<p>y</p>");
+  EXPECT_EQ(text.tree(),
+            "!DOCTYPE html*(head*(title(\"t\")) frameset(frame noframes*(body*(\"x\" p(\"y\")))))");
+  EXPECT_EQ(text.doc->scanner->versions & 0x1FFFu & ~0x490u, 0u);
+
+  ParsedDocument twice(frameset + "<frameset><frame></frameset><frameset><frame></frameset>");
+  EXPECT_EQ(twice.tree(), "!DOCTYPE html*(head*(title(\"t\")) frameset(frame) frameset(frame))");
+  EXPECT_TRUE(twice.hasMessage("line 1 column 60 - Error: repeated FRAMESET element"))
+      << twice.allMessages();
+}
+
+TEST(Frames, BodyAfterFramesetDependsOnAccessibilityChecks) {
+  const std::string input =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"><title>t</title>\n"
+      "<frameset><frame src=\"a\"></frameset><body><p>x</p></body>";
+  ParsedDocument plain(input);
+  EXPECT_EQ(plain.tree(),
+            "!DOCTYPE html*(head*(title(\"t\")) frameset(frame noframes*(body(p(\"x\")))))");
+  EXPECT_TRUE(plain.hasMessage("line 2 column 37 - Warning: inserting implicit <noframes>"))
+      << plain.allMessages();
+  ParsedDocument checked(input, [](Document* d) { optionSetInt(d, OPT_ACCESSIBILITY_CHECK, 1); });
+  EXPECT_EQ(checked.tree(), "!DOCTYPE html*(head*(title(\"t\")) frameset(frame) body(p(\"x\")))");
+}
+
+TEST(Frames, StrayFrameInTheBodyKeepsTheRestOfTheDocument) {
+  ParsedDocument parsed(withPreamble("<p>a</p><frame src=\"x\"><p>b</p>"));
+  EXPECT_EQ(parsed.body(), "p(\"a\") p(\"b\")");
+  EXPECT_TRUE(parsed.hasMessage("line 2 column 9 - Warning: discarding unexpected <frame>"))
+      << parsed.allMessages();
+}
+
+}  // namespace
