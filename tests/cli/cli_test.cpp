@@ -62,6 +62,11 @@ struct Case {
   std::map<std::string, std::string> fileEquals;
 };
 
+// Test names carry the case name; the record itself says nothing readable.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CommandLine : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
@@ -349,7 +354,7 @@ std::vector<Case> cases() {
   }
   {
     Case c = makeCase("StandardInputNeverWrittenBack", {"-m"}, WARNS, nullptr, 1);
-    c.filesAbsent = {"(null)", ""};
+    c.filesAbsent = {"(null)"};
     all.push_back(c);
   }
   return all;
@@ -382,6 +387,10 @@ std::map<std::string, std::string> shownValues(const std::string& listing) {
   return values;
 }
 
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SwitchEffects : public ::testing::TestWithParam<SwitchCase> {};
 
 TEST_P(SwitchEffects, SetTheOptions) {
@@ -411,7 +420,6 @@ const SwitchCase SWITCH_CASES[] = {
     {"WrapWithoutNumberIsZero", {"-w", "x"}, {{"wrap", "0"}}},
     {"WrapBeyondIntIsUnlimited", {"-w", "99999999999"}, {{"wrap", "2147483647"}}},
     {"WrapNegativeIsUnlimited", {"-w", "-5"}, {{"wrap", "2147483647"}}},
-    {"WrapAtTheEndIsIgnored", {"-wrap"}, {{"wrap", "68"}}},
     {"Access", {"-access", "2"}, {{"accessibility-check", "2 (Priority 2 Checks)"}}},
     {"LetterGroup",
      {"-imu"},

@@ -269,22 +269,43 @@ TEST_F(EngineTest, OptionChangesDuringADocumentEndWithItsSave) {
   EXPECT_EQ(optionGetInt(doc, OPT_WRAP), INT_MAX);
   // ...while a change made while the document is processed is undone.
   optionSetBool(doc, OPT_OUTPUT_XHTML, true);
-  optionSetInt(doc, OPT_INDENT_SPACES, 7);
+  optionSetInt(doc, OPT_TAB_SIZE, 3);
   saveStdout(doc);
   EXPECT_FALSE(optionGetBool(doc, OPT_OUTPUT_XHTML));
-  EXPECT_EQ(optionGetInt(doc, OPT_INDENT_SPACES), 2);
+  EXPECT_EQ(optionGetInt(doc, OPT_TAB_SIZE), 8);
   EXPECT_EQ(optionGetInt(doc, OPT_WRAP), INT_MAX);
 }
 
-TEST_F(EngineTest, EmptyInputStillGetsTheXmlDeclaration) {
-  optionSetBool(doc, OPT_OUTPUT_XML, true);
-  optionSetBool(doc, OPT_ADD_XML_DECL, true);
+TEST_F(EngineTest, EmptyTreeStillGetsTheXmlDeclaration) {
+  // An empty XML parse leaves the root without children; repaired as HTML,
+  // only the XML declaration step applies to it.
+  optionSetBool(doc, OPT_INPUT_XML, true);
   parseText("");
   ASSERT_EQ(doc->root.firstChild, nullptr);
+  optionSetBool(doc, OPT_INPUT_XML, false);
+  optionSetBool(doc, OPT_OUTPUT_XML, true);
+  optionSetBool(doc, OPT_ADD_XML_DECL, true);
   repairDocument(doc);
   ASSERT_NE(doc->root.firstChild, nullptr);
   EXPECT_EQ(doc->root.firstChild->kind, NODE_XMLDECL);
+  EXPECT_EQ(doc->root.firstChild->next, nullptr);
   EXPECT_TRUE(checkTreeIntegrity(&doc->root));
+}
+
+TEST_F(EngineTest, RepairLeavesXmlInputAlone) {
+  optionSetBool(doc, OPT_INPUT_XML, true);
+  optionSetBool(doc, OPT_CLEAN, true);
+  optionSetBool(doc, OPT_VEMO_MARK, true);
+  parseText("<doc><b><b>x</b></b><font color='red'>y</font></doc>");
+  DocNode* first = doc->root.firstChild;
+  ASSERT_NE(first, nullptr);
+  const DocNode* last = doc->root.lastChild;
+  const int status = documentStatus(doc);
+  EXPECT_EQ(repairDocument(doc), status);
+  EXPECT_EQ(doc->root.firstChild, first);
+  EXPECT_EQ(doc->root.lastChild, last);
+  EXPECT_EQ(first->kind, NODE_START);
+  EXPECT_EQ(first->next, nullptr);  // no doctype, declaration or meta added
 }
 
 TEST_F(EngineTest, RepeatedParsesReleaseThePreviousDocument) {
@@ -294,8 +315,6 @@ TEST_F(EngineTest, RepeatedParsesReleaseThePreviousDocument) {
     EXPECT_NE(doc->root.firstChild, nullptr);
     EXPECT_TRUE(checkTreeIntegrity(&doc->root));
   }
-  parseText("");
-  EXPECT_EQ(doc->root.firstChild, nullptr);
 }
 
 using EngineDeathTest = EngineTest;
