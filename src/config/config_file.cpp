@@ -289,7 +289,8 @@ int parseString(Document* doc, const OptionDef* def) {
   }
   std::string text;
   bool taken = false;  // something other than white space has been taken
-  while (c != END && c != '\r' && c != '\n' && c != quote && text.size() < STRING_LIMIT) {
+  while (c != END && c != '\r' && c != '\n' && !(quote != 0 && c == quote) &&
+         text.size() < STRING_LIMIT) {
     if (isWhite(c)) {
       if (taken) text.push_back(' ');
     } else {
