@@ -565,3 +565,72 @@ TEST_F(VersionTest, EnsuresAnXmlDeclaration) {
   EXPECT_EQ(attrValue(own, "version"), "1.1");
   EXPECT_EQ(attrValue(own, "encoding"), "utf-16");
 }
+
+// --- Through the parser -------------------------------------------------------
+
+namespace {
+
+// Parses `input` as a whole document with the Document's current options.
+void parseText(Document* doc, const char* input) {
+  ByteBuffer buffer{};
+  buffer.bytes = reinterpret_cast<const unsigned char*>(input);
+  buffer.size = std::strlen(input);
+  buffer.capacity = buffer.size;
+  CharReader* reader = makeMemoryReader(doc, &buffer, ENC_UTF8);
+  parseFromReader(doc, reader);
+  releaseReader(reader);
+}
+
+}  // namespace
+
+TEST_F(VersionTest, ParsedDoctypeIsRecognisedInAnyCase) {
+  parseText(doc,
+            "<!doctype HTML public \"-//w3c//dtd html 4.01 transitional//en\">\n"
+            "<html><head><title>t</title></head><body><p>x</p></body></html>\n");
+  DocNode* doctype = locateDoctype(doc);
+  ASSERT_NE(doctype, nullptr);
+  EXPECT_STREQ(doctype->tagName, "HTML");
+  EXPECT_EQ(attrValue(doctype, "PUBLIC"), "-//W3C//DTD HTML 4.01 Transitional//EN");
+  EXPECT_EQ(scanner()->declaredVersion, uint32_t(V_HTML401_TRANSITIONAL));
+  EXPECT_FALSE(optionGetBool(doc, OPT_OUTPUT_XHTML));
+
+  // The content fits, so the doctype stays as written.
+  repairDocument(doc);
+  doctype = locateDoctype(doc);
+  ASSERT_NE(doctype, nullptr);
+  EXPECT_EQ(attrValue(doctype, "PUBLIC"), "-//W3C//DTD HTML 4.01 Transitional//EN");
+  EXPECT_EQ(scanner()->chosenVersion, uint32_t(V_HTML401_TRANSITIONAL));
+}
+
+TEST_F(VersionTest, ParsedXhtmlDoctypeTurnsOnXhtmlOutput) {
+  parseText(doc,
+            "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
+            "<html><head><title>t</title></head><body><p>x</p></body></html>\n");
+  EXPECT_EQ(scanner()->declaredVersion, uint32_t(V_XHTML10_STRICT));
+  EXPECT_TRUE(scanner()->xhtmlInput);
+  EXPECT_TRUE(optionGetBool(doc, OPT_OUTPUT_XHTML));
+  EXPECT_TRUE(optionGetBool(doc, OPT_OUTPUT_XML));
+}
+
+TEST_F(VersionTest, ParsedFramesetContentReplacesTheDeclaredDoctype) {
+  parseText(doc,
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+            "\"http://www.w3.org/TR/html4/loose.dtd\">\n"
+            "<html><head><title>t</title></head>"
+            "<frameset cols=\"50%,50%\"><frame src=\"a.html\"><frame src=\"b.html\"></frameset>"
+            "</html>\n");
+  repairDocument(doc);
+  DocNode* doctype = locateDoctype(doc);
+  ASSERT_NE(doctype, nullptr);
+  EXPECT_STREQ(doctype->tagName, "html");
+  EXPECT_EQ(attrValue(doctype, "PUBLIC"), "-//W3C//DTD HTML 4.01 Frameset//EN");
+  EXPECT_EQ(attrValue(doctype, "SYSTEM"), kFramesetSystem);
+  EXPECT_EQ(scanner()->chosenVersion, uint32_t(V_HTML401_FRAMESET));
+}
+
+TEST_F(VersionTest, ParsedMalformedDoctypeIsReportedAndDropped) {
+  parseText(doc, "<!DOCTYPE>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n");
+  EXPECT_EQ(locateDoctype(doc), nullptr);
+  EXPECT_GE(doc->warningTotal, 1u);
+}
