@@ -24,6 +24,8 @@ void rollBack(Scanner* scanner, uint32_t length) {
   if (scanner->textBuffer) scanner->textBuffer[length] = '\0';
 }
 
+// The text from `start` as a new string (null when empty); the buffer is
+// rolled back to `start`.
 char* copyOut(Scanner* scanner, uint32_t start) {
   char* text = strDuplicateN(scanner->textBuffer ? scanner->textBuffer + start : "",
                              scanner->length - start);
@@ -328,8 +330,8 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
   }
 
   if (!quote && scanner->length == start) return nullptr;
-  char* value = copyOut(scanner, start);
-  if (collapse && !keepsEdgeSpace(name)) {
+  char* value = copyOut(scanner, start);  // null when empty
+  if (value && collapse && !keepsEdgeSpace(name)) {
     char* begin = value;
     while (*begin && isWhite(static_cast<unsigned char>(*begin))) ++begin;
     size_t length = strLength(begin);
@@ -340,10 +342,11 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
       value = trimmed;
     }
   }
-  if (!*value) {
+  if (value && !*value) {
     memFree(value);
-    return nullptr;
+    value = nullptr;
   }
+  if (!value) return nullptr;
   if (quote) *delimiter = static_cast<int>(quote);
   return value;
 }

@@ -1,0 +1,151 @@
+// Attribute names and values of start tags, with every quoting case.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/options.h"
+#include "lexer/token_dump.h"
+
+namespace {
+
+struct AttrCase {
+  const char* input;
+  const char* tokens;
+  const char* messages;  // whole message output
+};
+
+void runAttrCases(const AttrCase* cases, size_t count, void (*setup)(Document*)) {
+  for (size_t i = 0; i < count; ++i) {
+    std::string messages;
+    EXPECT_EQ(tokensOf(cases[i].input, LEX_TEXT, setup, &messages), cases[i].tokens)
+        << "input: " << cases[i].input;
+    EXPECT_EQ(messages, cases[i].messages) << "input: " << cases[i].input;
+  }
+}
+
+void defaults(Document*) {}
+void literal(Document* doc) {
+  optionSetBool(doc, OPT_LITERAL_ATTRIBUTES, true);
+}
+
+TEST(AttrScan, NamesAndValues) {
+  const AttrCase cases[] = {
+      {"<p ID=A Class='b c' title=\"t\">", "<p id=\"A\" class='b c' title=\"t\">", ""},
+      {"<input checked disabled>", "<input checked disabled>", ""},
+      {"<p class = x >", "<p class=\"x\">", ""},
+      // Edge spaces: kept for title, alt, value, prompt; dropped otherwise.
+      {"<p title=\"  t  \" class=\"  c  \">", "<p title=\" t \" class=\"c\">", ""},
+      {"<img alt=\"\">", "<img alt>", ""},
+      {"<p class=\"a\n   b\">", "<p class=\"a b\">", ""},
+      {"<p class=\"a&amp;b&lt;\">", "<p class=\"a&b<\">", ""},
+      {"<p class=\"a\\\nb\">", "<p class=\"a b\">", ""},
+      {"<p class=a\\b>", "<p class=\"a\\b\">", ""},
+      // A quote mark straight after a "-" ends the name.
+      {"<p data-\"x\">", "<p data=\"x\"\">",
+       "line 1 column 1 - Warning: <p> unexpected or duplicate quote mark\n"},
+  };
+  runAttrCases(cases, std::size(cases), defaults);
+}
+
+TEST(AttrScan, LiteralAttributesKeepWhiteSpace) {
+  const AttrCase cases[] = {
+      {"<p class=\"a\n   b\">", "<p class=\"a\n   b\">", ""},
+      {"<p class=\"  c  \">", "<p class=\"  c  \">", ""},
+  };
+  runAttrCases(cases, std::size(cases), literal);
+}
+
+TEST(AttrScan, SlashesAndUrlValues) {
+  const AttrCase cases[] = {
+      {"<td width=50/>", "<td width=\"50\"/>", ""},
+      {"<a href=foo/>", "<a href=\"foo/\">", ""},
+      {"<a href=a/b>", "<a href=\"a/b\">", ""},
+      {"<img src=x.png />", "<img src=\"x.png\"/>", ""},
+      // A line end inside a quoted URL is dropped.
+      {"<a href=\"a\nb\">", "<a href=\"ab\">",
+       "line 1 column 1 - Warning: <a> discarding newline in URI reference\n"},
+  };
+  runAttrCases(cases, std::size(cases), defaults);
+}
+
+TEST(AttrScan, MalformedAttributes) {
+  const AttrCase cases[] = {
+      {"<p = class=x>", "<p class=\"x\">",
+       "line 1 column 1 - Warning: <p> unexpected '=', expected attribute name\n"},
+      {"<p \"class=x>", "<p class=\"x\">",
+       "line 1 column 1 - Warning: <p> unexpected or duplicate quote mark\n"},
+      // A quote mark inside an unquoted value.
+      {"<p class=a\"b>", "<p class=\"a\"b\">",
+       "line 1 column 1 - Warning: <p> unexpected or duplicate quote mark\n"},
+      {"<p class=ab\">", "<p class=\"ab\"\">",
+       "line 1 column 1 - Warning: <p> unexpected or duplicate quote mark\n"},
+      // Invalid names are dropped with the message that fits.
+      {"<p 1x=y>", "<p>",
+       "line 1 column 1 - Warning: <p> attribute name \"1x\" (value=\"y\") is invalid\n"},
+      {"<p 1x>", "<p>", "line 1 column 1 - Warning: <p> attribute \"1x\" lacks value\n"},
+      {"<p x\">", "<p>",
+       "line 1 column 1 - Warning: <p> attribute with missing trailing quote mark\n"},
+      // A "<" inside a tag ends it and starts the next token.
+      {"<p class=x<b>", "<p class=\"x\"> <b>",
+       "line 1 column 1 - Warning: <p> missing '>' for end of tag\n"},
+      {"<p <b>", "<p> <b>", "line 1 column 1 - Warning: <p> missing '>' for end of tag\n"},
+  };
+  runAttrCases(cases, std::size(cases), defaults);
+}
+
+TEST(AttrScan, MissingClosingQuoteHeuristic) {
+  std::string input = "<p class=\"x>";
+  for (int i = 0; i < 12; ++i) input += "\nline <b>";
+  std::string messages;
+  tokensOf(input, LEX_TEXT, &messages);
+  EXPECT_NE(messages.find("Error: missing quote mark for attribute value"), std::string::npos)
+      << messages;
+  // The same run inside a script attribute is taken as intended.
+  std::string script = "<p onclick=\"x>";
+  for (int i = 0; i < 12; ++i) script += "\nline <b>";
+  script += "\"";
+  tokensOf(script, LEX_TEXT, &messages);
+  EXPECT_EQ(messages.find("missing quote mark"), std::string::npos) << messages;
+  // Few line ends: no report.
+  tokensOf("<p class=\"x>\n<b>\n\">", LEX_TEXT, &messages);
+  EXPECT_EQ(messages, "");
+}
+
+TEST(AttrScan, ServerScriptInTags) {
+  const AttrCase cases[] = {
+      {"<p <% if x %> class=y>", "<p %\" if x \" class=\"y\">", ""},
+      {"<p <?php echo 1 ?>>", "<p P\"php echo 1 \">", ""},
+      {"<a href=<%=url%>>", "<a href=\"<%=url%>\">", ""},
+      {"<a href=<x\"y z\">", "<a href='<x\"y z\"'>", ""},
+  };
+  runAttrCases(cases, std::size(cases), defaults);
+}
+
+TEST(AttrScan, EmptyValuesAndEndOfInput) {
+  const AttrCase cases[] = {
+      {"<p class=\"\">", "<p class>", ""},
+      {"<p class=>", "<p class>", ""},
+      {"<p class=\"abc", "<p class=\"abc\">",
+       "line 1 column 14 - Warning: <p> end of file while parsing attributes\n"},
+  };
+  runAttrCases(cases, std::size(cases), defaults);
+}
+
+TEST(AttrScan, ValidNames) {
+  TokenizerRun run;
+  EXPECT_TRUE(isValidAttributeName(run.doc, "data-x.y:z_1"));
+  EXPECT_FALSE(isValidAttributeName(run.doc, "1a"));
+  EXPECT_FALSE(isValidAttributeName(run.doc, "_a"));
+  EXPECT_FALSE(isValidAttributeName(run.doc, "\xC3\xA9t\xC3\xA9"));
+  EXPECT_FALSE(isValidAttributeName(run.doc, ""));
+  optionSetBool(run.doc, OPT_INPUT_XML, true);
+  EXPECT_TRUE(isValidAttributeName(run.doc, "_a"));
+  EXPECT_TRUE(isValidAttributeName(run.doc, "\xC3\xA9t\xC3\xA9"));
+  EXPECT_FALSE(isValidAttributeName(run.doc, "-a"));
+  EXPECT_TRUE(isValidXmlName("html"));
+  EXPECT_FALSE(isValidXmlName("1html"));
+  EXPECT_FALSE(isValidXmlName("a b"));
+}
+
+}  // namespace
