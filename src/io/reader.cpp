@@ -257,6 +257,7 @@ void releaseReader(CharReader* reader) {
 }
 
 uint32_t readChar(CharReader* r) {
+  if (!r) return END_OF_INPUT;
   if (r->pushbackCount > 0) {
     uint32_t c = r->pushback[--r->pushbackCount];
     if (r->pushbackCount == 0) r->pushbackActive = 0;
@@ -353,7 +354,7 @@ uint32_t readChar(CharReader* r) {
 }
 
 void ungetChar(uint32_t c, CharReader* r) {
-  if (c == END_OF_INPUT) return;
+  if (!r || c == END_OF_INPUT) return;
   if (r->pushbackCount + 1 >= r->pushbackCapacity) {
     r->pushbackCapacity += 1;
     r->pushback = static_cast<uint32_t*>(
@@ -368,11 +369,13 @@ void ungetChar(uint32_t c, CharReader* r) {
 // Nothing is left when no character is pushed back or owed and the source
 // is exhausted.
 bool atEndOfInput(CharReader* r) {
+  if (!r) return true;
   if (r->pushbackCount > 0 || r->hasLookahead || r->pendingTabSpaces > 0) return false;
   return r->source.endOfInput(r->source.data) != 0;
 }
 
 int readByteOrderMark(CharReader* r) {
+  if (!r) return -1;
   InputSource* s = &r->source;
   int b1 = s->getByte(s->data);
   if (b1 < 0) return -1;
