@@ -55,6 +55,15 @@ DocNode* cloneScriptBlock(Document* doc, const DocNode* block) {
   return copy;
 }
 
+// The anchor list points at elements, so an entry must go with the id or
+// name attribute that made it, or it would outlive its element. Ids are
+// recorded on any element, so this holds for every element, not only the
+// usual fragment targets.
+bool definesAnchor(const Document* doc, const NodeAttr* attr) {
+  return doc != nullptr && attr->attrDef != nullptr &&
+         (attr->attrDef->id == ATTR_ID || attr->attrDef->id == ATTR_NAME);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -181,7 +190,9 @@ void unlinkAttribute(DocNode* node, NodeAttr* attr) {
 }
 
 void deleteAttribute(Document* doc, DocNode* node, NodeAttr* attr) {
+  if (attr == nullptr) return;
   unlinkAttribute(node, attr);
+  if (definesAnchor(doc, attr)) dropAnchor(doc, node);
   releaseAttribute(doc, attr);
 }
 
@@ -206,12 +217,7 @@ void releaseAttributeList(Document* doc, DocNode* node) {
   node->attrList = nullptr;
   while (attr != nullptr) {
     NodeAttr* next = attr->next;
-    // The anchor list points at elements; an entry must not outlive its
-    // element. Ids are recorded on any element, so any element's id or name
-    // takes its entry with it.
-    if (doc != nullptr && attr->attrDef != nullptr &&
-        (attr->attrDef->id == ATTR_ID || attr->attrDef->id == ATTR_NAME))
-      dropAnchor(doc, node);
+    if (definesAnchor(doc, attr)) dropAnchor(doc, node);
     releaseAttribute(doc, attr);
     attr = next;
   }

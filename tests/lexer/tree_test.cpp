@@ -496,6 +496,19 @@ TEST_F(TreeTest, FreeingAnElementRemovesItsAnchors) {
   EXPECT_EQ(findAnchor(doc, "n1"), nullptr);
   EXPECT_EQ(findAnchor(doc, "i1"), nullptr);
   EXPECT_EQ(findAnchor(doc, "other"), kept);
+
+  // Deleting the id first must not leave an entry for the element to
+  // outlive.
+  DocNode* div = element(TAG_DIV);
+  appendChild(body, div);
+  NodeAttr* id = makeAttributeWithValue(doc, "id", "gone", '"');
+  appendAttribute(div, id);
+  recordAnchor(doc, "gone", div);
+  deleteAttribute(doc, div, id);
+  EXPECT_EQ(findAnchor(doc, "gone"), nullptr);
+  dropElement(doc, div);
+  EXPECT_EQ(findAnchor(doc, "gone"), nullptr);
+  EXPECT_EQ(findAnchor(doc, "other"), kept);
 }
 
 // --- Release ----------------------------------------------------------------
