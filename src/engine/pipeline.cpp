@@ -1,4 +1,7 @@
 // The four stages of one document: parse, repair, diagnose, save.
+#include <filesystem>
+#include <system_error>
+
 #include "access/access.h"
 #include "clean/clean.h"
 #include "config/options.h"
@@ -70,9 +73,16 @@ int parseFromReader(Document* doc, CharReader* reader) {
   return documentStatus(doc);
 }
 
+// A folder opens for reading on some systems and then reads as an empty
+// document; it is no more a readable input than a missing file.
+static bool isFolder(const char* path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
+}
+
 int parseFile(Document* doc, const char* path) {
   resetCounters(doc);
-  FILE* file = path ? openFileForReading(path) : nullptr;
+  FILE* file = path && !isFolder(path) ? openFileForReading(path) : nullptr;
   doc->fileTimes[0] = doc->fileTimes[1] = 0;
   if (!file) {
     reportCantOpen(doc, path ? path : "", LEVEL_ERROR);

@@ -79,6 +79,7 @@ class CommandLine : public ::testing::TestWithParam<Case> {
     writeFile(dir / "bad.html", BAD);
     writeFile(dir / "bad-value.cfg", "wrap: abc\n");
     writeFile(dir / "errfile.cfg", "error-file: cfg-errs.txt\n");
+    fs::create_directories(dir / "folder");
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -186,6 +187,11 @@ std::vector<Case> cases() {
     // The run goes on with the next argument after an unreadable input.
     Case c = makeCase("MissingThenMissing", {"one.html", "two.html"}, "", nullptr, 2);
     c.errHas = {"Can't open \"one.html\"", "Can't open \"two.html\""};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("FolderAsInput", {"-e", "folder", "good.html"}, "", nullptr, 2);
+    c.errHas = {"Can't open \"folder\""};
     all.push_back(c);
   }
   {
