@@ -30,6 +30,9 @@ void parseHtmlContent(Document* doc, DocNode* html, int mode) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
     if (!token) break;
     if (hasId(token, TAG_HEAD)) {
+      // Whatever its kind, this tag is the head; the head's content is
+      // parsed into it, so it stands as a start tag.
+      token->kind = NODE_START;
       head = token;
       break;
     }

@@ -14,7 +14,7 @@ TEST(HtmlEntry, DeclarationsBeforeTheDocumentElement) {
   EXPECT_TRUE(
       spaced.hasMessage("line 1 column 3 - Warning: removing whitespace preceding XML Declaration"))
       << spaced.allMessages();
-  EXPECT_TRUE(spaced.hasMessage("line 1 column 71 - Warning: discarding unexpected <!DOCTYPE>"))
+  EXPECT_TRUE(spaced.hasMessage("line 1 column 74 - Warning: discarding unexpected <!DOCTYPE>"))
       << spaced.allMessages();
 }
 
