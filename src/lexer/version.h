@@ -31,8 +31,9 @@ uint32_t reportedVersion(Document* doc);
 // Reads the rest of a "<!DOCTYPE" declaration (keyword and following white
 // space already consumed); null, with a message, when it is malformed.
 DocNode* scanDoctypeDeclaration(Document* doc);
-// The version named by the doctype's public identifier (0 when none), which
-// is also rewritten to its canonical form; XHTML turns XHTML output on.
+// The version named by the doctype's public identifier, 0 when it names
+// none. A known identifier is rewritten in its canonical letter case, an
+// unknown one is kept as written; an XHTML version turns XHTML output on.
 uint32_t declaredVersionOfDoctype(Document* doc, DocNode* doctype);
 DocNode* newDoctypeBeforeHtml(Document* doc);
 
