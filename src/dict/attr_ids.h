@@ -70,7 +70,7 @@ enum AttrId : int {
   ATTR_LANG = 65,
   ATTR_LANGUAGE = 66,
   ATTR_LAST_MODIFIED = 67,  // last_modified
-  ATTR_LAST_VISIT = 68,  // last_visit
+  ATTR_LAST_VISIT = 68,     // last_visit
   ATTR_LEFTMARGIN = 69,
   ATTR_LINK = 70,
   ATTR_LONGDESC = 71,
@@ -154,7 +154,7 @@ enum AttrId : int {
   ATTR_VSPACE = 149,
   ATTR_WIDTH = 150,
   ATTR_WRAP = 151,
-  ATTR_XML_LANG = 152,  // xml:lang
+  ATTR_XML_LANG = 152,   // xml:lang
   ATTR_XML_SPACE = 153,  // xml:space
   ATTR_XMLNS = 154,
   ATTR_EVENT = 155,

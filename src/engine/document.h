@@ -21,8 +21,8 @@ constexpr int E_CANT_OPEN = -2;
 constexpr int E_NULL_DOCUMENT = -22;
 
 struct Document {
-  DocNode root;               // never freed on its own; only its descendants
-  Scanner* scanner = nullptr; // owned; recreated at each parse
+  DocNode root;                // never freed on its own; only its descendants
+  Scanner* scanner = nullptr;  // owned; recreated at each parse
   OptionStore options;
   TagTable tagTable;
   AttrTable attrTable;

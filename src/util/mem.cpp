@@ -24,12 +24,18 @@ void* memRealloc(void* block, size_t size) {
   return grown;
 }
 
-void memFree(void* block) { std::free(block); }
+void memFree(void* block) {
+  std::free(block);
+}
 
 void memZero(void* block, size_t size) {
   if (block && size) std::memset(block, 0, size);
 }
 
-static void outOfMemory() { fatalError("Out of memory!"); }
+static void outOfMemory() {
+  fatalError("Out of memory!");
+}
 
-void installOutOfMemoryHandler() { std::set_new_handler(outOfMemory); }
+void installOutOfMemoryHandler() {
+  std::set_new_handler(outOfMemory);
+}

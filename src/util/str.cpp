@@ -29,7 +29,9 @@ size_t strCopy(char* dst, const char* src) {
   return n;
 }
 
-size_t strAppend(char* dst, const char* src) { return strCopy(dst + std::strlen(dst), src); }
+size_t strAppend(char* dst, const char* src) {
+  return strCopy(dst + std::strlen(dst), src);
+}
 
 size_t strCopyBounded(char* dst, const char* src, size_t size) {
   if (!dst || !src || size == 0) return size;
@@ -43,10 +45,14 @@ size_t strCopyBounded(char* dst, const char* src, size_t size) {
   return size - i;
 }
 
-size_t strLength(const char* s) { return s ? std::strlen(s) : 0; }
+size_t strLength(const char* s) {
+  return s ? std::strlen(s) : 0;
+}
 
 // Signs come from the bytes as signed 8-bit values, as the engine always compared them.
-static int signOf(char a, char b) { return static_cast<signed char>(a) > static_cast<signed char>(b) ? 1 : -1; }
+static int signOf(char a, char b) {
+  return static_cast<signed char>(a) > static_cast<signed char>(b) ? 1 : -1;
+}
 
 int strCompare(const char* a, const char* b) {
   for (;; ++a, ++b) {

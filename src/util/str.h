@@ -24,5 +24,9 @@ int strFormat(char* buffer, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 int strFormatV(char* buffer, size_t size, const char* format, va_list args);
 
-inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
-inline char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+inline char asciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+}
+inline char asciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+}

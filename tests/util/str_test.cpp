@@ -1,9 +1,10 @@
+#include "util/str.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "util/mem.h"
-#include "util/str.h"
 
 TEST(Str, DuplicateN) {
   char* a = strDuplicateN("abcdef", 3);
