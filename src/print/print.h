@@ -1,17 +1,70 @@
 #pragma once
-// The pretty printer's entry points used by the save operation. The
-// printer writes through the Document's activeWriter.
+// The pretty printer: the output line and its wrapping, character and text
+// output, and the tree layouts. The printer writes through the Document's
+// activeWriter; with none set, lines are composed and then dropped.
+
+#include <cstdint>
+
+#include "print/print_state.h"
 
 struct Document;
 struct DocNode;
+struct NodeAttr;
 
 // The printer state lives as long as its Document.
 void initPrintState(Document* doc);
 void freePrintState(Document* doc);
 
-void emitTree(Document* doc, int mode, int indent, DocNode* node);
-void emitXmlTree(Document* doc, int mode, int indent, DocNode* node);
-void emitBodyOnly(Document* doc);
-
+// Line buffer and wrapping.
+void lineGrow(Document* doc, uint32_t minIndex);
+void lineAppend(Document* doc, uint32_t c);
+// Stores each byte of the ASCII text as one code point from `index` on and
+// returns the index after it; the caller stores that in the line length.
+uint32_t lineAppendText(Document* doc, const char* text, uint32_t index);
+bool noteBreak(Document* doc, uint32_t indent);
+bool noteBreakInValue(Document* doc, uint32_t indent, int32_t valueStart, int32_t literalStart);
+bool wrapIfFull(Document* doc, uint32_t indent);
+void breakLine(Document* doc);
+void breakLineInValue(Document* doc);
 // Writes the pending line and a line feed; indent is the next line's width.
-void endLine(Document* doc, int indent);
+void endLine(Document* doc, uint32_t indent);
+// As endLine, but writes nothing at all when the line is empty.
+void endLineIfAny(Document* doc, uint32_t indent);
+bool indentWanted(Document* doc);
+int32_t toggleLiteral(Document* doc);
+// Break classes: 0 none, 1 break before the character, 2 break after it.
+int punctuationClass(uint32_t c);
+int big5PunctuationClass(uint32_t c);
+
+// Wrap suspension: the saved wrap column comes back with resumeWrapping.
+uint32_t suspendWrapping(Document* doc);
+void resumeWrapping(Document* doc, uint32_t savedWrap);
+
+// Character and text output.
+void emitChar(Document* doc, uint32_t c, uint32_t mode);
+void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node);
+// delimiter 0 means the double quote; value may be null.
+void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t delimiter,
+                   bool wrappable, bool scriptAttr);
+
+// Tree printing.
+void emitTree(Document* doc, uint32_t mode, uint32_t indent, DocNode* node);
+void emitXmlTree(Document* doc, uint32_t mode, uint32_t indent, DocNode* node);
+void emitBodyOnly(Document* doc);
+void emitStartTag(Document* doc, uint32_t mode, uint32_t indent, DocNode* node);
+void emitEndTag(Document* doc, DocNode* node);
+void emitAttributes(Document* doc, uint32_t indent, DocNode* node);
+void emitAttribute(Document* doc, uint32_t indent, DocNode* node, NodeAttr* attr);
+void emitComment(Document* doc, uint32_t indent, DocNode* node);
+void emitDoctype(Document* doc, uint32_t indent, DocNode* node);
+void emitProcIns(Document* doc, uint32_t indent, DocNode* node);
+void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node);
+void emitAsp(Document* doc, uint32_t indent, DocNode* node);
+void emitJste(Document* doc, uint32_t indent, DocNode* node);
+void emitPhp(Document* doc, uint32_t indent, DocNode* node);
+void emitCdata(Document* doc, uint32_t indent, DocNode* node);
+void emitSection(Document* doc, uint32_t indent, DocNode* node);
+void emitScriptStyle(Document* doc, uint32_t mode, DocNode* node);
+bool indentsContent(Document* doc, const DocNode* node);
+uint32_t attributeIndent(Document* doc, const DocNode* node);
+bool followsSpace(Document* doc, const DocNode* node);

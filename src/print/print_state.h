@@ -1,6 +1,30 @@
 #pragma once
-// The pretty printer's line buffer with its break and indent records.
+// The pretty printer's output line with its break point and the two indent
+// records that carry indentation and attribute-value state across a break.
+
+#include <cstdint>
+
+// Print modes: a set of bits carried by every printing call.
+enum PrintMode : uint32_t {
+  PM_PRE = 0x1,         // preformatted: no punctuation breaks, no line handling after tags
+  PM_COMMENT = 0x2,     // comment-like: characters go into the line unchanged
+  PM_ATTR_VALUE = 0x4,  // attribute value content
+  PM_NO_WRAP = 0x8,     // spaces become non-breaking spaces; no breaks after tags
+  PM_RAW = 0x10,        // markup characters pass unescaped (script, style, server code)
+};
+
+// All fields are -1 when not set.
+struct IndentRecord {
+  int32_t width = -1;         // indentation of the line in spaces
+  int32_t valueStart = -1;    // position in the line where an attribute value begins
+  int32_t literalStart = -1;  // position where an open script string literal begins
+};
 
 struct PrintState {
-  int placeholder = 0;
+  uint32_t* line = nullptr;  // owned; the current line without its indentation
+  uint32_t capacity = 0;     // code points the array can hold
+  uint32_t length = 0;       // code points in the line
+  uint32_t breakAt = 0;      // where the line may be broken; 0 means nowhere
+  uint32_t current = 0;      // which record receives new marks
+  IndentRecord records[2];   // 0: the line being composed; 1: the line after a pending break
 };

@@ -3,7 +3,7 @@
 
 void initPrintState(Document*) {}
 void freePrintState(Document*) {}
-void emitTree(Document*, int, int, DocNode*) {}
-void emitXmlTree(Document*, int, int, DocNode*) {}
+void emitTree(Document*, uint32_t, uint32_t, DocNode*) {}
+void emitXmlTree(Document*, uint32_t, uint32_t, DocNode*) {}
 void emitBodyOnly(Document*) {}
-void endLine(Document*, int) {}
+void endLine(Document*, uint32_t) {}
