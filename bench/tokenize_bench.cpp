@@ -1,0 +1,112 @@
+// Tokenizing time against input size. Each family of inputs is run at sizes
+// growing by 4x; linear tokenizing shows as a constant bytes-per-second
+// figure across the sizes of one family.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/document.h"
+#include "engine/vemo.h"
+#include "io/stream.h"
+#include "lexer/scanner.h"
+#include "lexer/tree.h"
+
+namespace {
+
+std::string ordinaryMarkup(size_t size) {
+  const std::string unit =
+      "<p class=\"note\" id=x>Some <b>bold</b> and &amp; &copy; text<br>\n"
+      "<!-- a comment --> <a href=\"http://example.org/a/b?c=d\">link</a></p>\n";
+  std::string out;
+  while (out.size() < size) out += unit;
+  return out;
+}
+
+std::string hugeAttributeValue(size_t size) {
+  return "<p title=\"" + std::string(size, 'v') + "\">";
+}
+
+std::string manyAttributes(size_t size) {
+  std::string out = "<p";
+  for (int i = 0; out.size() < size; ++i) out += " data-" + std::to_string(i) + "=v";
+  return out + ">";
+}
+
+std::string unterminatedComment(size_t size) {
+  std::string out = "<!--";
+  while (out.size() < size) out += "a--b -";
+  return out;
+}
+
+std::string brokenTags(size_t size) {
+  std::string out;
+  while (out.size() < size) out += "<a <b =\"x <%y <!- </ &#x; &q <![ ]] <?";
+  return out;
+}
+
+std::string scriptBody(size_t size) {
+  std::string out = "<script>";
+  while (out.size() < size) out += "if (a<b) { x = '</b>'; }\n";
+  return out + "</script>";
+}
+
+// Tokenizes the whole input once; script content is read in raw mode.
+void tokenizeAll(const std::string& input) {
+  Document* doc = createDocument();
+  FILE* sink = std::tmpfile();
+  doc->messageSink = makeFileWriter(sink, ENC_UTF8, NL_LF);
+  ByteBuffer buffer;
+  buffer.bytes = reinterpret_cast<const unsigned char*>(input.data());
+  buffer.size = buffer.capacity = input.size();
+  CharReader* reader = makeMemoryReader(doc, &buffer, ENC_UTF8);
+  doc->activeReader = reader;
+  newScanner(doc);
+  int mode = LEX_TEXT;
+  while (DocNode* node = nextToken(doc, mode)) {
+    bool script =
+        node->kind == NODE_START && node->tagName && std::string(node->tagName) == "script";
+    doc->scanner->container = nullptr;
+    if (doc->scanner->token == node) doc->scanner->token = nullptr;
+    releaseNodes(doc, node);
+    mode = script ? LEX_SCRIPT : LEX_TEXT;
+    if (script) {
+      DocNode fake;
+      fake.kind = NODE_START;
+      fake.tagName = const_cast<char*>("script");
+      doc->scanner->container = &fake;
+      DocNode* content = nextToken(doc, LEX_SCRIPT);
+      doc->scanner->container = nullptr;
+      if (content) {
+        doc->scanner->token = nullptr;
+        releaseNodes(doc, content);
+      }
+      mode = LEX_TEXT;
+    }
+  }
+  doc->activeReader = nullptr;
+  releaseReader(reader);
+  releaseDocument(doc);
+}
+
+template <std::string (*Make)(size_t)>
+void BM_Tokenize(benchmark::State& state) {
+  std::string input = Make(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) tokenizeAll(input);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(input.size()));
+}
+
+#define SIZES RangeMultiplier(4)->Range(1 << 14, 1 << 22)->Unit(benchmark::kMillisecond)
+
+BENCHMARK_TEMPLATE(BM_Tokenize, ordinaryMarkup)->SIZES;
+BENCHMARK_TEMPLATE(BM_Tokenize, hugeAttributeValue)->SIZES;
+BENCHMARK_TEMPLATE(BM_Tokenize, manyAttributes)->SIZES;
+BENCHMARK_TEMPLATE(BM_Tokenize, unterminatedComment)->SIZES;
+BENCHMARK_TEMPLATE(BM_Tokenize, brokenTags)->SIZES;
+BENCHMARK_TEMPLATE(BM_Tokenize, scriptBody)->SIZES;
+
+}  // namespace
+
+BENCHMARK_MAIN();
