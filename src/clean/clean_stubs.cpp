@@ -22,11 +22,3 @@ void fixLanguageAttributes(Document*, DocNode*, bool, bool) {}
 bool addGeneratorMeta(Document*) {
   return false;
 }
-
-void cdataToText(Document*, DocNode*) {}
-void dropComments(Document*, DocNode*) {}
-void dropFontElements(Document*, DocNode*) {}
-void wbrToSpace(Document*, DocNode*) {}
-void asciiTypography(Document*, DocNode*) {}
-void nbspToSpace(Document*, DocNode*) {}
-void nbspToSpaceInPre(Document*, DocNode*) {}

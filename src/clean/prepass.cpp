@@ -1,0 +1,188 @@
+// The passes run just before printing. Each walks a sibling chain and all
+// its descendants with parent pointers rather than recursion, so any depth
+// of nesting is safe. A pass that removes a node notes where to go on first.
+
+#include <cstring>
+
+#include "clean/clean.h"
+#include "dict/elements.h"
+#include "engine/document.h"
+#include "io/stream.h"
+#include "lexer/node.h"
+#include "lexer/scanner.h"
+#include "lexer/tree.h"
+#include "parser/parser.h"
+
+namespace {
+
+// The node after `node` in document order, not entering its children and
+// never leaving the chain whose parent is `stop`.
+DocNode* nextAfter(DocNode* node, const DocNode* stop) {
+  while (node) {
+    if (node->next) return node->next;
+    node = node->parent;
+    if (node == stop) return nullptr;
+  }
+  return nullptr;
+}
+
+DocNode* nextInWalk(DocNode* node, const DocNode* stop) {
+  if (node->firstChild) return node->firstChild;
+  return nextAfter(node, stop);
+}
+
+// Where to go on after a node was taken out: its former next sibling, or
+// onwards from its former parent.
+DocNode* nextAfterRemoval(DocNode* next, DocNode* parent, const DocNode* stop) {
+  if (next) return next;
+  if (!parent || parent == stop) return nullptr;
+  return nextAfter(parent, stop);
+}
+
+// The element leaves the tree; its children take its place, in order. Gives
+// the first of them, or the element's next sibling when it had none.
+DocNode* liftChildrenOut(Document* doc, DocNode* element) {
+  DocNode* first = element->firstChild;
+  if (!first) return dropElement(doc, element);
+  DocNode* parent = element->parent;
+  DocNode* last = element->lastChild;
+  for (DocNode* c = first; c; c = c->next) c->parent = parent;
+  first->prev = element->prev;
+  last->next = element->next;
+  if (element->prev)
+    element->prev->next = first;
+  else if (parent)
+    parent->firstChild = first;
+  if (element->next)
+    element->next->prev = last;
+  else if (parent)
+    parent->lastChild = last;
+  element->firstChild = element->lastChild = nullptr;
+  element->parent = element->prev = element->next = nullptr;
+  releaseNodes(doc, element);
+  return first;
+}
+
+// Rewrites a text node's bytes in place, replacing some characters by one
+// ASCII byte each; other bytes are copied as they are, so the text can only
+// shrink and malformed sequences pass untouched.
+template <typename Replace>
+void rewriteText(Document* doc, DocNode* node, Replace replace) {
+  Scanner* scanner = doc->scanner;
+  if (!scanner || node->kind != NODE_TEXT) return;
+  uint32_t end = node->textEnd < scanner->length ? node->textEnd : scanner->length;
+  auto* text = reinterpret_cast<unsigned char*>(scanner->textBuffer);
+  uint32_t write = node->textStart;
+  for (uint32_t read = node->textStart; read < end;) {
+    uint32_t c = text[read];
+    uint32_t size = 1;
+    if (c > 127) size += static_cast<uint32_t>(decodeUtf8Char(text + read, &c));
+    if (read + size > end) size = end - read;
+    if (const char ascii = replace(c)) {
+      text[write++] = static_cast<unsigned char>(ascii);
+    } else {
+      std::memmove(text + write, text + read, size);
+      write += size;
+    }
+    read += size;
+  }
+  node->textEnd = write;
+}
+
+char typographyReplacement(uint32_t c) {
+  switch (c) {
+    case 0x2013:
+    case 0x2014:
+      return '-';
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+      return '\'';
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+      return '"';
+    default:
+      return 0;
+  }
+}
+
+char nbspReplacement(uint32_t c) {
+  return c == 0xA0 ? ' ' : 0;
+}
+
+bool isPreElement(const DocNode* node) {
+  return node->elemDef && node->elemDef->parse == parsePreContent;
+}
+
+}  // namespace
+
+void cdataToText(Document*, DocNode* node) {
+  const DocNode* stop = node ? node->parent : nullptr;
+  for (; node; node = nextInWalk(node, stop))
+    if (node->kind == NODE_CDATA) node->kind = NODE_TEXT;
+}
+
+void dropComments(Document* doc, DocNode* node) {
+  const DocNode* stop = node ? node->parent : nullptr;
+  while (node) {
+    if (node->kind == NODE_COMMENT) {
+      DocNode* parent = node->parent;
+      DocNode* next = dropElement(doc, node);
+      node = nextAfterRemoval(next, parent, stop);
+    } else {
+      node = nextInWalk(node, stop);
+    }
+  }
+}
+
+void dropFontElements(Document* doc, DocNode* node) {
+  const DocNode* stop = node ? node->parent : nullptr;
+  while (node) {
+    if (nodeHasTagId(node, TAG_FONT)) {
+      DocNode* parent = node->parent;
+      DocNode* next = liftChildrenOut(doc, node);  // fonts inside fonts are met next
+      node = nextAfterRemoval(next, parent, stop);
+    } else {
+      node = nextInWalk(node, stop);
+    }
+  }
+}
+
+void wbrToSpace(Document* doc, DocNode* node) {
+  const DocNode* stop = node ? node->parent : nullptr;
+  while (node) {
+    if (nodeHasTagId(node, TAG_WBR)) {
+      DocNode* parent = node->parent;
+      DocNode* space = makeTextNodeFromString(doc, " ");
+      insertSiblingAfter(node, space);
+      dropElement(doc, node);
+      node = nextAfterRemoval(space->next, parent, stop);
+    } else {
+      node = nextInWalk(node, stop);
+    }
+  }
+}
+
+void asciiTypography(Document* doc, DocNode* node) {
+  const DocNode* stop = node ? node->parent : nullptr;
+  for (; node; node = nextInWalk(node, stop)) rewriteText(doc, node, typographyReplacement);
+}
+
+void nbspToSpace(Document* doc, DocNode* node) {
+  // Every node is rewritten on its own, so the visiting order does not matter.
+  const DocNode* stop = node ? node->parent : nullptr;
+  for (; node; node = nextInWalk(node, stop)) rewriteText(doc, node, nbspReplacement);
+}
+
+void nbspToSpaceInPre(Document* doc, DocNode* node) {
+  const DocNode* stop = node ? node->parent : nullptr;
+  while (node) {
+    if (isPreElement(node)) {
+      if (node->firstChild) nbspToSpace(doc, node->firstChild);
+      node = nextAfter(node, stop);
+    } else {
+      node = nextInWalk(node, stop);
+    }
+  }
+}

@@ -1,0 +1,246 @@
+// The output line: code points are composed here without indentation and
+// written to the Document's writer only when a line is complete or has grown
+// to the wrap column. Wrapping decisions count code points, never bytes, so
+// they hold in every output encoding. All comparisons with the wrap column
+// are unsigned: a suspended wrap (all bits set) can never be reached.
+
+#include <algorithm>
+#include <cstring>
+
+#include "config/options.h"
+#include "engine/document.h"
+#include "io/stream.h"
+#include "print/print.h"
+#include "util/mem.h"
+
+namespace {
+
+constexpr uint32_t INITIAL_LINE_CAPACITY = 256;
+constexpr uint32_t WRAP_SUSPENDED = 0xFFFFFFFFu;
+
+uint32_t wrapColumn(const Document* doc) {
+  return static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP));
+}
+
+void resetRecord(IndentRecord* record) {
+  record->width = -1;
+  record->valueStart = -1;
+  record->literalStart = -1;
+}
+
+uint32_t widthOrZero(const PrintState& ps) {
+  return ps.records[0].width > 0 ? static_cast<uint32_t>(ps.records[0].width) : 0;
+}
+
+// A mark lies before the break when it is 0 or falls inside the part that the
+// break writes out.
+bool markBeforeBreak(const PrintState& ps, int32_t mark) {
+  return mark == 0 || (mark > 0 && mark < static_cast<int32_t>(ps.breakAt));
+}
+
+void writeOut(Document* doc, uint32_t c) {
+  if (doc->activeWriter) writeChar(c, doc->activeWriter);
+}
+
+void writeLineHead(Document* doc, uint32_t count) {
+  PrintState& ps = doc->printer;
+  if (indentWanted(doc))
+    for (int32_t i = 0; i < ps.records[0].width; ++i) writeOut(doc, ' ');
+  for (uint32_t i = 0; i < count; ++i) writeOut(doc, ps.line[i]);
+}
+
+void rebaseRecords(PrintState& ps) {
+  if (ps.current > 0) {
+    ps.records[0] = ps.records[1];
+    resetRecord(&ps.records[1]);
+  }
+  IndentRecord& r = ps.records[0];
+  const int32_t at = static_cast<int32_t>(ps.breakAt);
+  if (ps.breakAt > 0) {
+    if (r.literalStart > at) r.literalStart -= at;
+    if (r.valueStart > at) r.valueStart -= at;
+  } else {
+    if (r.literalStart > 0) r.literalStart = 0;
+    if (r.valueStart > 0) r.valueStart = 0;
+  }
+  ps.current = 0;
+  ps.breakAt = 0;
+}
+
+void shiftRest(PrintState& ps) {
+  if (ps.length <= ps.breakAt) {
+    ps.length = 0;
+    rebaseRecords(ps);
+    return;
+  }
+  // Inside an attribute value the spaces after the break belong to the value.
+  if (!markBeforeBreak(ps, ps.records[0].valueStart)) {
+    while (ps.breakAt < ps.length && ps.line[ps.breakAt] == ' ') ++ps.breakAt;
+    if (ps.breakAt >= ps.length) {
+      ps.length = 0;
+      rebaseRecords(ps);
+      return;
+    }
+  }
+  std::memmove(ps.line, ps.line + ps.breakAt, (ps.length - ps.breakAt) * sizeof(uint32_t));
+  ps.length -= ps.breakAt;
+  rebaseRecords(ps);
+}
+
+// The shared part of endLine and endLineIfAny for a non-empty line.
+void flushLine(Document* doc) {
+  PrintState& ps = doc->printer;
+  if (ps.length + widthOrZero(ps) >= wrapColumn(doc)) breakLine(doc);
+  writeLineHead(doc, ps.length);
+  if (ps.records[0].literalStart >= 0 &&
+      ps.records[0].literalStart < static_cast<int32_t>(ps.length))
+    writeOut(doc, '\\');
+  rebaseRecords(ps);
+  ps.length = 0;
+}
+
+}  // namespace
+
+void initPrintState(Document* doc) {
+  PrintState& ps = doc->printer;
+  ps.line = nullptr;
+  ps.capacity = 0;
+  ps.length = 0;
+  ps.breakAt = 0;
+  ps.current = 0;
+  resetRecord(&ps.records[0]);
+  resetRecord(&ps.records[1]);
+}
+
+void freePrintState(Document* doc) {
+  memFree(doc->printer.line);
+  initPrintState(doc);
+}
+
+void lineGrow(Document* doc, uint32_t minIndex) {
+  PrintState& ps = doc->printer;
+  uint64_t capacity = ps.capacity != 0 ? ps.capacity : INITIAL_LINE_CAPACITY;
+  while (minIndex >= capacity) capacity *= 2;
+  if (capacity > 0xFFFFFFFFu / sizeof(uint32_t)) fatalError("Out of memory!");
+  if (capacity == ps.capacity) return;
+  ps.line = static_cast<uint32_t*>(memRealloc(ps.line, capacity * sizeof(uint32_t)));
+  std::fill(ps.line + ps.capacity, ps.line + capacity, 0u);
+  ps.capacity = static_cast<uint32_t>(capacity);
+}
+
+void lineAppend(Document* doc, uint32_t c) {
+  PrintState& ps = doc->printer;
+  if (ps.length + 1 >= ps.capacity) lineGrow(doc, ps.length + 1);
+  ps.line[ps.length++] = c;
+}
+
+uint32_t lineAppendText(Document* doc, const char* text, uint32_t index) {
+  PrintState& ps = doc->printer;
+  const uint32_t n = static_cast<uint32_t>(std::strlen(text));
+  if (index + n >= ps.capacity) lineGrow(doc, index + n);
+  for (uint32_t i = 0; i < n; ++i) ps.line[index + i] = static_cast<unsigned char>(text[i]);
+  return index + n;
+}
+
+bool noteBreak(Document* doc, uint32_t indent) {
+  PrintState& ps = doc->printer;
+  if (indent + ps.length < wrapColumn(doc)) {
+    if (ps.records[0].width < 0) ps.records[0].width = static_cast<int32_t>(indent);
+    ps.breakAt = ps.length;
+    return true;
+  }
+  if (ps.current == 0) {
+    ps.records[1].width = static_cast<int32_t>(indent);
+    ps.current = 1;
+  }
+  return false;
+}
+
+bool noteBreakInValue(Document* doc, uint32_t indent, int32_t valueStart, int32_t literalStart) {
+  PrintState& ps = doc->printer;
+  bool set = false;
+  if (indent + ps.length < wrapColumn(doc)) {
+    if (ps.records[0].width < 0) ps.records[0].width = static_cast<int32_t>(indent);
+    ps.breakAt = ps.length;
+    set = true;
+  } else if (ps.current == 0) {
+    ps.records[1].width = static_cast<int32_t>(indent);
+    ps.current = 1;
+    const int32_t at = static_cast<int32_t>(ps.breakAt);
+    if (ps.records[0].literalStart > at) ps.records[0].literalStart = -1;
+    if (ps.records[0].valueStart > at) ps.records[0].valueStart = -1;
+  }
+  ps.records[ps.current].valueStart = valueStart;
+  ps.records[ps.current].literalStart = literalStart;
+  return set;
+}
+
+bool wrapIfFull(Document* doc, uint32_t indent) {
+  PrintState& ps = doc->printer;
+  if (ps.length + widthOrZero(ps) < wrapColumn(doc)) return false;
+  breakLine(doc);
+  if (ps.records[0].width < 0) ps.records[0].width = static_cast<int32_t>(indent);
+  return true;
+}
+
+bool indentWanted(Document* doc) {
+  const PrintState& ps = doc->printer;
+  return ps.records[0].width > 0 &&
+         (!markBeforeBreak(ps, ps.records[0].valueStart) ||
+          optionGetBool(doc, OPT_INDENT_ATTRIBUTES)) &&
+         !markBeforeBreak(ps, ps.records[0].literalStart);
+}
+
+void breakLine(Document* doc) {
+  PrintState& ps = doc->printer;
+  if (ps.breakAt == 0) return;  // a line without a break point is never broken
+  writeLineHead(doc, ps.breakAt);
+  if (markBeforeBreak(ps, ps.records[0].literalStart)) writeOut(doc, '\\');
+  writeOut(doc, '\n');
+  shiftRest(ps);
+}
+
+void breakLineInValue(Document* doc) {
+  PrintState& ps = doc->printer;
+  if (ps.breakAt == 0) return;
+  writeLineHead(doc, ps.breakAt);
+  writeOut(doc, markBeforeBreak(ps, ps.records[0].literalStart) ? '\\' : ' ');
+  writeOut(doc, '\n');
+  shiftRest(ps);
+}
+
+void endLine(Document* doc, uint32_t indent) {
+  PrintState& ps = doc->printer;
+  if (ps.length > 0) flushLine(doc);
+  writeOut(doc, '\n');
+  ps.records[0].width = static_cast<int32_t>(indent);
+}
+
+void endLineIfAny(Document* doc, uint32_t indent) {
+  PrintState& ps = doc->printer;
+  if (ps.length == 0) return;
+  flushLine(doc);
+  writeOut(doc, '\n');
+  ps.records[0].width = static_cast<int32_t>(indent);
+}
+
+int32_t toggleLiteral(Document* doc) {
+  PrintState& ps = doc->printer;
+  int32_t& mark = ps.records[ps.current].literalStart;
+  if (mark >= 0) {
+    mark = -1;
+    return -1;
+  }
+  mark = static_cast<int32_t>(ps.length);
+  return mark;
+}
+
+uint32_t suspendWrapping(Document* doc) {
+  const uint32_t saved = wrapColumn(doc);
+  optionSetInt(doc, OPT_WRAP, static_cast<int>(WRAP_SUSPENDED));
+  return saved;
+}
+
+void resumeWrapping(Document* doc, uint32_t savedWrap) {
+  optionSetInt(doc, OPT_WRAP, static_cast<int>(savedWrap));
+}

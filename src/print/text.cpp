@@ -1,0 +1,295 @@
+// How each character reaches the output line: unchanged, as a named or
+// numeric reference, or as a non-breaking space, and where a character lets
+// the line break. Node text is read from the Scanner's text buffer by offset.
+
+#include <algorithm>
+#include <cstring>
+
+#include "config/options.h"
+#include "dict/entities.h"
+#include "engine/document.h"
+#include "io/stream.h"
+#include "lexer/node.h"
+#include "lexer/scanner.h"
+#include "lexer/version.h"
+#include "print/print.h"
+#include "print/print_internal.h"
+#include "util/str.h"
+
+namespace {
+
+void appendText(Document* doc, const char* text) {
+  appendAscii(doc, text);
+}
+
+void appendNumericReference(Document* doc, uint32_t c) {
+  char buffer[128];
+  strFormat(buffer, sizeof buffer, "&#%u;", c);
+  appendText(doc, buffer);
+}
+
+// A named reference when the entity table's first row for c is valid in the
+// document's version and numeric references are not asked for.
+void appendReference(Document* doc, uint32_t c) {
+  if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES)) {
+    if (const char* name = entityNameForCode(c, inferredVersion(doc))) {
+      char buffer[128];
+      strFormat(buffer, sizeof buffer, "&%s;", name);
+      appendText(doc, buffer);
+      return;
+    }
+  }
+  appendNumericReference(doc, c);
+}
+
+const char* nbspReference(Document* doc) {
+  return (optionGetBool(doc, OPT_NUMERIC_ENTITIES) || optionGetBool(doc, OPT_INPUT_XML)) ? "&#160;"
+                                                                                         : "&nbsp;";
+}
+
+void noteBreakClass(Document* doc, int breakClass) {
+  PrintState& ps = doc->printer;
+  if (breakClass == 1)
+    ps.breakAt = ps.length;
+  else if (breakClass == 2)
+    ps.breakAt = ps.length + 1;
+}
+
+bool isBlankByte(unsigned char b) {
+  return b == ' ' || b == '\t' || b == '\r';
+}
+
+// Blanks (space, tab, carriage return) from p on, when the mode keeps
+// characters unchanged; 0 means the count does not exist.
+uint32_t leadingBlanks(const char* text, uint32_t mode, const DocNode* node, uint32_t p,
+                       uint32_t end) {
+  if (!(mode & (PM_COMMENT | PM_RAW)) || node->kind != NODE_TEXT || p >= end) return 0;
+  uint32_t k = 0;
+  while (p + k < end && isBlankByte(static_cast<unsigned char>(text[p + k]))) ++k;
+  return k;
+}
+
+}  // namespace
+
+void appendAscii(Document* doc, const char* text) {
+  doc->printer.length = lineAppendText(doc, text, doc->printer.length);
+}
+
+void appendUtf8(Document* doc, const char* text, bool upper) {
+  if (!text) return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; bytes[i] != 0; ++i) {
+    uint32_t c = bytes[i];
+    if (c > 127)
+      i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
+    else if (upper && c >= 'a' && c <= 'z')
+      c -= 32;
+    lineAppend(doc, c);
+  }
+}
+
+bool trailingBlankCount(Document* doc, uint32_t mode, const DocNode* node, uint32_t* count) {
+  if (!(mode & (PM_COMMENT | PM_RAW)) || node->kind != NODE_TEXT) return false;
+  if (!doc->scanner || node->textEnd <= node->textStart) return false;
+  const char* text = doc->scanner->textBuffer;
+  uint32_t i = node->textEnd;
+  while (i > node->textStart) {
+    const unsigned char b = static_cast<unsigned char>(text[i - 1]);
+    if (isBlankByte(b)) {
+      --i;
+      continue;
+    }
+    if (b != '\n') return false;
+    *count = node->textEnd - i;
+    return true;
+  }
+  return false;
+}
+
+void emitChar(Document* doc, uint32_t c, uint32_t mode) {
+  PrintState& ps = doc->printer;
+  if (c == ' ' && !(mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW))) {
+    if (mode & PM_NO_WRAP) {
+      appendText(doc, nbspReference(doc));
+      return;
+    }
+    ps.breakAt = ps.length;
+  }
+  if (mode & (PM_COMMENT | PM_RAW)) {
+    lineAppend(doc, c);
+    return;
+  }
+
+  const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  switch (c) {
+    case '<':
+      appendText(doc, "&lt;");
+      return;
+    case '>':
+      appendText(doc, "&gt;");
+      return;
+    case '&':
+      if (optionGetBool(doc, OPT_QUOTE_AMPERSAND)) {
+        appendText(doc, "&amp;");
+        return;
+      }
+      break;
+    case '"':
+      if (optionGetBool(doc, OPT_QUOTE_MARKS)) {
+        appendText(doc, "&quot;");
+        return;
+      }
+      break;
+    case '\'':
+      if (optionGetBool(doc, OPT_QUOTE_MARKS)) {
+        appendText(doc, "&#39;");
+        return;
+      }
+      break;
+    case 0xA0:
+      if (encoding != ENC_RAW) {
+        if (!optionGetBool(doc, OPT_QUOTE_NBSP))
+          lineAppend(doc, c);
+        else
+          appendText(doc, nbspReference(doc));
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+
+  switch (encoding) {
+    case ENC_UTF8:
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
+      if (!(mode & PM_PRE) && optionGetBool(doc, OPT_PUNCTUATION_WRAP))
+        noteBreakClass(doc, punctuationClass(c));
+      lineAppend(doc, c);
+      return;
+    case ENC_BIG5:
+      if (!(mode & PM_PRE) && optionGetBool(doc, OPT_PUNCTUATION_WRAP))
+        noteBreakClass(doc, big5PunctuationClass(c));
+      lineAppend(doc, c);
+      return;
+    case ENC_LATIN1:
+      if (c > 255)
+        appendReference(doc, c);
+      else if (c >= 127 && c <= 159)
+        appendNumericReference(doc, c);
+      else
+        lineAppend(doc, c);
+      return;
+    case ENC_ASCII:
+    case ENC_LATIN0:
+    case ENC_MAC:
+    case ENC_WIN1252:
+    case ENC_IBM858:
+      if (optionGetBool(doc, OPT_INPUT_XML)) {
+        if (encoding == ENC_ASCII && c > 127)
+          appendNumericReference(doc, c);
+        else
+          lineAppend(doc, c);
+      } else if (encoding == ENC_ASCII && (c > 126 || (c < 32 && c != '\t'))) {
+        appendReference(doc, c);
+      } else {
+        lineAppend(doc, c);
+      }
+      return;
+    default:  // raw, iso2022, shiftjis
+      lineAppend(doc, c);
+      return;
+  }
+}
+
+void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
+  if (!node || !doc->scanner) return;
+  uint32_t start = node->textStart;
+  uint32_t end = node->textEnd;
+  if (end > doc->scanner->length) end = doc->scanner->length;
+  if (start >= end) return;
+
+  uint32_t trailing = 0;
+  if (trailingBlankCount(doc, mode, node, &trailing)) end -= trailing;
+  // Blanks at the start of a source line give way to the printer's own indentation.
+  if (const uint32_t k = leadingBlanks(doc->scanner->textBuffer, mode, node, start, end))
+    start = std::min(start + std::min(k, indent), end);
+
+  for (uint32_t ix = start; ix < end; ++ix) {
+    wrapIfFull(doc, indent);
+    // The buffer may move while the line grows only if the Scanner's text
+    // grows, which printing never does; still, re-read it every time.
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(doc->scanner->textBuffer);
+    uint32_t c = text[ix];
+    if (c > 127) ix += static_cast<uint32_t>(decodeUtf8Char(text + ix, &c));
+    if (c == '\n') {
+      endLine(doc, indent);
+      if (const uint32_t k = leadingBlanks(doc->scanner->textBuffer, mode, node, ix + 1, end))
+        ix = std::min(ix + std::min(k, indent), end);
+      continue;
+    }
+    emitChar(doc, c, mode);
+  }
+}
+
+void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t delimiter,
+                   bool wrappable, bool scriptAttr) {
+  PrintState& ps = doc->printer;
+  uint32_t mode = wrappable ? PM_ATTR_VALUE : (PM_ATTR_VALUE | PM_PRE);
+  if (value && value[0] == '<' &&
+      (value[1] == '%' || value[1] == '@' || std::strncmp(value, "<?php", 5) == 0))
+    mode |= PM_RAW;  // computed values of server-side code pass unescaped
+  if (delimiter == 0) delimiter = '"';
+
+  lineAppend(doc, '=');
+  if (!optionGetBool(doc, OPT_OUTPUT_XML) || optionGetBool(doc, OPT_OUTPUT_XHTML)) {
+    noteBreak(doc, indent);
+    wrapIfFull(doc, indent);
+  }
+  lineAppend(doc, delimiter);
+
+  if (value) {
+    const int32_t valueMark = static_cast<int32_t>(ps.length);
+    ps.records[ps.current].valueStart = valueMark;
+    ps.records[ps.current].literalStart = -1;
+    int32_t literal = -1;
+    const bool literals = scriptAttr && optionGetBool(doc, OPT_WRAP_SCRIPT_LITERALS);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(value);
+    for (size_t i = 0; bytes[i] != 0; ++i) {
+      uint32_t c = bytes[i];
+      if (wrappable) {
+        if (c == ' ') noteBreakInValue(doc, indent, valueMark, literal);
+        const uint32_t width =
+            ps.records[0].width > 0 ? static_cast<uint32_t>(ps.records[0].width) : 0;
+        if (ps.breakAt > 0 &&
+            ps.length + width >= static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP)))
+          breakLineInValue(doc);
+      }
+      if (c == delimiter) {
+        appendText(doc, c == '"' ? "&quot;" : "&#39;");
+      } else if (c == '"') {
+        if (optionGetBool(doc, OPT_QUOTE_MARKS))
+          appendText(doc, "&quot;");
+        else
+          lineAppend(doc, c);
+        if (delimiter == '\'' && literals) literal = toggleLiteral(doc);
+      } else if (c == '\'') {
+        if (optionGetBool(doc, OPT_QUOTE_MARKS))
+          appendText(doc, "&#39;");
+        else
+          lineAppend(doc, c);
+        if (delimiter == '"' && literals) literal = toggleLiteral(doc);
+      } else {
+        if (c > 127) i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
+        if (c == '\n')
+          endLine(doc, literal >= 0 ? 0 : indent);
+        else
+          emitChar(doc, c, mode);
+      }
+    }
+    ps.records[ps.current].valueStart = -1;
+    ps.records[ps.current].literalStart = -1;
+  }
+  lineAppend(doc, delimiter);
+}
