@@ -1,0 +1,228 @@
+#pragma once
+// One run of the whole document pipeline (parse, repair, diagnose, save) on
+// arbitrary bytes, under option sets picked by the first bytes. Shared by
+// the fuzz target and by the tests that replay what it found.
+//
+// Input layout:
+//   byte 0  option profile (see profiles below)
+//   byte 1  input encoding (modulo the encoding count)
+//   byte 2  output encoding (modulo the encoding count)
+//   byte 3  extra switches (see the FLAG_* bits)
+//   rest    the document
+// Messages go to /dev/null and the printed document to memory, so a run
+// touches no file but the null device.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "config/config_file.h"
+#include "config/options.h"
+#include "engine/vemo.h"
+#include "io/stream.h"
+
+namespace fuzz_harness {
+
+struct Setting {
+  const char* name;
+  const char* value;
+};
+
+// Each profile is a list of option values applied by name, as a
+// configuration file would; the parsers are part of what is exercised.
+struct Profile {
+  const char* label;
+  Setting settings[10];
+};
+
+inline const Profile profiles[] = {
+    {"default", {}},
+    {"xhtml", {{"output-xhtml", "yes"}}},
+    {"xml input", {{"input-xml", "yes"}}},
+    {"clean indent", {{"clean", "yes"}, {"indent", "auto"}}},
+    {"word 2000", {{"word-2000", "yes"}, {"clean", "yes"}}},
+    {"access 3", {{"accessibility-check", "3"}}},
+    {"access 1 xhtml", {{"accessibility-check", "1"}, {"output-xhtml", "yes"}}},
+    {"access 2 html", {{"accessibility-check", "2"}, {"output-html", "yes"}}},
+    {"xml output", {{"output-xml", "yes"}, {"add-xml-decl", "yes"}, {"indent", "yes"}}},
+    {"xml in and out",
+     {{"input-xml", "yes"}, {"output-xml", "yes"}, {"indent", "auto"}, {"add-xml-space", "yes"}}},
+    {"html output", {{"output-html", "yes"}, {"doctype", "strict"}}},
+    {"bare",
+     {{"bare", "yes"},
+      {"clean", "yes"},
+      {"logical-emphasis", "yes"},
+      {"drop-font-tags", "yes"},
+      {"ascii-chars", "yes"},
+      {"drop-proprietary-attributes", "yes"}}},
+    {"narrow wrap",
+     {{"indent", "yes"},
+      {"wrap", "12"},
+      {"wrap-attributes", "yes"},
+      {"indent-attributes", "yes"},
+      {"break-before-br", "yes"},
+      {"vertical-space", "yes"},
+      {"wrap-script-literals", "yes"},
+      {"punctuation-wrap", "yes"}}},
+    {"body only",
+     {{"show-body-only", "yes"},
+      {"hide-comments", "yes"},
+      {"escape-cdata", "yes"},
+      {"hide-endtags", "yes"},
+      {"indent-cdata", "yes"}}},
+    {"enclose",
+     {{"enclose-text", "yes"},
+      {"enclose-block-text", "yes"},
+      {"drop-empty-paras", "yes"},
+      {"fix-uri", "yes"},
+      {"merge-divs", "yes"},
+      {"join-classes", "yes"},
+      {"join-styles", "yes"},
+      {"replace-color", "yes"},
+      {"fix-backslash", "yes"},
+      {"lower-literals", "yes"}}},
+    {"case and entities",
+     {{"uppercase-tags", "yes"},
+      {"uppercase-attributes", "yes"},
+      {"numeric-entities", "yes"},
+      {"quote-marks", "yes"},
+      {"quote-nbsp", "yes"},
+      {"quote-ampersand", "yes"},
+      {"literal-attributes", "yes"},
+      {"repeated-attributes", "keep-last"},
+      {"ncr", "no"}}},
+    {"declared tags",
+     {{"new-inline-tags", "foo, x:bar"},
+      {"new-blocklevel-tags", "blk section"},
+      {"new-empty-tags", "void"},
+      {"new-pre-tags", "code2"},
+      {"doctype", "loose"},
+      {"css-prefix", "k"},
+      {"clean", "yes"}}},
+    {"xhtml clean",
+     {{"output-xhtml", "yes"},
+      {"clean", "yes"},
+      {"word-2000", "yes"},
+      {"indent", "auto"},
+      {"doctype", "transitional"},
+      {"vemo-mark", "no"}}},
+    {"keep markup as is",
+     {{"assume-xml-procins", "yes"},
+      {"fix-bad-comments", "no"},
+      {"wrap-sections", "no"},
+      {"wrap-asp", "no"},
+      {"wrap-jste", "no"},
+      {"wrap-php", "no"},
+      {"split", "yes"},
+      {"decorate-inferred-ul", "yes"},
+      {"doctype", "\"-//W3C//DTD HTML 4.01//EN\""}}},
+    {"crlf user doctype",
+     {{"newline", "crlf"},
+      {"doctype", "user"},
+      {"alt-text", "picture"},
+      {"language", "en"},
+      {"show-warnings", "no"},
+      {"show-errors", "3"},
+      {"output-bom", "yes"}}},
+};
+constexpr size_t PROFILE_COUNT = sizeof(profiles) / sizeof(profiles[0]);
+
+enum : uint8_t {
+  FLAG_NO_FORCE = 0x01,     // leave force-output off: documents with errors are not printed
+  FLAG_REPARSE = 0x02,      // run the printed output through the pipeline again
+  FLAG_NO_WRAP = 0x04,      // wrap 0
+  FLAG_QUIET = 0x08,        // quiet
+  FLAG_NEWLINE_CR = 0x10,   // newline cr
+  FLAG_NO_MARKUP = 0x20,    // markup off: the passes run, nothing is printed
+  FLAG_INDENT_ZERO = 0x40,  // indent-spaces 0 with indent on
+  FLAG_GNU_EMACS = 0x80,    // message prefixes in the other format
+};
+
+inline void memoryPutByte(uint32_t byte, void* data) {
+  static_cast<std::string*>(data)->push_back(static_cast<char>(byte & 0xFF));
+}
+
+inline void configure(Document* doc, const Profile& profile, int inEncoding, int outEncoding,
+                      uint8_t flags) {
+  if (!(flags & FLAG_NO_FORCE)) optionParseNamed(doc, "force-output", "yes");
+  for (const Setting& s : profile.settings)
+    if (s.name) optionParseNamed(doc, s.name, s.value);
+  optionSetInt(doc, OPT_INPUT_ENCODING, inEncoding);
+  optionSetInt(doc, OPT_OUTPUT_ENCODING, outEncoding);
+  if (flags & FLAG_NO_WRAP) optionParseNamed(doc, "wrap", "0");
+  if (flags & FLAG_QUIET) optionParseNamed(doc, "quiet", "yes");
+  if (flags & FLAG_NEWLINE_CR) optionParseNamed(doc, "newline", "cr");
+  if (flags & FLAG_NO_MARKUP) optionParseNamed(doc, "markup", "no");
+  if (flags & FLAG_INDENT_ZERO) {
+    optionParseNamed(doc, "indent", "yes");
+    optionParseNamed(doc, "indent-spaces", "0");
+  }
+  if (flags & FLAG_GNU_EMACS) {
+    optionParseNamed(doc, "gnu-emacs", "yes");
+    optionParseNamed(doc, "gnu-emacs-file", "fuzz.html");
+  }
+}
+
+// One pass of the pipeline over the bytes; the printed document is returned.
+// *written gets the encoding it was printed in; *problem is set when the
+// pipeline broke one of its promises.
+inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size, int* written,
+                               const char** problem) {
+  ByteBuffer buffer;
+  buffer.bytes = bytes;
+  buffer.size = size;
+  buffer.capacity = size;
+  CharReader* reader = makeMemoryReader(doc, &buffer, optionGetInt(doc, OPT_INPUT_ENCODING));
+  int status = parseFromReader(doc, reader);
+  releaseReader(reader);
+
+  std::string out;
+  if (status < 0) return out;
+  status = repairDocument(doc);
+  if (!checkTreeIntegrity(&doc->root)) *problem = "tree damaged by the repair";
+  if (status >= 0) status = diagnoseDocument(doc);
+
+  CharWriter writer;
+  writer.encoding = *written = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  writer.newlineMode = optionGetInt(doc, OPT_NEWLINE);
+  writer.sink.data = &out;
+  writer.sink.putByte = memoryPutByte;
+  status = saveToWriter(doc, &writer);
+  if (status < 0 || status > 2) *problem = "save status out of range";
+  if (!checkTreeIntegrity(&doc->root)) *problem = "tree damaged by the save";
+  return out;
+}
+
+}  // namespace fuzz_harness
+
+// Runs one input; returns null, or what went wrong.
+inline const char* runFuzzInput(const uint8_t* data, size_t size) {
+  using namespace fuzz_harness;
+  uint8_t head[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < 4 && i < size; ++i) head[i] = data[i];
+  const size_t skip = size < 4 ? size : 4;
+  const Profile& profile = profiles[head[0] % PROFILE_COUNT];
+  const int inEncoding = head[1] % ENCODING_COUNT;
+  const int outEncoding = head[2] % ENCODING_COUNT;
+  const uint8_t flags = head[3];
+
+  Document* doc = createDocument();
+  if (!openErrorFile(doc, "/dev/null")) {
+    releaseDocument(doc);
+    return "cannot open the null device";
+  }
+  configure(doc, profile, inEncoding, outEncoding, flags);
+  const char* problem = nullptr;
+  int written = outEncoding;
+  std::string out = runPipeline(doc, data + skip, size - skip, &written, &problem);
+
+  // The printed document, read back under the encoding it was written in,
+  // must survive a second pass on the same Document.
+  if (!problem && (flags & FLAG_REPARSE) && !out.empty()) {
+    optionSetInt(doc, OPT_INPUT_ENCODING, written);
+    runPipeline(doc, reinterpret_cast<const uint8_t*>(out.data()), out.size(), &written, &problem);
+  }
+  releaseDocument(doc);
+  return problem;
+}
