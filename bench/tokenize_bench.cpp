@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "config/options.h"
 #include "engine/document.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
@@ -53,8 +54,11 @@ std::string scriptBody(size_t size) {
 }
 
 // Tokenizes the whole input once; script content is read in raw mode.
-void tokenizeAll(const std::string& input) {
+void tokenizeAll(const std::string& input, bool xml) {
   Document* doc = createDocument();
+  // XML input leaves out the per-tag dictionary checks (repeated-attribute
+  // merging among them), so it measures the tokenizer alone.
+  optionSetBool(doc, OPT_INPUT_XML, xml);
   FILE* sink = std::tmpfile();
   doc->messageSink = makeFileWriter(sink, ENC_UTF8, NL_LF);
   ByteBuffer buffer;
@@ -90,10 +94,10 @@ void tokenizeAll(const std::string& input) {
   releaseDocument(doc);
 }
 
-template <std::string (*Make)(size_t)>
+template <std::string (*Make)(size_t), bool Xml = false>
 void BM_Tokenize(benchmark::State& state) {
   std::string input = Make(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) tokenizeAll(input);
+  for (auto _ : state) tokenizeAll(input, Xml);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(input.size()));
 }
@@ -102,7 +106,14 @@ void BM_Tokenize(benchmark::State& state) {
 
 BENCHMARK_TEMPLATE(BM_Tokenize, ordinaryMarkup)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, hugeAttributeValue)->SIZES;
-BENCHMARK_TEMPLATE(BM_Tokenize, manyAttributes)->SIZES;
+// As HTML, every start tag also has its repeated attributes merged, which
+// compares each attribute with every later one: kept to sizes that finish.
+BENCHMARK_TEMPLATE(BM_Tokenize, manyAttributes)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 18)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Tokenize, manyAttributes, true)->SIZES;
+BENCHMARK_TEMPLATE(BM_Tokenize, ordinaryMarkup, true)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, unterminatedComment)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, brokenTags)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, scriptBody)->SIZES;
