@@ -66,7 +66,8 @@ TEST(EntityScan, NamedAndNumericReferences) {
       {"&apos;", "T\"'\"",
        "line 1 column 1 - Warning: named entity &apos; only defined in XML/XHTML\n"},
       // References that resolve to white space do not eat the space after them.
-      {"a&amp; b", "T\"a& b\"", ""},
+      {"a &amp; b", "T\"a & b\"", ""},
+      {"a &#32; b", "T\"a  b\"", ""},
   };
   runEntityCases(cases, std::size(cases), htmlDefaults, LEX_TEXT);
 }
