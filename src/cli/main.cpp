@@ -308,5 +308,8 @@ int runCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   installOutOfMemoryHandler();
+  // Messages are written a character at a time; unbuffered, a document with
+  // many findings would cost one system call per character.
+  std::setvbuf(stderr, nullptr, _IOLBF, 1 << 14);
   return runCommandLine(argc, argv);
 }

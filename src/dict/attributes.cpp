@@ -409,10 +409,29 @@ const AttrDef* verifyAttribute(Document* doc, DocNode* element, NodeAttr* attr) 
 
 void checkRepeatedAttributes(Document* doc, DocNode* element) {
   if (!doc || !element) return;
+  // Only known attributes can repeat, and most tags repeat none: counting the
+  // occurrences of each id first keeps a tag with thousands of attributes
+  // linear instead of comparing every pair.
+  uint32_t occurrences[ATTR_COUNT + 1] = {};
+  auto comparable = [](const NodeAttr* attr) {
+    return attr->attrDef && !attr->aspBlock && !attr->phpBlock;
+  };
+  bool anyRepeated = false;
+  for (NodeAttr* attr = element->attrList; attr; attr = attr->next)
+    if (comparable(attr) && ++occurrences[attr->attrDef->id] > 1) anyRepeated = true;
+  if (!anyRepeated) return;
+  auto dropAttr = [&](NodeAttr* attr) {
+    --occurrences[attr->attrDef->id];
+    deleteAttribute(doc, element, attr);
+  };
   NodeAttr* a = element->attrList;
   while (a) {
     NodeAttr* successor = nullptr;  // set when A itself is dropped
     bool droppedA = false;
+    if (!comparable(a) || occurrences[a->attrDef->id] < 2) {
+      a = a->next;
+      continue;
+    }
     for (NodeAttr* b = a->next; b;) {
       NodeAttr* bNext = b->next;
       bool same = !a->aspBlock && !a->phpBlock && !b->aspBlock && !b->phpBlock && a->attrDef &&
@@ -423,7 +442,7 @@ void checkRepeatedAttributes(Document* doc, DocNode* element) {
         if (id == ATTR_CLASS && bothValues && optionGetBool(doc, OPT_JOIN_CLASSES)) {
           appendAttributeValue(a, b->value);
           reportAttributeProblem(doc, element, b, MSG_JOINING_ATTRIBUTE);
-          deleteAttribute(doc, element, b);
+          dropAttr(b);
         } else if (id == ATTR_STYLE && bothValues && optionGetBool(doc, OPT_JOIN_STYLES)) {
           size_t n = std::strlen(a->value);
           char last = n ? a->value[n - 1] : '\0';
@@ -438,16 +457,16 @@ void checkRepeatedAttributes(Document* doc, DocNode* element) {
             joined = joinValues(a->value, "; ", b->value, "");
           replaceValue(a, joined);
           reportAttributeProblem(doc, element, b, MSG_JOINING_ATTRIBUTE);
-          deleteAttribute(doc, element, b);
+          dropAttr(b);
         } else if (optionGetInt(doc, OPT_REPEATED_ATTRIBUTES) != 0) {  // keep-last
           reportAttributeProblem(doc, element, a, MSG_REPEATED_ATTRIBUTE);
           successor = a->next;
-          deleteAttribute(doc, element, a);
+          dropAttr(a);
           droppedA = true;
           break;
         } else {  // keep-first
           reportAttributeProblem(doc, element, b, MSG_REPEATED_ATTRIBUTE);
-          deleteAttribute(doc, element, b);
+          dropAttr(b);
         }
       }
       b = bNext;
