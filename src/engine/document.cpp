@@ -41,6 +41,9 @@ void releaseDocument(Document* doc) {
   releaseMessageSink(doc);
   freePrintState(doc);
   releaseScanner(doc);
+  // With the anchor list already empty, freeing the tree need not search it
+  // once per element that carries an id.
+  clearAnchors(doc);
   releaseNodes(doc, &doc->root);
   doc->root = DocNode{};
   memFree(doc->inputPublicId);
