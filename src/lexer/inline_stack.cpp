@@ -37,6 +37,20 @@ void popTop(Document* doc) {
   if (scanner->reopenCursor && scanner->reopenCursor >= top) scanner->reopenCursor = nullptr;
 }
 
+// font may be stacked more than once, and every block re-opens the whole
+// stack: without a bound, n unclosed fonts across n paragraphs would make
+// n * n elements. Past this many, a further font is not stacked.
+constexpr int MAX_STACKED_FONTS = 32;
+
+int stackedFonts(const Scanner* scanner) {
+  int count = 0;
+  for (int i = 0; i < scanner->stackSize; ++i) {
+    const ElementDef* def = scanner->inlineStack[i].elemDef;
+    if (def && def->id == TAG_FONT) ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 void inlineStackPush(Document* doc, DocNode* node) {
@@ -45,6 +59,7 @@ void inlineStackPush(Document* doc, DocNode* node) {
   if (!isStackableInline(def)) return;
   if (def->id != TAG_FONT && inlineStackHas(doc, node)) return;
   Scanner* scanner = doc->scanner;
+  if (def->id == TAG_FONT && stackedFonts(scanner) >= MAX_STACKED_FONTS) return;
   if (scanner->stackSize >= scanner->stackCapacity) {
     int capacity = scanner->stackCapacity == 0 ? 6 : scanner->stackCapacity;
     capacity *= 2;
