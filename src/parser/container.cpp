@@ -29,8 +29,15 @@ void parsePlainContainer(Document* doc, DocNode* element, int childMode) {
       discardToken(doc, element, token);
       continue;
     }
+    // Document structure never nests inside these elements.
+    if (hasModel(token, MODEL_HTML)) {
+      discardToken(doc, element, token);
+      continue;
+    }
     if (isEndTag(token)) {
-      for (DocNode* p = element->parent; p; p = p->parent) {
+      // The search stops at the body: a body can stand inside noframes deep
+      // in other content, and what lies outside it is not this content's.
+      for (DocNode* p = element->parent; p && !hasId(p, TAG_BODY); p = p->parent) {
         if (p->elemDef == token->elemDef) {
           pushBackToken(doc);
           return;
