@@ -148,3 +148,22 @@ TEST(Frames, StrayFrameInTheBodyKeepsTheRestOfTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// Documents that once sent content back and forth between a body nested
+// deep in other content and the containers inferred for it.
+TEST(DocumentSkeleton, StructureTagsInsideTablesEnd) {
+  const char* inputs[] = {
+      "<table><tr><body><td>x</td></tr></table>",
+      "<table><tr><noframes><body></tr>x</table>",
+      "<ul><li><noframes><body></li>y</ul>",
+  };
+  for (const char* input : inputs) {
+    ParsedDocument parsed(withPreamble(input));
+    EXPECT_TRUE(checkTreeIntegrity(&parsed.doc->root)) << input;
+    EXPECT_NE(parsed.body().find('"'), std::string::npos) << input << ": " << parsed.body();
+  }
+}
+
+}  // namespace
