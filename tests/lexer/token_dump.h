@@ -133,7 +133,13 @@ struct TokenizerRun {
         break;
     }
     if (node->implicit) out += "*";
-    if (positions) out += "@" + std::to_string(node->line) + ":" + std::to_string(node->column);
+    if (positions) {
+      // Appended piecewise: g++ 12 at -O2 warns falsely on literal + temporary.
+      out += '@';
+      out += std::to_string(node->line);
+      out += ':';
+      out += std::to_string(node->column);
+    }
     return out;
   }
 
