@@ -1,5 +1,9 @@
 // The four stages of one document: parse, repair, diagnose, save.
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "access/access.h"
@@ -241,6 +245,104 @@ int saveToWriter(Document* doc, CharWriter* writer) {
   return documentStatus(doc);
 }
 
+// Safe write-back. The document goes to a new file beside the target, and
+// only a complete, flushed file is renamed over it: a full disk, a file size
+// limit or a write error leaves the old content whole. A symbolic link stays
+// and the file it leads to is replaced, keeping that file's permission bits.
+// Anything but a regular file (a device, a pipe) is written in place, and so
+// is a file whose folder takes no new files.
+namespace fs = std::filesystem;
+
+// Follows symbolic links to the file they finally name (which may not exist).
+static fs::path finalTarget(const char* path) {
+  fs::path target(path);
+  std::error_code error;
+  for (int hops = 0; hops < 40 && fs::is_symlink(target, error); ++hops) {
+    fs::path next = fs::read_symlink(target, error);
+    if (error) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
+}
+
+// Creates a file of a fresh name in the target's folder, never an existing one.
+static FILE* createTempBeside(const fs::path& target, fs::path* temp) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  static unsigned serial = 0;
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count() % 1000000;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name(".");
+    name += target.filename().string();
+    name += ".vemo-" + std::to_string(stamp) + "-" + std::to_string(++serial) + ".tmp";
+    *temp = folder / name;
+    if (FILE* file = std::fopen(temp->c_str(), "wbx")) return file;
+    if (errno != EEXIST) break;  // the folder takes no new file at all
+  }
+  return nullptr;
+}
+
+// Prints the document into the open file; false when any byte failed to
+// reach it. The file is closed either way.
+static bool writeDocument(Document* doc, FILE* file, int* result) {
+#ifdef SIGXFSZ
+  // Past a file size limit the write must fail and be reported, not end
+  // the process.
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+#endif
+  CharWriter* writer =
+      makeFileWriter(file, optionGetInt(doc, OPT_OUTPUT_ENCODING), optionGetInt(doc, OPT_NEWLINE));
+  *result = saveToWriter(doc, writer);
+  freeWriter(writer);
+  bool complete = std::fflush(file) == 0 && !std::ferror(file);
+  complete = std::fclose(file) == 0 && complete;
+#ifdef SIGXFSZ
+  if (previous != SIG_ERR) std::signal(SIGXFSZ, previous);
+#endif
+  return complete;
+}
+
+// Opening to append changes nothing in the file, and tells whether it could
+// have been opened for writing.
+static bool isWritable(const fs::path& file) {
+  FILE* probe = std::fopen(file.c_str(), "ab");
+  if (probe) std::fclose(probe);
+  return probe != nullptr;
+}
+
+static int writeReplacing(Document* doc, const char* path) {
+  const fs::path target = finalTarget(path);
+  std::error_code error;
+  const fs::file_status status = fs::status(target, error);
+  const bool exists = fs::exists(status);
+  const bool regular = fs::is_regular_file(status);
+  if (exists && regular && !isWritable(target)) return E_CANT_OPEN;
+
+  int result = E_CANT_OPEN;
+  fs::path temp;
+  FILE* file = !exists || regular ? createTempBeside(target, &temp) : nullptr;
+  if (file) {
+    bool complete = writeDocument(doc, file, &result);
+    if (complete && exists) {
+      std::error_code ignored;  // the copy may lack bits only the owner can set
+      fs::permissions(temp, status.permissions(), ignored);
+    }
+    if (complete) fs::rename(temp, target, error);
+    if (!complete || error) {
+      std::error_code ignored;
+      fs::remove(temp, ignored);
+      return E_CANT_OPEN;
+    }
+  } else {
+    file = openFileForWriting(path);
+    if (!file || !writeDocument(doc, file, &result)) return E_CANT_OPEN;
+  }
+  if (doc->fileTimes[0] != 0) {
+    setFileTimes(target.c_str(), doc->fileTimes);
+    doc->fileTimes[0] = doc->fileTimes[1] = 0;
+  }
+  return result;
+}
+
 int saveFile(Document* doc, const char* path) {
   if (doc->errorTotal > 0 && option(doc, OPT_WRITE_BACK) && !option(doc, OPT_FORCE_OUTPUT))
     return documentStatus(doc);
@@ -249,18 +351,7 @@ int saveFile(Document* doc, const char* path) {
   // and the option restore still run, but the file is left alone.
   if (!printsMarkup(doc)) return saveToWriter(doc, nullptr);
 
-  FILE* file = path ? openFileForWriting(path) : nullptr;
-  int result = E_CANT_OPEN;
-  if (file) {
-    CharWriter* writer = makeFileWriter(file, optionGetInt(doc, OPT_OUTPUT_ENCODING),
-                                        optionGetInt(doc, OPT_NEWLINE));
-    result = saveToWriter(doc, writer);
-    releaseWriter(writer);  // closes the file
-    if (doc->fileTimes[0] != 0) {
-      setFileTimes(path, doc->fileTimes);
-      doc->fileTimes[0] = doc->fileTimes[1] = 0;
-    }
-  }
+  int result = path ? writeReplacing(doc, path) : E_CANT_OPEN;
   if (result < 0) reportCantOpen(doc, path ? path : "", LEVEL_ERROR);
   return result;
 }
