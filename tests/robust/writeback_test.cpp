@@ -1,0 +1,167 @@
+// Writing a document over an existing file: a write that fails part way
+// (file size limit, full disk) must leave the old file whole and end the
+// run with an error; a write that succeeds replaces the file's content but
+// keeps its permission bits and any symbolic link that leads to it.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "robust/process_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using robust::ProcessResult;
+using robust::readWholeFile;
+using robust::runVemo;
+using robust::strayFiles;
+using robust::writeWholeFile;
+
+// Smaller than the limit below, while its repaired form (end tags, the
+// document structure and a line per paragraph) is well above it.
+constexpr long SIZE_LIMIT = 4096;
+
+std::string smallInputWithLargeOutput() {
+  std::string text;
+  while (text.size() < 3000) text += "<p>x";
+  return text;
+}
+
+class WriteBackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() /
+              ("vemo-writeback-" + std::to_string(getpid()) + "-" + info->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path file(const std::string& name) const { return folder_ / name; }
+
+  fs::path folder_;
+};
+
+TEST_F(WriteBackTest, FailedWritesLeaveTheOriginalWhole) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;  // the input is page.html, the old file target.html
+    const char* damaged;            // the file that must come through unchanged
+  };
+  const Case cases[] = {
+      {"write-back", {"-m", "page.html"}, "page.html"},
+      {"write-back, long switch", {"--write-back", "yes", "page.html"}, "page.html"},
+      {"output-file over an existing file", {"-o", "target.html", "page.html"}, "target.html"},
+      {"output-file option", {"--output-file", "target.html", "page.html"}, "target.html"},
+  };
+  const std::string input = smallInputWithLargeOutput();
+  const std::string old = "<p>the old content of the target</p>\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeWholeFile(file("page.html"), input);
+    writeWholeFile(file("target.html"), old);
+    const std::string before = readWholeFile(file(c.damaged));
+
+    ProcessResult r = runVemo(c.args, folder_, SIZE_LIMIT);
+    EXPECT_TRUE(r.exited) << "ended by signal " << r.code;
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(std::string("Error: Can't open \"") + c.damaged + "\""), std::string::npos)
+        << r.err;
+    EXPECT_EQ(readWholeFile(file(c.damaged)), before);
+    EXPECT_EQ(strayFiles(folder_, {"page.html", "target.html"}), std::vector<std::string>{});
+
+    // The same run without the limit writes the document.
+    r = runVemo(c.args, folder_);
+    EXPECT_TRUE(r.exited);
+    EXPECT_LE(r.code, 1) << r.err;
+    const std::string after = readWholeFile(file(c.damaged));
+    EXPECT_GT(after.size(), static_cast<size_t>(SIZE_LIMIT));
+    EXPECT_NE(after.find("<p>x</p>"), std::string::npos);
+    EXPECT_EQ(strayFiles(folder_, {"page.html", "target.html"}), std::vector<std::string>{});
+  }
+}
+
+TEST_F(WriteBackTest, FullDeviceIsAnError) {
+  writeWholeFile(file("page.html"), "<p>x</p>");
+  ProcessResult r = runVemo({"-o", "/dev/full", "page.html"}, folder_);
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("Error: Can't open \"/dev/full\""), std::string::npos) << r.err;
+}
+
+TEST_F(WriteBackTest, DeviceOutputIsWrittenInPlace) {
+  // The null device must not be replaced by a regular file.
+  writeWholeFile(file("page.html"), "<p>x</p>");
+  ProcessResult r = runVemo({"-o", "/dev/null", "page.html"}, folder_);
+  EXPECT_TRUE(r.exited);
+  EXPECT_LE(r.code, 1) << r.err;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(WriteBackTest, ReplacedFileKeepsItsPermissionBits) {
+  for (fs::perms mode : {fs::perms(0640), fs::perms(0604), fs::perms(0755)}) {
+    writeWholeFile(file("page.html"), "<p>x");
+    fs::permissions(file("page.html"), mode);
+    ProcessResult r = runVemo({"-m", "page.html"}, folder_);
+    EXPECT_LE(r.code, 1) << r.err;
+    EXPECT_NE(readWholeFile(file("page.html")).find("<p>x</p>"), std::string::npos);
+    EXPECT_EQ(fs::status(file("page.html")).permissions(), mode);
+  }
+}
+
+TEST_F(WriteBackTest, SymbolicLinkStaysAndItsTargetIsReplaced) {
+  fs::create_directories(file("real"));
+  writeWholeFile(file("real/page.html"), smallInputWithLargeOutput());
+  fs::permissions(file("real/page.html"), fs::perms(0600));
+  fs::create_symlink("real/page.html", file("link.html"));
+  fs::create_symlink("link.html", file("link2.html"));  // a link to a link
+  const std::string before = readWholeFile(file("real/page.html"));
+
+  // Failing: neither the link nor its target is touched.
+  ProcessResult r = runVemo({"-m", "link2.html"}, folder_, SIZE_LIMIT);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(readWholeFile(file("real/page.html")), before);
+  EXPECT_TRUE(fs::is_symlink(file("link2.html")));
+  EXPECT_EQ(strayFiles(file("real"), {"page.html"}), std::vector<std::string>{});
+
+  r = runVemo({"-m", "link2.html"}, folder_);
+  EXPECT_LE(r.code, 1) << r.err;
+  ASSERT_TRUE(fs::is_symlink(file("link2.html")));
+  ASSERT_TRUE(fs::is_symlink(file("link.html")));
+  EXPECT_EQ(fs::read_symlink(file("link2.html")), fs::path("link.html"));
+  EXPECT_EQ(fs::read_symlink(file("link.html")), fs::path("real/page.html"));
+  EXPECT_NE(readWholeFile(file("real/page.html")).find("<p>x</p>"), std::string::npos);
+  EXPECT_EQ(fs::status(file("real/page.html")).permissions(), fs::perms(0600));
+  EXPECT_EQ(strayFiles(file("real"), {"page.html"}), std::vector<std::string>{});
+  EXPECT_EQ(strayFiles(folder_, {"real", "link.html", "link2.html"}), std::vector<std::string>{});
+}
+
+TEST_F(WriteBackTest, KeepTimeSurvivesTheReplacement) {
+  writeWholeFile(file("page.html"), "<p>x");
+  const auto old = fs::last_write_time(file("page.html")) - std::chrono::hours(24 * 400);
+  fs::last_write_time(file("page.html"), old);
+  ProcessResult r = runVemo({"-m", "--keep-time", "yes", "page.html"}, folder_);
+  EXPECT_LE(r.code, 1) << r.err;
+  EXPECT_NE(readWholeFile(file("page.html")).find("<p>x</p>"), std::string::npos);
+  // Whole seconds are what is kept.
+  EXPECT_EQ(
+      std::chrono::duration_cast<std::chrono::seconds>(fs::last_write_time(file("page.html")) - old)
+          .count(),
+      0);
+}
+
+TEST_F(WriteBackTest, NewOutputFileIsNotLeftHalfWritten) {
+  writeWholeFile(file("page.html"), smallInputWithLargeOutput());
+  ProcessResult r = runVemo({"-o", "new.html", "page.html"}, folder_, SIZE_LIMIT);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_FALSE(fs::exists(file("new.html")));
+  EXPECT_EQ(strayFiles(folder_, {"page.html"}), std::vector<std::string>{});
+}
+
+}  // namespace
