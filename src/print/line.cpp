@@ -110,6 +110,9 @@ void initPrintState(Document* doc) {
   ps.current = 0;
   resetRecord(&ps.records[0]);
   resetRecord(&ps.records[1]);
+  ps.spaceMemoOn = false;
+  ps.spaceMemoNode = nullptr;
+  ps.spaceMemoState = 0;
 }
 
 void freePrintState(Document* doc) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct DocNode;
+
 // Print modes: a set of bits carried by every printing call.
 enum PrintMode : uint32_t {
   PM_PRE = 0x1,         // preformatted: no punctuation breaks, no line handling after tags
@@ -27,4 +29,9 @@ struct PrintState {
   uint32_t breakAt = 0;      // where the line may be broken; 0 means nowhere
   uint32_t current = 0;      // which record receives new marks
   IndentRecord records[2];   // 0: the line being composed; 1: the line after a pending break
+  // While a tree is printed: what the white-space test found for the last
+  // element asked about, so that a chain of first children is climbed once.
+  bool spaceMemoOn = false;
+  const DocNode* spaceMemoNode = nullptr;
+  int32_t spaceMemoState = 0;
 };

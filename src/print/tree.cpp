@@ -151,16 +151,31 @@ class TreePrinter {
   explicit TreePrinter(Document* doc) : doc_(doc) {}
 
   void run(uint32_t mode, uint32_t indent, DocNode* node, bool xml) {
+    startMemo();
     visit(mode, indent, node, xml);
     drain();
+    stopMemo();
   }
 
   void runScriptStyle(uint32_t mode, DocNode* node) {
+    startMemo();
     openScript(mode, node);
     drain();
+    stopMemo();
   }
 
  private:
+  // The tree does not change shape while it is printed, so answers about
+  // earlier nodes stay true until the walk ends.
+  void startMemo() {
+    doc_->printer.spaceMemoOn = true;
+    doc_->printer.spaceMemoNode = nullptr;
+  }
+  void stopMemo() {
+    doc_->printer.spaceMemoOn = false;
+    doc_->printer.spaceMemoNode = nullptr;
+  }
+
   void drain() {
     while (!stack_.empty()) {
       Frame& f = stack_.back();
@@ -537,27 +552,62 @@ uint32_t attributeIndent(Document* doc, const DocNode* node) {
   return indentSpaces(doc);
 }
 
-bool followsSpace(Document* doc, const DocNode* node) {
-  const bool empty = hasModelBits(node, MODEL_EMPTY);
+namespace {
+
+enum SpaceState : int32_t {
+  SPACE_NO = 0,
+  SPACE_YES = 1,
+  SPACE_AT_BLOCK = 2,  // only first children up to a non-inline parent: no for empty elements
+};
+
+int32_t previousSiblingState(const Document* doc, const DocNode* prev) {
+  if (prev->kind != NODE_TEXT) return isKind(prev, TAG_BR) ? SPACE_YES : SPACE_NO;
+  if (!doc->scanner || prev->textEnd <= prev->textStart) return SPACE_NO;
+  // The last character, found by stepping back over continuation bytes.
+  const auto* text = reinterpret_cast<const unsigned char*>(doc->scanner->textBuffer);
+  uint32_t i = prev->textEnd - 1;
+  while (i > prev->textStart && (text[i] & 0xC0) == 0x80) --i;
+  uint32_t c = text[i];
+  if (c > 127) decodeUtf8Char(text + i, &c);
+  return (c == ' ' || c == '\n') ? SPACE_YES : SPACE_NO;
+}
+
+int32_t climbSpaceState(Document* doc, const DocNode* node) {
+  PrintState& ps = doc->printer;
+  int32_t state = SPACE_YES;
+  const DocNode* start = node;
   while (node) {
-    if (!hasModelBits(node, MODEL_INLINE)) return true;
-    if (const DocNode* prev = node->prev) {
-      if (prev->kind == NODE_TEXT) {
-        if (!doc->scanner || prev->textEnd <= prev->textStart) return false;
-        // The last character, found by stepping back over continuation bytes.
-        const auto* text = reinterpret_cast<const unsigned char*>(doc->scanner->textBuffer);
-        uint32_t i = prev->textEnd - 1;
-        while (i > prev->textStart && (text[i] & 0xC0) == 0x80) --i;
-        uint32_t c = text[i];
-        if (c > 127) decodeUtf8Char(text + i, &c);
-        return c == ' ' || c == '\n';
-      }
-      return isKind(prev, TAG_BR);
+    if (ps.spaceMemoOn && node == ps.spaceMemoNode && node != start) {
+      state = ps.spaceMemoState;
+      break;
     }
-    if (empty && node->parent && !hasModelBits(node->parent, MODEL_INLINE)) return false;
+    if (!hasModelBits(node, MODEL_INLINE)) {
+      state = SPACE_YES;
+      break;
+    }
+    if (node->prev) {
+      state = previousSiblingState(doc, node->prev);
+      break;
+    }
+    if (node->parent && !hasModelBits(node->parent, MODEL_INLINE)) {
+      state = SPACE_AT_BLOCK;
+      break;
+    }
     node = node->parent;
   }
-  return true;
+  if (ps.spaceMemoOn) {
+    ps.spaceMemoNode = start;
+    ps.spaceMemoState = state;
+  }
+  return state;
+}
+
+}  // namespace
+
+bool followsSpace(Document* doc, const DocNode* node) {
+  const int32_t state = climbSpaceState(doc, node);
+  if (state == SPACE_AT_BLOCK) return !hasModelBits(node, MODEL_EMPTY);
+  return state == SPACE_YES;
 }
 
 void emitStartTag(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
