@@ -1,0 +1,167 @@
+// The output line: growth, break points, the spaces after a break, breaks
+// inside attribute values and script literals, line ends, wrap suspension
+// and the punctuation break classes.
+
+#include <gtest/gtest.h>
+
+#include "print/print_support.h"
+
+namespace {
+
+TEST(LineBuffer, GrowsByDoublingFrom256AndKeepsAFreeSlot) {
+  PrintFixture f;
+  EXPECT_EQ(f.doc->printer.capacity, 0u);
+  lineAppend(f.doc, 'a');
+  EXPECT_EQ(f.doc->printer.capacity, 256u);
+  for (int i = 1; i < 255; ++i) lineAppend(f.doc, 'a');
+  EXPECT_EQ(f.doc->printer.capacity, 256u);
+  lineAppend(f.doc, 'a');  // the 256th code point needs the free slot
+  EXPECT_EQ(f.doc->printer.capacity, 512u);
+  for (int i = 256; i < 300; ++i) lineAppend(f.doc, 'a');
+  EXPECT_EQ(f.doc->printer.capacity, 512u);
+  EXPECT_EQ(f.doc->printer.length, 300u);
+  // A long text appended at once grows past several doublings.
+  std::string text(3000, 'b');
+  f.doc->printer.length = lineAppendText(f.doc, text.c_str(), f.doc->printer.length);
+  EXPECT_EQ(f.doc->printer.length, 3300u);
+  EXPECT_EQ(f.doc->printer.capacity, 4096u);
+  EXPECT_EQ(f.doc->printer.line[3299], uint32_t('b'));
+}
+
+TEST(LineBuffer, LineWithoutBreakPointIsNeverBroken) {
+  PrintFixture f;
+  optionSetInt(f.doc, OPT_WRAP, 10);
+  for (char c : std::string(40, 'x')) {
+    wrapIfFull(f.doc, 0);
+    lineAppend(f.doc, uint32_t(c));
+  }
+  endLine(f.doc, 0);
+  EXPECT_EQ(f.out, std::string(40, 'x') + "\n");
+}
+
+TEST(LineBuffer, BreaksAtTheBreakPointOnceIndentPlusLengthReachesWrap) {
+  PrintFixture f;
+  optionSetInt(f.doc, OPT_WRAP, 20);
+  endLineIfAny(f.doc, 4);  // nothing written; no width yet either
+  EXPECT_EQ(f.out, "");
+  f.doc->printer.records[0].width = 4;
+  f.append("aaaa bbbbbbb");
+  f.doc->printer.breakAt = 4;
+  EXPECT_FALSE(wrapIfFull(f.doc, 4));  // 12 + 4 < 20
+  f.append("cccc");
+  EXPECT_TRUE(wrapIfFull(f.doc, 4));  // 16 + 4 reaches 20
+  // Exactly the part before the break point, then the spaces after it are
+  // dropped from the next line.
+  EXPECT_EQ(f.out, "    aaaa\n");
+  EXPECT_EQ(f.line(), "bbbbbbbcccc");
+  endLine(f.doc, 0);
+  EXPECT_EQ(f.out, "    aaaa\n    bbbbbbbcccc\n");
+}
+
+TEST(LineBuffer, EndLineWritesEmptyLinesEndLineIfAnyDoesNot) {
+  PrintFixture f;
+  endLine(f.doc, 0);
+  endLineIfAny(f.doc, 0);
+  EXPECT_EQ(f.out, "\n");
+  f.append("x");
+  endLineIfAny(f.doc, 2);
+  EXPECT_EQ(f.out, "\nx\n");
+  EXPECT_EQ(f.doc->printer.records[0].width, 2);
+  f.append("y");
+  endLine(f.doc, 0);
+  EXPECT_EQ(f.out, "\nx\n  y\n");
+}
+
+TEST(LineBuffer, NoteBreakPastTheWrapColumnSetsTheNextLinesIndent) {
+  PrintFixture f;
+  optionSetInt(f.doc, OPT_WRAP, 10);
+  f.append("abc");
+  EXPECT_TRUE(noteBreak(f.doc, 2));
+  EXPECT_EQ(f.doc->printer.breakAt, 3u);
+  EXPECT_EQ(f.doc->printer.records[0].width, 2);
+  f.append(" defghijk");
+  EXPECT_FALSE(noteBreak(f.doc, 6));
+  EXPECT_EQ(f.doc->printer.current, 1u);
+  EXPECT_EQ(f.doc->printer.records[1].width, 6);
+  EXPECT_FALSE(noteBreak(f.doc, 8));  // a pending break keeps its indent
+  EXPECT_EQ(f.doc->printer.records[1].width, 6);
+  breakLine(f.doc);
+  EXPECT_EQ(f.out, "  abc\n");
+  EXPECT_EQ(f.doc->printer.records[0].width, 6);
+  EXPECT_EQ(f.doc->printer.current, 0u);
+  EXPECT_EQ(f.line(), "defghijk");
+}
+
+TEST(LineBuffer, BreakInsideAValueKeepsItsSpacesAndEndsWithASpace) {
+  PrintFixture f;
+  optionSetInt(f.doc, OPT_WRAP, 16);
+  f.append("<a title=\"one");
+  const int32_t valueMark = 10;
+  f.doc->printer.records[0].valueStart = valueMark;
+  EXPECT_TRUE(noteBreakInValue(f.doc, 0, valueMark, -1));
+  f.append("  two");
+  breakLineInValue(f.doc);
+  EXPECT_EQ(f.out, "<a title=\"one \n");
+  EXPECT_EQ(f.line(), "  two");
+}
+
+TEST(LineBuffer, ToggleLiteralOpensAtTheLengthAndCloses) {
+  PrintFixture f;
+  f.append("abc");
+  EXPECT_EQ(toggleLiteral(f.doc), 3);
+  EXPECT_EQ(f.doc->printer.records[0].literalStart, 3);
+  EXPECT_EQ(toggleLiteral(f.doc), -1);
+  EXPECT_EQ(f.doc->printer.records[0].literalStart, -1);
+}
+
+TEST(LineBuffer, SuspendedWrappingBreaksNothingAndComesBack) {
+  PrintFixture f;
+  optionSetInt(f.doc, OPT_WRAP, 10);
+  const uint32_t saved = suspendWrapping(f.doc);
+  EXPECT_EQ(saved, 10u);
+  for (int i = 0; i < 30; ++i) {
+    lineAppend(f.doc, 'a');
+    noteBreak(f.doc, 0);
+    lineAppend(f.doc, ' ');
+    wrapIfFull(f.doc, 0);
+  }
+  EXPECT_EQ(f.out, "");
+  resumeWrapping(f.doc, saved);
+  EXPECT_EQ(optionGetInt(f.doc, OPT_WRAP), 10);
+  EXPECT_TRUE(wrapIfFull(f.doc, 0));
+  EXPECT_FALSE(f.out.empty());
+}
+
+TEST(LineBuffer, ReleasingTheDocumentFreesTheLine) {
+  PrintFixture f;
+  lineAppend(f.doc, 'a');
+  freePrintState(f.doc);
+  EXPECT_EQ(f.doc->printer.line, nullptr);
+  EXPECT_EQ(f.doc->printer.capacity, 0u);
+  EXPECT_EQ(f.doc->printer.records[1].literalStart, -1);
+}
+
+TEST(PunctuationClasses, UnicodeTable) {
+  struct Case {
+    uint32_t c;
+    int cls;
+  } cases[] = {
+      {'a', 0},    {',', 0},    {0x1FFF, 0},  {0x2000, 2},  {0x2007, 0},  {0x2011, 0}, {0x2010, 2},
+      {0x2018, 1}, {0x2019, 2}, {0x201A, 1},  {0x201B, 1},  {0x202F, 0},  {0x2045, 1}, {0x2046, 2},
+      {0x3001, 2}, {0x300C, 1}, {0x300D, 2},  {0x30FB, 2},  {0xFF08, 1},  {0xFF09, 2}, {0xFF62, 1},
+      {0xFF65, 2}, {0xFF66, 0}, {0x10100, 2}, {0x1039F, 2}, {0x103A0, 0}, {0x2029, 2}, {0x2044, 0},
+  };
+  for (const Case& k : cases) EXPECT_EQ(punctuationClass(k.c), k.cls) << std::hex << k.c;
+}
+
+TEST(PunctuationClasses, Big5BracketRow) {
+  EXPECT_EQ(big5PunctuationClass(0xA15D), 1);  // odd trail inside the bracket range
+  EXPECT_EQ(big5PunctuationClass(0xA15E), 2);
+  EXPECT_EQ(big5PunctuationClass(0xA15C), 2);
+  EXPECT_EQ(big5PunctuationClass(0xA1AD), 2);
+  EXPECT_EQ(big5PunctuationClass(0xA1AB), 1);
+  EXPECT_EQ(big5PunctuationClass(0xA241), 0);
+  EXPECT_EQ(big5PunctuationClass('a'), 0);
+}
+
+}  // namespace
