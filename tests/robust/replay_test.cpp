@@ -1,0 +1,62 @@
+// Inputs the fuzz target found faults with, and its seed documents under
+// every option profile, replayed through the same harness.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "robust/fuzz_harness.h"
+#include "robust/process_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  if (fs::is_directory(folder))
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+const char* replay(const std::string& bytes) {
+  return runFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(FuzzReplay, EveryReproducerRunsClean) {
+  // Each file is a fuzz input as found: option bytes first, then the document.
+  for (const fs::path& file : filesIn(fs::path(VEMO_TEST_DIR) / "reproducers")) {
+    SCOPED_TRACE(file.filename().string());
+    const char* problem = replay(robust::readWholeFile(file));
+    EXPECT_EQ(problem, nullptr) << problem;
+  }
+}
+
+TEST(FuzzReplay, EverySeedUnderEveryProfile) {
+  const auto seeds = filesIn(fs::path(VEMO_TEST_DIR) / ".." / ".." / "fuzz" / "corpus");
+  ASSERT_FALSE(seeds.empty());
+  for (const fs::path& file : seeds) {
+    const std::string seed = robust::readWholeFile(file);
+    if (seed.size() < 4) continue;
+    for (size_t profile = 0; profile < fuzz_harness::PROFILE_COUNT; ++profile) {
+      // Each extra switch on its own, and all of them but the one that
+      // stops printing.
+      for (int flags : {0, 1, 2, 4, 8, 16, 32, 64, 128, 0xDF}) {
+        SCOPED_TRACE(file.filename().string() + " profile " + std::to_string(profile) + " flags " +
+                     std::to_string(flags));
+        std::string input = seed;
+        input[0] = static_cast<char>(profile);
+        input[3] = static_cast<char>(flags);
+        const char* problem = replay(input);
+        EXPECT_EQ(problem, nullptr) << problem;
+      }
+    }
+  }
+}
+
+}  // namespace
