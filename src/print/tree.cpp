@@ -700,7 +700,9 @@ void emitAttribute(Document* doc, uint32_t indent, DocNode* node, NodeAttr* attr
       noteBreak(doc, indent);  // the name stands alone
     return;
   }
-  emitAttrValue(doc, indent, attr->value, delimiter, wrappable, false);
+  // An event handler's value is script: a break inside one of its string
+  // literals must continue the literal, or the script would no longer parse.
+  emitAttrValue(doc, indent, attr->value, delimiter, wrappable, script);
 }
 
 void emitComment(Document* doc, uint32_t indent, DocNode* node) {

@@ -1,0 +1,113 @@
+// Whole-program cases: every cases/NAME.html is run through the built
+// program with the arguments listed in NAME.opts (one per line), and its
+// output and messages must equal NAME.out and NAME.err byte for byte.
+// Messages go to an error file (the "-f" switch) so that they are written
+// with the case's own newline setting.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path casesDir() {
+  return fs::path(VEMO_TEST_DIR) / "cases";
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> readArguments(const fs::path& path) {
+  std::vector<std::string> args;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) args.push_back(line);
+  }
+  return args;
+}
+
+// Runs the program with stdout sent to `outPath`; gives its exit status.
+int runProgram(const std::vector<std::string>& args, const fs::path& outPath) {
+  std::vector<char*> argv;
+  std::string binary = VEMO_BINARY;
+  argv.push_back(binary.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) _exit(127);
+    dup2(fd, 1);
+    close(fd);
+    int null = open("/dev/null", O_RDONLY);
+    if (null >= 0) dup2(null, 0);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> caseNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(casesDir()))
+    if (entry.path().extension() == ".html") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class GoldenCase : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenCase, OutputAndMessagesMatch) {
+  const std::string name = GetParam();
+  const fs::path dir = casesDir();
+  const fs::path work = fs::temp_directory_path() / ("vemo-golden-" + std::to_string(getpid()));
+  fs::create_directories(work);
+  const fs::path outPath = work / (name + ".out");
+  const fs::path errPath = work / (name + ".err");
+  fs::remove(errPath);
+
+  std::vector<std::string> args = readArguments(dir / (name + ".opts"));
+  args.push_back("-f");
+  args.push_back(errPath.string());
+  args.push_back((dir / (name + ".html")).string());
+  const int status = runProgram(args, outPath);
+  ASSERT_GE(status, 0) << "the program did not exit normally";
+  ASSERT_NE(status, 127) << "the program could not be started";
+
+  EXPECT_EQ(readFile(outPath), readFile(dir / (name + ".out"))) << name << ".out";
+  // The message file names the input by its path; the expected text uses
+  // the bare case file name instead.
+  std::string messages = readFile(errPath);
+  const std::string fullPath = (dir / (name + ".html")).string();
+  for (size_t at; (at = messages.find(fullPath)) != std::string::npos;)
+    messages.replace(at, fullPath.size(), name + ".html");
+  EXPECT_EQ(messages, readFile(dir / (name + ".err"))) << name << ".err";
+  fs::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, testing::ValuesIn(caseNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string id = info.param;
+                           std::replace(id.begin(), id.end(), '-', '_');
+                           return id;
+                         });
+
+}  // namespace
