@@ -1,13 +1,16 @@
 // Tokenizing time against input size. Each family of inputs is run at sizes
 // growing by 4x; linear tokenizing shows as a constant bytes-per-second
-// figure across the sizes of one family.
+// figure across the sizes of one family. The anchor list, which every id and
+// name of a document passes through, is measured the same way.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "config/options.h"
+#include "dict/attributes.h"
 #include "engine/document.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
@@ -106,17 +109,34 @@ void BM_Tokenize(benchmark::State& state) {
 
 BENCHMARK_TEMPLATE(BM_Tokenize, ordinaryMarkup)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, hugeAttributeValue)->SIZES;
-// As HTML, every start tag also has its repeated attributes merged, which
-// compares each attribute with every later one: kept to sizes that finish.
-BENCHMARK_TEMPLATE(BM_Tokenize, manyAttributes)
-    ->RangeMultiplier(4)
-    ->Range(1 << 12, 1 << 18)
-    ->Unit(benchmark::kMillisecond);
+// As HTML, every start tag also goes through the repeated-attribute check.
+BENCHMARK_TEMPLATE(BM_Tokenize, manyAttributes)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, manyAttributes, true)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, ordinaryMarkup, true)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, unterminatedComment)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, brokenTags)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, scriptBody)->SIZES;
+
+// As the attribute checks and the repairs use it: every element records its
+// id, every id is looked up again (a second definition is looked for), and
+// half of the elements are freed, in an order unrelated to the recording.
+void BM_Anchors(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<DocNode> elements(static_cast<size_t>(count));
+  std::vector<std::string> ids;
+  for (int i = 0; i < count; ++i) ids.push_back("id" + std::to_string(i));
+  for (auto _ : state) {
+    Document* doc = createDocument();
+    for (int i = 0; i < count; ++i) recordAnchor(doc, ids[size_t(i)].c_str(), &elements[size_t(i)]);
+    for (int i = 0; i < count; ++i)
+      benchmark::DoNotOptimize(findAnchor(doc, ids[size_t(i)].c_str()));
+    for (int i = count - 1; i >= 0; i -= 2) dropAnchor(doc, &elements[size_t(i)]);
+    releaseDocument(doc);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+
+BENCHMARK(BM_Anchors)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

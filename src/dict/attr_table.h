@@ -4,6 +4,7 @@
 #include "dict/tag_table.h"
 
 struct DocNode;
+struct AnchorIndex;
 
 // A fragment name already defined in the document: a lower-cased copy of a
 // `name` or `id` value and the element that carries it.
@@ -11,9 +12,18 @@ struct Anchor {
   Anchor* next = nullptr;
   DocNode* element = nullptr;
   char* name = nullptr;  // owned
+  // Links of the index, so that documents with very many ids neither search
+  // nor unlink in time proportional to the list.
+  Anchor* prev = nullptr;
+  Anchor* nextSameName = nullptr;
+  Anchor* prevSameName = nullptr;
+  Anchor* nextSameElement = nullptr;
+  Anchor* prevSameElement = nullptr;
 };
 
 struct AttrTable {
   Anchor* anchorList = nullptr;  // owned, oldest first
   LookupTable hash;
+  Anchor* anchorTail = nullptr;        // newest entry
+  AnchorIndex* anchorIndex = nullptr;  // owned: entries by name and by element
 };

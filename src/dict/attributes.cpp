@@ -1,6 +1,9 @@
 #include "dict/attributes.h"
 
 #include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
 
 #include "config/options.h"
 #include "dict/elements.h"
@@ -513,47 +516,131 @@ bool canBeAnchorTarget(const DocNode* element) {
 
 // ----- anchors
 
+// Entries sharing a name, or an element, in the order they were recorded.
+struct AnchorChain {
+  Anchor* first = nullptr;
+  Anchor* last = nullptr;
+};
+
+// Lookups of the anchor list by lower-cased name and by element. The list
+// itself keeps the order; the index only finds entries in it.
+struct AnchorIndex {
+  std::unordered_map<std::string, AnchorChain> byName;
+  std::unordered_map<const DocNode*, AnchorChain> byElement;
+};
+
+namespace {
+
+std::string lowerCopy(const char* name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(toLower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+// The index lives in standard containers; running out of memory there ends
+// the program the same way as everywhere else.
+template <typename Work>
+void withIndex(Document* doc, Work work) {
+  try {
+    if (!doc->attrTable.anchorIndex) doc->attrTable.anchorIndex = new AnchorIndex;
+    work(*doc->attrTable.anchorIndex);
+  } catch (const std::bad_alloc&) {
+    fatalError("Out of memory!");
+  }
+}
+
+void unlinkFromName(AnchorIndex& index, Anchor* a) {
+  auto it = index.byName.find(a->name);
+  if (it == index.byName.end()) return;
+  AnchorChain& chain = it->second;
+  if (a->prevSameName) a->prevSameName->nextSameName = a->nextSameName;
+  if (a->nextSameName) a->nextSameName->prevSameName = a->prevSameName;
+  if (chain.first == a) chain.first = a->nextSameName;
+  if (chain.last == a) chain.last = a->prevSameName;
+  if (!chain.first) index.byName.erase(it);
+}
+
+void unlinkFromList(AttrTable& table, Anchor* a) {
+  if (a->prev)
+    a->prev->next = a->next;
+  else
+    table.anchorList = a->next;
+  if (a->next)
+    a->next->prev = a->prev;
+  else
+    table.anchorTail = a->prev;
+}
+
+}  // namespace
+
 void recordAnchor(Document* doc, const char* name, DocNode* element) {
   if (!doc || !name) return;
   auto* entry = static_cast<Anchor*>(memAlloc(sizeof(Anchor)));
-  entry->next = nullptr;
+  *entry = Anchor{};
   entry->element = element;
   entry->name = strLowerInPlace(strDuplicate(name));
-  Anchor** link = &doc->attrTable.anchorList;
-  while (*link) link = &(*link)->next;
-  *link = entry;
+  AttrTable& table = doc->attrTable;
+  withIndex(doc, [&](AnchorIndex& index) {
+    AnchorChain& byName = index.byName[entry->name];
+    AnchorChain& byElement = index.byElement[element];
+    entry->prevSameName = byName.last;
+    if (byName.last) byName.last->nextSameName = entry;
+    if (!byName.first) byName.first = entry;
+    byName.last = entry;
+    entry->prevSameElement = byElement.last;
+    if (byElement.last) byElement.last->nextSameElement = entry;
+    if (!byElement.first) byElement.first = entry;
+    byElement.last = entry;
+  });
+  entry->prev = table.anchorTail;
+  if (table.anchorTail)
+    table.anchorTail->next = entry;
+  else
+    table.anchorList = entry;
+  table.anchorTail = entry;
 }
 
 DocNode* findAnchor(Document* doc, const char* name) {
-  if (!doc || !name) return nullptr;
-  // Stored names are lower case; a case-blind comparison equals lowering a copy.
-  for (Anchor* a = doc->attrTable.anchorList; a; a = a->next)
-    if (strCompareNoCase(a->name, name) == 0) return a->element;
-  return nullptr;
+  if (!doc || !name || !doc->attrTable.anchorIndex) return nullptr;
+  DocNode* found = nullptr;
+  withIndex(doc, [&](AnchorIndex& index) {
+    auto it = index.byName.find(lowerCopy(name));
+    if (it != index.byName.end()) found = it->second.first->element;
+  });
+  return found;
 }
 
 void dropAnchor(Document* doc, DocNode* element) {
-  if (!doc) return;
+  if (!doc || !doc->attrTable.anchorIndex) return;
   // Every entry of the element goes: an entry left behind would name a freed node.
-  Anchor** link = &doc->attrTable.anchorList;
-  while (Anchor* a = *link) {
-    if (a->element == element) {
-      *link = a->next;
+  AttrTable& table = doc->attrTable;
+  withIndex(doc, [&](AnchorIndex& index) {
+    auto it = index.byElement.find(element);
+    if (it == index.byElement.end()) return;
+    Anchor* a = it->second.first;
+    index.byElement.erase(it);
+    while (a) {
+      Anchor* next = a->nextSameElement;
+      unlinkFromName(index, a);
+      unlinkFromList(table, a);
       memFree(a->name);
       memFree(a);
-    } else {
-      link = &a->next;
+      a = next;
     }
-  }
+  });
 }
 
 void clearAnchors(Document* doc) {
   if (!doc) return;
-  while (Anchor* a = doc->attrTable.anchorList) {
-    doc->attrTable.anchorList = a->next;
+  AttrTable& table = doc->attrTable;
+  while (Anchor* a = table.anchorList) {
+    table.anchorList = a->next;
     memFree(a->name);
     memFree(a);
   }
+  table.anchorTail = nullptr;
+  delete table.anchorIndex;
+  table.anchorIndex = nullptr;
 }
 
 // ----- name syntax

@@ -501,6 +501,49 @@ TEST(Anchors, SecondDefinitionIsReportedIgnoringCase) {
   EXPECT_EQ(d.doc.attrTable.anchorList, nullptr);
 }
 
+// The list keeps its order however entries leave it: the oldest entry of a
+// name answers, and the next one takes over when its element goes.
+TEST(Anchors, OrderSurvivesDropsFromAnyPosition) {
+  DictDoc d;
+  DocNode* e[5];
+  for (DocNode*& node : e) node = d.element("div");
+  recordAnchor(&d.doc, "Shared", e[0]);
+  recordAnchor(&d.doc, "solo", e[1]);
+  recordAnchor(&d.doc, "SHARED", e[2]);
+  recordAnchor(&d.doc, "shared", e[3]);
+  recordAnchor(&d.doc, "last", e[4]);
+  recordAnchor(&d.doc, "also", e[2]);
+  auto names = [&] {
+    std::string out;
+    const Anchor* previous = nullptr;
+    for (const Anchor* a = d.doc.attrTable.anchorList; a; a = a->next) {
+      EXPECT_EQ(a->prev, previous) << a->name;
+      previous = a;
+      out += std::string(a->name) + " ";
+    }
+    EXPECT_EQ(d.doc.attrTable.anchorTail, previous);
+    return out;
+  };
+  EXPECT_EQ(names(), "shared solo shared shared last also ");
+  EXPECT_EQ(findAnchor(&d.doc, "sHaReD"), e[0]);
+  dropAnchor(&d.doc, e[0]);  // the head
+  EXPECT_EQ(findAnchor(&d.doc, "shared"), e[2]);
+  dropAnchor(&d.doc, e[2]);  // from the middle, with both of its entries
+  EXPECT_EQ(findAnchor(&d.doc, "shared"), e[3]);
+  EXPECT_EQ(findAnchor(&d.doc, "also"), nullptr);
+  EXPECT_EQ(names(), "solo shared last ");
+  dropAnchor(&d.doc, e[4]);  // the tail
+  dropAnchor(&d.doc, e[4]);  // nothing left for it
+  EXPECT_EQ(names(), "solo shared ");
+  recordAnchor(&d.doc, "new", e[0]);
+  EXPECT_EQ(names(), "solo shared new ");
+  EXPECT_EQ(findAnchor(&d.doc, "NEW"), e[0]);
+  clearAnchors(&d.doc);
+  EXPECT_EQ(names(), "");
+  EXPECT_EQ(findAnchor(&d.doc, "solo"), nullptr);
+  dropAnchor(&d.doc, e[1]);  // an emptied list takes drops harmlessly
+}
+
 TEST(NameSyntax, HtmlAndXmlForms) {
   struct Case {
     const char* text;
