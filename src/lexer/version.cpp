@@ -87,6 +87,34 @@ DocNode* doctypeToRewrite(Document* doc, DocNode* doctype) {
   return doctype;
 }
 
+// HTML output in user mode: the public identifier the user gave replaces
+// the input's, so that asking for a doctype is never silently ignored. A
+// system identifier of the input belongs to another DTD: it becomes the one
+// of the named version, or goes when that version is not ours. Without a
+// string of the user's the input's doctype stays as it is.
+void applyUserDoctype(Document* doc, DocNode* doctype) {
+  const char* userId = optionGetString(doc, OPT_DOCTYPE);
+  uint32_t version = versionOfPublicId(userId);
+  setChosenVersion(doc, version);
+  if (userId == nullptr) return;
+  if (doctype != nullptr) {
+    NodeAttr* publicId = attributeNamed(doctype, "PUBLIC");
+    if (publicId != nullptr && publicId->value != nullptr &&
+        strCompare(publicId->value, userId) == 0)
+      return;
+  }
+  doctype = doctypeToRewrite(doc, doctype);
+  if (doctype == nullptr) return;
+  setDoctypeAttribute(doc, doctype, "PUBLIC", userId);
+  if (NodeAttr* system = attributeNamed(doctype, "SYSTEM")) {
+    const char* known = systemIdOfVersion(version);
+    if (known != nullptr)
+      setDoctypeAttribute(doc, doctype, "SYSTEM", known);
+    else
+      deleteAttribute(doc, doctype, system);
+  }
+}
+
 }  // namespace
 
 void narrowVersions(Document* doc, uint32_t mask) {
@@ -301,6 +329,11 @@ void repairHtmlDoctype(Document* doc) {
   if (mode == DOCTYPE_STRICT || mode == DOCTYPE_TRANSITIONAL) {
     discardDoctype(doc, doctype);
     doctype = nullptr;
+  }
+
+  if (mode == DOCTYPE_USER) {
+    applyUserDoctype(doc, doctype);
+    return;
   }
 
   uint32_t chosen = 0;

@@ -37,6 +37,10 @@ DocNode* scanDoctypeDeclaration(Document* doc);
 uint32_t declaredVersionOfDoctype(Document* doc, DocNode* doctype);
 DocNode* newDoctypeBeforeHtml(Document* doc);
 
+// In user mode HTML output carries the public identifier of the doctype
+// option when there is one (with the matching system identifier, if the
+// input's doctype had one and the identifier is ours); without a string the
+// input's doctype stays as it is.
 void repairHtmlDoctype(Document* doc);
 void repairXhtmlDoctype(Document* doc);
 void ensureXmlDeclaration(Document* doc);

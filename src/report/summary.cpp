@@ -189,9 +189,11 @@ void reportCountSummary(Document* doc) {
   }
   printPlain(doc, "%u %s, %u %s were found!", warnings, warnings == 1 ? "warning" : "warnings",
              errors, errors == 1 ? "error" : "errors");
-  // Hidden warnings only matter when there were warnings to hide.
-  bool errorsHidden = errors > static_cast<uint32_t>(optionGetInt(doc, OPT_SHOW_ERRORS));
-  bool warningsHidden = warnings > 0 && !optionGetBool(doc, OPT_SHOW_WARNINGS);
+  // Hidden warnings only matter when there were warnings to hide; with a
+  // limit of 0 errors no message at all was shown.
+  const uint32_t limit = static_cast<uint32_t>(optionGetInt(doc, OPT_SHOW_ERRORS));
+  bool errorsHidden = errors > limit;
+  bool warningsHidden = warnings > 0 && (!optionGetBool(doc, OPT_SHOW_WARNINGS) || limit == 0);
   if (errorsHidden || warningsHidden)
     printPlain(doc, " Not all warnings/errors were shown.\n\n");
   else

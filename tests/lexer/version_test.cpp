@@ -422,6 +422,47 @@ TEST_F(VersionTest, RepairsTheDoctypeForHtmlOutput) {
   }
 }
 
+TEST_F(VersionTest, HtmlRepairInUserModeWritesTheUsersIdentifier) {
+  const char* acme = "-//Acme//DTD Widgets//EN";
+  struct {
+    const char* what;
+    const char* userId;
+    const char* rootName;  // null: no doctype in the input
+    const char* publicId;
+    const char* systemId;
+    const char* expectPublic;
+    const char* expectSystem;
+    uint32_t chosen;
+  } cases[] = {
+      {"replaces the input's identifier, dropping its system id", acme, "HTML",
+       "-//W3C//DTD HTML 4.01//EN", kStrictSystem, acme, "-", 0},
+      {"a known identifier brings its own system id", "-//W3C//DTD HTML 4.01 Transitional//EN",
+       "html", "-//W3C//DTD HTML 4.01//EN", kStrictSystem, "-//W3C//DTD HTML 4.01 Transitional//EN",
+       kLooseSystem, V_HTML401_TRANSITIONAL},
+      {"creates a doctype when there is none", acme, nullptr, nullptr, nullptr, acme, "-", 0},
+      {"the same identifier leaves the doctype alone", "-//W3C//DTD HTML 4.01//EN", "HTML",
+       "-//W3C//DTD HTML 4.01//EN", "own.dtd", "-//W3C//DTD HTML 4.01//EN", "own.dtd",
+       V_HTML401_STRICT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    optionSetString(doc, OPT_DOCTYPE, c.userId);
+    optionSetInt(doc, OPT_DOCTYPE_MODE, DOCTYPE_USER);
+    scanner()->chosenVersion = 0xDEAD;
+    buildDocument(c.rootName, c.publicId, c.systemId);
+    repairHtmlDoctype(doc);
+    EXPECT_TRUE(checkTreeIntegrity(&doc->root));
+    DocNode* doctype = locateDoctype(doc);
+    ASSERT_NE(doctype, nullptr);
+    EXPECT_EQ(doctype->next, locateHtml(doc));
+    EXPECT_EQ(attrValue(doctype, "PUBLIC"), c.expectPublic);
+    EXPECT_EQ(attrValue(doctype, "SYSTEM"), c.expectSystem);
+    EXPECT_LE(countAttributes(doctype, "PUBLIC"), 1);
+    EXPECT_EQ(scanner()->chosenVersion, c.chosen);
+    releaseNodes(doc, &doc->root);
+  }
+}
+
 TEST_F(VersionTest, HtmlRepairAddsNothingForXmlOutput) {
   optionSetBool(doc, OPT_OUTPUT_XML, true);
   buildDocument(nullptr, nullptr, nullptr);

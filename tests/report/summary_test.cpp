@@ -43,6 +43,8 @@ TEST(CountSummary, Forms) {
       // With no warnings, none can have been hidden.
       {0, 2, 6, false, "0 warnings, 2 errors were found!\n\n"},
       {1, 1, 0, true, "1 warning, 1 error were found! Not all warnings/errors were shown.\n\n"},
+      // A limit of 0 errors shows no message of any level.
+      {2, 0, 0, true, "2 warnings, 0 errors were found! Not all warnings/errors were shown.\n\n"},
   };
   for (const Case& c : cases) {
     Capture cap;
