@@ -351,8 +351,11 @@ int saveFile(Document* doc, const char* path) {
   // and the option restore still run, but the file is left alone.
   if (!printsMarkup(doc)) return saveToWriter(doc, nullptr);
 
-  int result = path ? writeReplacing(doc, path) : E_CANT_OPEN;
-  if (result < 0) reportCantOpen(doc, path ? path : "", LEVEL_ERROR);
+  // The path may be an option's own text, which the save's option restore
+  // frees; the report after a failed write needs a copy.
+  const std::string name = path ? path : "";
+  int result = path ? writeReplacing(doc, name.c_str()) : E_CANT_OPEN;
+  if (result < 0) reportCantOpen(doc, name.c_str(), LEVEL_ERROR);
   return result;
 }
 
