@@ -87,6 +87,25 @@ DocNode* doctypeToRewrite(Document* doc, DocNode* doctype) {
   return doctype;
 }
 
+// An HTML document must not name an XHTML DTD. Content narrowed to XHTML
+// only by markup that HTML output drops again (xmlns, xml:lang), as in a
+// conversion with -ashtml, gets the HTML 4.01 variant of the same kind;
+// XHTML 1.1 and Basic are strict in kind.
+uint32_t htmlCounterpart(uint32_t version) {
+  switch (version) {
+    case V_XHTML10_STRICT:
+    case V_XHTML11:
+    case V_XHTML_BASIC10:
+      return V_HTML401_STRICT;
+    case V_XHTML10_TRANSITIONAL:
+      return V_HTML401_TRANSITIONAL;
+    case V_XHTML10_FRAMESET:
+      return V_HTML401_FRAMESET;
+    default:
+      return version;
+  }
+}
+
 // HTML output in user mode: the public identifier the user gave replaces
 // the input's, so that asking for a doctype is never silently ignored. A
 // system identifier of the input belongs to another DTD: it becomes the one
@@ -338,7 +357,7 @@ void repairHtmlDoctype(Document* doc) {
 
   uint32_t chosen = 0;
   if (mode == DOCTYPE_AUTO)
-    chosen = inferredVersion(doc);
+    chosen = htmlCounterpart(inferredVersion(doc));
   else if (mode == DOCTYPE_STRICT)
     chosen = V_HTML401_STRICT;
   else if (mode == DOCTYPE_TRANSITIONAL)

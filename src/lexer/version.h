@@ -41,6 +41,8 @@ DocNode* newDoctypeBeforeHtml(Document* doc);
 // option when there is one (with the matching system identifier, if the
 // input's doctype had one and the identifier is ours); without a string the
 // input's doctype stays as it is.
+// In auto mode HTML output never names an XHTML DTD: content that fits only
+// XHTML gets the HTML 4.01 variant of the same kind.
 void repairHtmlDoctype(Document* doc);
 void repairXhtmlDoctype(Document* doc);
 void ensureXmlDeclaration(Document* doc);

@@ -383,6 +383,16 @@ TEST_F(VersionTest, RepairsTheDoctypeForHtmlOutput) {
       {"auto does not keep declared XHTML for HTML input", DOCTYPE_AUTO, 0xFFFF, V_XHTML10_STRICT,
        "html", "-//W3C//DTD XHTML 1.0 Strict//EN", "x.dtd", "html", s401, kStrictSystem,
        V_HTML401_STRICT},
+      // Content narrowed to XHTML (by xmlns or xml:lang) still gets an HTML DTD.
+      {"XHTML 1.0 Strict content gets HTML 4.01 Strict", DOCTYPE_AUTO, 0xE100, 0, nullptr, nullptr,
+       nullptr, "html", s401, "-", V_HTML401_STRICT},
+      {"XHTML 1.0 Transitional content gets HTML 4.01 Transitional", DOCTYPE_AUTO, 0xE200, 0,
+       "html", "-//W3C//DTD XHTML 1.0 Transitional//EN", "x.dtd", "html", t401, kLooseSystem,
+       V_HTML401_TRANSITIONAL},
+      {"XHTML 1.0 Frameset content gets HTML 4.01 Frameset", DOCTYPE_AUTO, 0xE400, 0, nullptr,
+       nullptr, nullptr, "html", f401, "-", V_HTML401_FRAMESET},
+      {"XHTML 1.1 content gets HTML 4.01 Strict", DOCTYPE_AUTO, 0xE800, 0, nullptr, nullptr,
+       nullptr, "html", s401, "-", V_HTML401_STRICT},
       {"HTML 2.0 leaves the system id without value", DOCTYPE_AUTO, 0xE001, 0, "html",
        "-//IETF//DTD HTML//EN", "old.dtd", "html", "-//IETF//DTD HTML 2.0//EN", "(none)", V_HTML20},
       {"auto with proprietary content leaves the doctype", DOCTYPE_AUTO, 0xE000,
@@ -668,6 +678,34 @@ TEST_F(VersionTest, ParsedFramesetContentReplacesTheDeclaredDoctype) {
   EXPECT_EQ(attrValue(doctype, "PUBLIC"), "-//W3C//DTD HTML 4.01 Frameset//EN");
   EXPECT_EQ(attrValue(doctype, "SYSTEM"), kFramesetSystem);
   EXPECT_EQ(scanner()->chosenVersion, uint32_t(V_HTML401_FRAMESET));
+}
+
+TEST_F(VersionTest, XhtmlConvertedToHtmlGetsAnHtmlDoctype) {
+  struct {
+    const char* publicId;
+    const char* content;
+    const char* expected;
+  } cases[] = {
+      {"-//W3C//DTD XHTML 1.0 Strict//EN", "<p>x</p>", "-//W3C//DTD HTML 4.01//EN"},
+      {"-//W3C//DTD XHTML 1.0 Transitional//EN", "<p>x <u>y</u></p>",
+       "-//W3C//DTD HTML 4.01 Transitional//EN"},
+      {"-//W3C//DTD XHTML 1.1//EN", "<p>x</p>", "-//W3C//DTD HTML 4.01//EN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.publicId);
+    optionSetBool(doc, OPT_OUTPUT_HTML, true);
+    std::string input = std::string("<!DOCTYPE html PUBLIC \"") + c.publicId +
+                        "\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
+                        "</head><body>" +
+                        c.content + "</body></html>\n";
+    parseText(doc, input.c_str());
+    EXPECT_TRUE(scanner()->xhtmlInput);
+    repairDocument(doc);
+    DocNode* doctype = locateDoctype(doc);
+    ASSERT_NE(doctype, nullptr);
+    EXPECT_EQ(attrValue(doctype, "PUBLIC"), c.expected);
+    EXPECT_EQ(attrValue(doctype, "SYSTEM"), "-");  // the XHTML one is gone with its doctype
+  }
 }
 
 TEST_F(VersionTest, ParsedMalformedDoctypeIsReportedAndDropped) {
