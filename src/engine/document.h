@@ -35,6 +35,10 @@ struct Document {
   uint32_t errorTotal = 0;
   uint32_t warningTotal = 0;
   uint32_t accessMessageCount = 0;
+  // Warnings and errors that were counted but not shown (show-errors limit
+  // or show-warnings off), so that the count line never claims all of them
+  // were shown when some were not.
+  uint32_t hiddenMessageCount = 0;
   uint32_t accessFindings = 0;
   uint32_t layoutFindings = 0;
   uint32_t charFindings = 0;

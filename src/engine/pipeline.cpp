@@ -38,6 +38,7 @@ static void resetCounters(Document* doc) {
   doc->errorTotal = 0;
   doc->warningTotal = 0;
   doc->accessMessageCount = 0;
+  doc->hiddenMessageCount = 0;
 }
 
 int parseFromReader(Document* doc, CharReader* reader) {

@@ -603,7 +603,10 @@ void emitV(Document* doc, ReportLevel level, int line, int column, const char* f
     case LEVEL_PANIC:
       break;
   }
-  if (!shown) return;
+  if (!shown) {
+    if (level == LEVEL_WARNING || level == LEVEL_ERROR) ++doc->hiddenMessageCount;
+    return;
+  }
 
   char text[MESSAGE_TEXT_SIZE];
   strFormatV(text, sizeof text, format, args);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/options.h"
 #include "report/capture.h"
@@ -174,6 +175,36 @@ TEST(Counting, HiddenWarningsAreStillCounted) {
   EXPECT_EQ(cap.text(), "Info: i\nError: e\n");
   EXPECT_EQ(cap.doc.warningTotal, 2u);
   EXPECT_EQ(cap.doc.errorTotal, 1u);
+}
+
+// The count line needs to know whether anything was held back: with exactly
+// show-errors errors, later warnings are hidden although no error was.
+TEST(Counting, HiddenWarningsAndErrorsAreKeptCount) {
+  struct Case {
+    const char* what;
+    int showErrors;
+    bool showWarnings;
+    std::vector<ReportLevel> levels;
+    uint32_t hidden;
+  };
+  const Case cases[] = {
+      {"all shown", 6, true, {LEVEL_WARNING, LEVEL_ERROR, LEVEL_WARNING}, 0},
+      {"warning after exactly the limit", 2, true, {LEVEL_ERROR, LEVEL_ERROR, LEVEL_WARNING}, 1},
+      {"error past the limit", 1, true, {LEVEL_ERROR, LEVEL_ERROR}, 1},
+      {"warnings switched off", 6, false, {LEVEL_WARNING, LEVEL_ERROR, LEVEL_WARNING}, 2},
+      {"info, config and access are not findings",
+       1,
+       true,
+       {LEVEL_ERROR, LEVEL_INFO, LEVEL_CONFIG, LEVEL_ACCESS},
+       0},
+  };
+  for (const Case& c : cases) {
+    Capture cap;
+    optionSetInt(&cap.doc, OPT_SHOW_ERRORS, c.showErrors);
+    optionSetBool(&cap.doc, OPT_SHOW_WARNINGS, c.showWarnings);
+    for (ReportLevel level : c.levels) reportPlain(&cap.doc, level, "m");
+    EXPECT_EQ(cap.doc.hiddenMessageCount, c.hidden) << c.what;
+  }
 }
 
 TEST(Counting, InfoIsNeverCounted) {
