@@ -4,10 +4,7 @@
 // Messages go to an error file (the "-f" switch) so that they are written
 // with the case's own newline setting.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "print/run_support.h"
 
 namespace fs = std::filesystem;
 
@@ -25,10 +24,7 @@ fs::path casesDir() {
 }
 
 std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return readWholeFile(path);
 }
 
 std::vector<std::string> readArguments(const fs::path& path) {
@@ -39,30 +35,6 @@ std::vector<std::string> readArguments(const fs::path& path) {
     if (!line.empty()) args.push_back(line);
   }
   return args;
-}
-
-// Runs the program with stdout sent to `outPath`; gives its exit status.
-int runProgram(const std::vector<std::string>& args, const fs::path& outPath) {
-  std::vector<char*> argv;
-  std::string binary = VEMO_BINARY;
-  argv.push_back(binary.data());
-  std::vector<std::string> copies = args;
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) _exit(127);
-    dup2(fd, 1);
-    close(fd);
-    int null = open("/dev/null", O_RDONLY);
-    if (null >= 0) dup2(null, 0);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<std::string> caseNames() {
@@ -88,7 +60,7 @@ TEST_P(GoldenCase, OutputAndMessagesMatch) {
   args.push_back("-f");
   args.push_back(errPath.string());
   args.push_back((dir / (name + ".html")).string());
-  const int status = runProgram(args, outPath);
+  const int status = runVemo(args, outPath);
   ASSERT_GE(status, 0) << "the program did not exit normally";
   ASSERT_NE(status, 127) << "the program could not be started";
 
