@@ -121,6 +121,7 @@ int strFormat(char* buffer, size_t size, const char* format, ...) {
 int strFormatV(char* buffer, size_t size, const char* format, va_list args) {
   if (size == 0) return -1;
   int n = std::vsnprintf(buffer, size, format, args);
+  buffer[size - 1] = '\0';  // even where the formatter stopped early
   if (n >= 0 && size_t(n) >= size) return -1;
   return n;
 }

@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -328,6 +329,25 @@ TEST_F(EngineDeathTest, DamagedTreeEndsTheProgram) {
               "Fatal error: \nPanic - tree has lost its integrity\n");
   doc->root.lastChild = doc->root.firstChild;
   while (doc->root.lastChild->next) doc->root.lastChild = doc->root.lastChild->next;
+}
+
+// A client of the engine that installed no new-handler still gets the
+// fatal message when the engine's containers run out of memory.
+TEST(EngineOutOfMemoryDeathTest, DocumentInstallsTheHandler) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's operator new reports the failure itself";
+#else
+  EXPECT_EXIT(
+      {
+        std::set_new_handler(nullptr);
+        Document* fresh = createDocument();
+        volatile size_t impossible = SIZE_MAX / 2;
+        char* block = new char[impossible];
+        delete[] block;
+        releaseDocument(fresh);
+      },
+      ::testing::ExitedWithCode(2), "Fatal error: Out of memory!\n");
+#endif
 }
 
 }  // namespace

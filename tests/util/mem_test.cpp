@@ -1,0 +1,102 @@
+// Running out of memory for real, in a child process: every way the engine
+// allocates ends with the one fatal message and exit code 2, never with a
+// null block, an exception or a crash.
+#include "util/mem.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <new>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEMO_ASAN 1
+// Let the sanitizer's allocator answer an impossible request with null, as
+// the C library does, instead of stopping the program itself.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1";
+}
+#else
+#define VEMO_ASAN 0
+#endif
+
+namespace {
+
+const char OUT_OF_MEMORY[] = "Fatal error: Out of memory!\n";
+
+// A size no allocator can grant; volatile so that the compiler cannot see
+// the request is impossible.
+size_t impossibleSize() {
+  volatile size_t size = SIZE_MAX / 2;
+  return size;
+}
+
+// Caps the address space of this (child) process at 256 MiB more than it
+// uses now, so that steady growth fails after a few steps.
+void limitAddressSpace() {
+  struct rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
+  long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  limit.rlim_cur = rlim_t(pages) * 4096 + (rlim_t(256) << 20);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+}
+
+// Doubles a block until the allocator refuses, as the text buffer grows.
+void growUntilRefused() {
+  size_t size = 1 << 20;
+  void* block = memAlloc(size);
+  for (int step = 0; step < 64; ++step) {
+    size *= 2;
+    block = memRealloc(block, size);
+  }
+  memFree(block);
+}
+
+TEST(MemDeathTest, ImpossibleRequestsEndTheProgram) {
+  EXPECT_EXIT(memAlloc(impossibleSize()), ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
+  EXPECT_EXIT(memRealloc(nullptr, impossibleSize()), ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
+  EXPECT_EXIT(
+      {
+        void* block = memAlloc(16);
+        memRealloc(block, impossibleSize());
+      },
+      ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
+}
+
+TEST(MemDeathTest, GrowthPastALimitedAddressSpaceEndsTheProgram) {
+  if (VEMO_ASAN) GTEST_SKIP() << "the sanitizer reserves more address space than any limit allows";
+  EXPECT_EXIT(
+      {
+        limitAddressSpace();
+        growUntilRefused();
+      },
+      ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
+}
+
+// Standard containers allocate with new: the handler turns its failure into
+// the same fatal error instead of an uncaught exception.
+TEST(MemDeathTest, FailedNewEndsTheProgram) {
+  if (VEMO_ASAN) GTEST_SKIP() << "the sanitizer's operator new reports the failure itself";
+  EXPECT_EXIT(
+      {
+        installOutOfMemoryHandler();
+        limitAddressSpace();
+        std::string grown;
+        for (int step = 20; step < 60; ++step) grown.reserve(size_t(1) << step);
+      },
+      ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
+  EXPECT_EXIT(
+      {
+        installOutOfMemoryHandler();
+        char* block = new char[impossibleSize()];
+        delete[] block;
+      },
+      ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
+}
+
+}  // namespace
