@@ -83,6 +83,9 @@ bool optionSetBool(Document* doc, OptionId id, bool flag) {
 
 bool optionSetString(Document* doc, OptionId id, const char* text) {
   if (doc == nullptr || !validId(id)) return false;
+  // Only String cells own their text: a copy stored in any other cell would
+  // never be freed.
+  if (optionTable[id].type != OPTTYPE_STRING) return false;
   // Copy before freeing: the new text may be the current value itself.
   char* copy = strDuplicate(text);
   OptionValue& cell = doc->options.values[id];

@@ -142,6 +142,12 @@ TEST_F(OptionsTest, SettersRefuseIdentifiersOutsideTheTable) {
   EXPECT_FALSE(optionSetInt(nullptr, OPT_WRAP, 1));
   EXPECT_EQ(optionGetInt(nullptr, OPT_WRAP), 0);
   EXPECT_FALSE(optionGetBool(doc, OPT_NONE));
+  // A text stored in a number cell would never be freed (a leak under the
+  // sanitizers), so only String options take one.
+  EXPECT_FALSE(optionSetString(doc, OPT_WRAP, "72"));
+  EXPECT_FALSE(optionSetString(doc, OPT_MARKUP, "no"));
+  EXPECT_EQ(optionGetString(doc, OPT_WRAP), nullptr);
+  EXPECT_EQ(number(OPT_WRAP), 68);
 }
 
 TEST_F(OptionsTest, StringValuesAreCopiedAndReplacedSafely) {
