@@ -298,8 +298,11 @@ uint32_t declaredVersionOfDoctype(Document* doc, DocNode* doctype) {
   if (publicId == nullptr || publicId->value == nullptr) return 0;
   uint32_t version = versionOfPublicId(publicId->value);
   if ((version & V_ALL_XHTML) != 0) {
-    optionSetBool(doc, OPT_OUTPUT_XML, true);
-    optionSetBool(doc, OPT_OUTPUT_XHTML, true);
+    // XHTML in, XHTML out, unless HTML output was asked for: then the
+    // document is converted, as for an html element in the XHTML namespace.
+    const bool xhtmlOutput = !optionGetBool(doc, OPT_OUTPUT_HTML);
+    optionSetBool(doc, OPT_OUTPUT_XML, xhtmlOutput);
+    optionSetBool(doc, OPT_OUTPUT_XHTML, xhtmlOutput);
     if (doc->scanner != nullptr) doc->scanner->xhtmlInput = true;
   }
   // Known identifiers take their canonical letter case. An identifier we do

@@ -33,7 +33,8 @@ uint32_t reportedVersion(Document* doc);
 DocNode* scanDoctypeDeclaration(Document* doc);
 // The version named by the doctype's public identifier, 0 when it names
 // none. A known identifier is rewritten in its canonical letter case, an
-// unknown one is kept as written; an XHTML version turns XHTML output on.
+// unknown one is kept as written; an XHTML version marks the input as XHTML
+// and turns XHTML output on, or off when HTML output is asked for.
 uint32_t declaredVersionOfDoctype(Document* doc, DocNode* doctype);
 DocNode* newDoctypeBeforeHtml(Document* doc);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace doctype_test {
@@ -64,14 +65,18 @@ class WorkDir {
   fs::path path_;
 };
 
-// Runs `program` with the arguments, standard input from the null device,
-// standard output into `outPath` and standard error into `errPath` (the
-// null device when empty), with the environment variable `envName` set to
-// `envValue` when a name is given (removed when the value is empty). Gives the exit status, or -1
-// when the child did not exit normally, 127 when it could not be started.
+// Environment changes for a child: a name and its value; an empty value
+// removes the variable.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Runs `program` (looked up in PATH unless it holds a slash) with the
+// arguments, standard input from the null device, standard output into
+// `outPath` and standard error into `errPath` (the null device when empty).
+// Gives the exit status, or -1 when the child did not exit normally, 127
+// when it could not be started.
 inline int runProgram(const std::string& program, const std::vector<std::string>& args,
                       const fs::path& outPath, const fs::path& errPath = fs::path(),
-                      const char* envName = nullptr, const std::string& envValue = "") {
+                      const Environment& env = {}) {
   std::vector<std::string> copies;
   copies.push_back(program);
   copies.insert(copies.end(), args.begin(), args.end());
@@ -88,8 +93,12 @@ inline int runProgram(const std::string& program, const std::vector<std::string>
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    if (envName != nullptr && envValue.empty()) unsetenv(envName);
-    if (envName != nullptr && !envValue.empty()) setenv(envName, envValue.c_str(), 1);
+    for (const auto& [name, value] : env) {
+      if (value.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), value.c_str(), 1);
+    }
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -102,7 +111,7 @@ inline int runProgram(const std::string& program, const std::vector<std::string>
 // Runs the built vemo; no configuration file of the user's takes part.
 inline int runVemo(const std::vector<std::string>& args, const fs::path& outPath,
                    const fs::path& errPath = fs::path()) {
-  return runProgram(VEMO_BINARY, args, outPath, errPath, "HTML_VEMO");
+  return runProgram(VEMO_BINARY, args, outPath, errPath, {{"HTML_VEMO", ""}});
 }
 
 }  // namespace doctype_test

@@ -683,23 +683,31 @@ TEST_F(VersionTest, ParsedFramesetContentReplacesTheDeclaredDoctype) {
 TEST_F(VersionTest, XhtmlConvertedToHtmlGetsAnHtmlDoctype) {
   struct {
     const char* publicId;
+    const char* htmlTag;  // the doctype alone must do when there is no xmlns
     const char* content;
     const char* expected;
   } cases[] = {
-      {"-//W3C//DTD XHTML 1.0 Strict//EN", "<p>x</p>", "-//W3C//DTD HTML 4.01//EN"},
-      {"-//W3C//DTD XHTML 1.0 Transitional//EN", "<p>x <u>y</u></p>",
+      {"-//W3C//DTD XHTML 1.0 Strict//EN", "<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+       "<p>x</p>", "-//W3C//DTD HTML 4.01//EN"},
+      {"-//W3C//DTD XHTML 1.0 Transitional//EN", "<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+       "<p>x <u>y</u></p>", "-//W3C//DTD HTML 4.01 Transitional//EN"},
+      {"-//W3C//DTD XHTML 1.1//EN", "<html xmlns=\"http://www.w3.org/1999/xhtml\">", "<p>x</p>",
+       "-//W3C//DTD HTML 4.01//EN"},
+      {"-//W3C//DTD XHTML 1.0 Strict//EN", "<html>", "<p>x</p>", "-//W3C//DTD HTML 4.01//EN"},
+      {"-//W3C//DTD XHTML 1.0 Transitional//EN", "<html lang=\"en\">", "<p>x <u>y</u></p>",
        "-//W3C//DTD HTML 4.01 Transitional//EN"},
-      {"-//W3C//DTD XHTML 1.1//EN", "<p>x</p>", "-//W3C//DTD HTML 4.01//EN"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.publicId);
+    SCOPED_TRACE(std::string(c.publicId) + " " + c.htmlTag);
     optionSetBool(doc, OPT_OUTPUT_HTML, true);
-    std::string input = std::string("<!DOCTYPE html PUBLIC \"") + c.publicId +
-                        "\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
-                        "</head><body>" +
-                        c.content + "</body></html>\n";
+    optionSetBool(doc, OPT_OUTPUT_XHTML, false);
+    optionSetBool(doc, OPT_OUTPUT_XML, false);
+    std::string input = std::string("<!DOCTYPE html PUBLIC \"") + c.publicId + "\">\n" + c.htmlTag +
+                        "<head><title>t</title></head><body>" + c.content + "</body></html>\n";
     parseText(doc, input.c_str());
     EXPECT_TRUE(scanner()->xhtmlInput);
+    EXPECT_FALSE(optionGetBool(doc, OPT_OUTPUT_XHTML));
+    EXPECT_FALSE(optionGetBool(doc, OPT_OUTPUT_XML));
     repairDocument(doc);
     DocNode* doctype = locateDoctype(doc);
     ASSERT_NE(doctype, nullptr);
