@@ -71,6 +71,10 @@ int applyEncodingName(Document* doc, const char* name) {
 
 FILE* openErrorFile(Document* doc, const char* path) {
   if (!doc || !path) return nullptr;
+  // Messages still buffered for the current sink must reach it first: when
+  // the same file is opened again, a later flush of the old stream would
+  // write them into the new, emptied file.
+  flushWriter(doc->messageSink);
   FILE* file = openFileForWriting(path);
   if (!file) {
     reportCantOpen(doc, path, LEVEL_ERROR);

@@ -5,9 +5,17 @@
 
 #include <cstdlib>
 
+// A folder opens for reading here and then reads as empty: it is no more a
+// readable document or configuration file than a missing one.
 FILE* openFileForReading(const char* path) {
   if (!path) return nullptr;
-  return std::fopen(path, "rb");
+  FILE* file = std::fopen(path, "rb");
+  struct stat info;
+  if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 FILE* openFileForWriting(const char* path) {

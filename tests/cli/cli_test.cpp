@@ -38,8 +38,10 @@ const char GOOD[] =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
     "\"http://www.w3.org/TR/html4/strict.dtd\">\n"
     "<html>\n<head>\n<title>t</title>\n</head>\n<body>\n<p>x</p>\n</body>\n</html>\n";
-const char WARNS[] = "<p>x\n";        // no doctype, no title: warnings only
-const char BAD[] = "<xyz>x</xyz>\n";  // an unknown element is an error
+const char WARNS[] = "<p>x\n";                   // no doctype, no title: warnings only
+const char BAD[] = "<xyz>x</xyz>\n";             // an unknown element is an error
+const char OTHER[] = "<p>other</p>\n";           // warnings only, and text of its own
+const char CHARS[] = "<p>\x93quoted\x94</p>\n";  // Windows-1252 quotes read as Latin-1
 const char VERSION_LINE[] = "HTML Vemo for Windows released on 3 February 2006\n";
 
 struct RunResult {
@@ -54,12 +56,14 @@ struct Case {
   const char* configEnv = nullptr;  // HTML_VEMO, relative to the run folder
   int exitCode = 0;
   // Expectations; an empty string means "not checked".
-  std::string outEquals, outStartsWith;
+  std::string outEquals, outStartsWith, outEndsWith;
+  std::vector<std::string> outHas;
   std::vector<std::string> errHas, errLacks;
   bool errEmpty = false;
   std::map<std::string, std::string> fileHas;  // file -> text it contains
   std::vector<std::string> filesAbsent;
   std::map<std::string, std::string> fileEquals;
+  std::map<std::string, std::string> fileLacks;  // file -> text it must not contain
 };
 
 // Test names carry the case name; the record itself says nothing readable.
@@ -79,6 +83,10 @@ class CommandLine : public ::testing::TestWithParam<Case> {
     writeFile(dir / "bad.html", BAD);
     writeFile(dir / "bad-value.cfg", "wrap: abc\n");
     writeFile(dir / "errfile.cfg", "error-file: cfg-errs.txt\n");
+    writeFile(dir / "same-errfile.cfg", "error-file: ERRS.txt\n");
+    writeFile(dir / "wrap.cfg", "wrap: 4711\n");
+    writeFile(dir / "other.html", OTHER);
+    writeFile(dir / "chars.html", CHARS);
     fs::create_directories(dir / "folder");
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -114,6 +122,11 @@ TEST_P(CommandLine, Runs) {
   if (!c.outStartsWith.empty()) {
     EXPECT_EQ(r.out.substr(0, c.outStartsWith.size()), c.outStartsWith);
   }
+  if (!c.outEndsWith.empty()) {
+    ASSERT_GE(r.out.size(), c.outEndsWith.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - c.outEndsWith.size()), c.outEndsWith);
+  }
+  for (const std::string& s : c.outHas) EXPECT_NE(r.out.find(s), std::string::npos) << s;
   for (const std::string& s : c.errHas) EXPECT_NE(r.err.find(s), std::string::npos) << s;
   for (const std::string& s : c.errLacks) EXPECT_EQ(r.err.find(s), std::string::npos) << s;
   if (c.errEmpty) {
@@ -125,6 +138,10 @@ TEST_P(CommandLine, Runs) {
   }
   for (const std::string& file : c.filesAbsent) EXPECT_FALSE(fs::exists(dir / file)) << file;
   for (const auto& [file, text] : c.fileEquals) EXPECT_EQ(readFile(dir / file), text) << file;
+  for (const auto& [file, text] : c.fileLacks) {
+    ASSERT_TRUE(fs::exists(dir / file)) << file;
+    EXPECT_EQ(readFile(dir / file).find(text), std::string::npos) << file << " has " << text;
+  }
 }
 
 Case makeCase(const char* name, std::vector<std::string> args, std::string stdinText,
@@ -150,6 +167,218 @@ Case helpCase(const char* name, const char* arg) {
   c.outStartsWith = std::string(VEMO_BINARY) + " [option...] [file...] [option...] [file...]\n";
   c.errLacks = {"Can't open"};  // the run ends at the switch
   return c;
+}
+
+// The listing switches end the run after their text, whatever follows.
+void addListingCases(std::vector<Case>& all) {
+  {
+    Case c = makeCase("XmlHelpClosesItsElement", {"-xml-help", "missing.html"}, "", nullptr, 0);
+    c.outEndsWith = "</cmdline>\n";
+    c.errLacks = {"Can't open"};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("XmlConfigClosesItsElement", {"-XML-CONFIG", "missing.html"}, "", nullptr, 0);
+    c.outEndsWith = "</config>\n";
+    c.errLacks = {"Can't open"};
+    all.push_back(c);
+  }
+  for (const char* arg : {"-help-config", "-show-config"}) {
+    Case c = makeCase(arg[1] == 'h' ? "HelpConfigEndsTheRun" : "ShowConfigEndsTheRun",
+                      {"missing.html", arg, "missing2.html"}, "", nullptr, 0);
+    c.outHas = {"wrap"};
+    c.errHas = {"Can't open \"missing.html\""};
+    c.errLacks = {"missing2.html"};
+    all.push_back(c);
+  }
+}
+
+// Configuration files from the environment and from "-config", and the
+// error-file check that follows "-config" and two-dash options.
+void addConfigurationCases(std::vector<Case>& all) {
+  {
+    Case c = makeCase("ConfigFromEnvironmentApplies", {"-show-config"}, "", "wrap.cfg", 0);
+    c.outHas = {"4711"};
+    c.errEmpty = true;
+    all.push_back(c);
+  }
+  {
+    // The file named by the environment sets error-file, but nothing opens
+    // it until an error-file check runs.
+    Case c = makeCase("ErrorFileFromEnvironmentIsNotOpenedAtStart", {"missing.html"}, "",
+                      "errfile.cfg", 2);
+    c.errHas = {"Can't open \"missing.html\""};
+    c.filesAbsent = {"cfg-errs.txt"};
+    all.push_back(c);
+  }
+  {
+    // A faulty file named by -config gives its message and no driver line;
+    // the run goes on.
+    Case c = makeCase("ConfigSwitchFaultyGoesOn", {"-config", "bad-value.cfg", "-e", "good.html"},
+                      "", nullptr, 0);
+    c.errHas = {"Config: missing or malformed argument for option: wrap"};
+    c.errLacks = {"Loading config file"};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("ConfigSwitchMissingFileGoesOn", {"-config", "none.cfg", "-e", "good.html"},
+                      "", nullptr, 0);
+    c.errHas = {"Config: Can't open \"none.cfg\""};
+    c.errLacks = {"Loading config file"};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("ConfigSwitchFolderCannotBeOpened", {"-config", "folder", "-e", "good.html"},
+                      "", nullptr, 0);
+    c.errHas = {"Config: Can't open \"folder\""};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("ConfigFromEnvironmentFolder", {"-e", "good.html"}, "", "folder", 0);
+    c.errHas = {"Loading config file \"folder\" failed, err = -1\n"};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("FileLongForm", {"--file", "errs.txt", "missing.html"}, "", nullptr, 2);
+    c.errEmpty = true;
+    c.fileHas = {{"errs.txt", "Can't open \"missing.html\""}};
+    all.push_back(c);
+  }
+  {
+    // The check compares names ignoring case: the same file is not opened
+    // again (which would empty it) under another spelling.
+    Case c = makeCase("ErrorFileCheckIgnoresCase",
+                      {"-f", "errs.txt", "one.html", "-config", "same-errfile.cfg", "two.html",
+                       "--error-file", "ERRS.TXT", "three.html"},
+                      "", nullptr, 2);
+    c.fileHas = {{"errs.txt", "Can't open \"one.html\""}};
+    c.filesAbsent = {"ERRS.TXT", "ERRS.txt"};
+    all.push_back(c);
+    Case both = c;
+    both.name = "ErrorFileCheckKeepsEarlierMessages";
+    both.fileHas = {{"errs.txt", "Can't open \"three.html\""}};
+    all.push_back(both);
+  }
+  {
+    // The "file" switch always opens again, emptying the file.
+    Case c = makeCase("FileSwitchAlwaysReopens",
+                      {"-f", "errs.txt", "one.html", "-f", "errs.txt", "two.html"}, "", nullptr, 2);
+    c.fileHas = {{"errs.txt", "Can't open \"two.html\""}};
+    c.fileLacks = {{"errs.txt", "one.html"}};
+    all.push_back(c);
+  }
+  {
+    // Messages of the first opening that were still buffered must not turn
+    // up in the emptied file.
+    Case c = makeCase(
+        "ReopenedErrorFileHoldsOnlyTheNewMessages",
+        {"-q", "-f", "errs.txt", "a-long-name-of-a-missing-input.html", "-f", "errs.txt", "x.html"},
+        "", nullptr, 2);
+    c.fileEquals = {{"errs.txt", "Error: Can't open \"x.html\"\r\n\r\n"}};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("TwoDashOptionWithoutValue", {"-e", "--indent"}, WARNS, nullptr, 1);
+    c.errHas = {"Config: missing or malformed argument for option: indent"};
+    all.push_back(c);
+  }
+  {
+    // A value the option's parser refuses is taken as the next argument.
+    Case c = makeCase("TwoDashOptionBadValueIsTakenAsAFile", {"--indent", "maybe"}, "", nullptr, 2);
+    c.errHas = {"Config: missing or malformed argument for option: indent", "Can't open \"maybe\""};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("TwoDashOptionWithoutParser", {"--doctype-mode", "strict"}, "", nullptr, 2);
+    c.errHas = {"missing or malformed argument for option: doctype-mode", "Can't open \"strict\""};
+    all.push_back(c);
+  }
+}
+
+// Where documents are written, and when they are not.
+void addOutputCases(std::vector<Case>& all) {
+  {
+    // Every document goes to the same output file, each replacing the last.
+    Case c = makeCase("OutputFileHoldsTheLastDocument",
+                      {"-o", "out.html", "good.html", "other.html"}, "", nullptr, 1);
+    c.fileHas = {{"out.html", "other"}};
+    c.fileLacks = {{"out.html", "<title>t</title>"}};
+    c.outEquals = "";
+    all.push_back(c);
+  }
+  {
+    Case c =
+        makeCase("UnwritableOutputFile", {"-o", "no-dir/out.html", "warn.html"}, "", nullptr, 2);
+    c.errHas = {"Can't open \"no-dir/out.html\""};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("WriteBackRewritesTheInput", {"-modify", "warn.html"}, "", nullptr, 1);
+    c.fileHas = {{"warn.html", "<title></title>"}};
+    c.outEquals = "";
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("ForceOutputWritesADocumentWithErrors",
+                      {"--force-output", "yes", "-o", "out.html", "bad.html"}, "", nullptr, 2);
+    c.fileHas = {{"out.html", "x"}};
+    c.errLacks = {"must be fixed"};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("WriteBackWithForceOutput", {"--force-output", "yes", "-m", "bad.html"}, "",
+                      nullptr, 2);
+    c.fileHas = {{"bad.html", "<html>"}};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("DocumentWithErrorsGoesNowhere", {"bad.html"}, "", nullptr, 2);
+    c.outEquals = "";
+    c.errHas = {"This document has errors that must be fixed before"};
+    all.push_back(c);
+  }
+}
+
+// The lines after the last document, on standard error or in the error file.
+// Messages end in CR LF (the message writer's newline); the driver's own
+// blank line is a bare line feed.
+void addClosingTextCases(std::vector<Case>& all) {
+  {
+    Case c = makeCase("BlankLineBeforeTheClosingTexts", {"-e", "good.html"}, "", nullptr, 0);
+    c.errHas = {"No warnings or errors were found.\r\n\r\n\nTo learn more about HTML Vemo see "};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("NoBlankLineAfterErrors", {"-e", "bad.html"}, "", nullptr, 2);
+    c.errHas = {"vemoed up version.\r\n\r\nTo learn more about HTML Vemo see "};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("ErrorFileTakesTheClosingTexts", {"-f", "errs.txt", "-e", "good.html"}, "",
+                      nullptr, 0);
+    c.errEmpty = true;  // not even the blank line
+    c.fileHas = {{"errs.txt", "To learn more about HTML Vemo see "}};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("ExplanationsFollowWarnings", {"-e", "chars.html"}, "", nullptr, 1);
+    c.errHas = {"Warning: replacing invalid character code 147",
+                "Character codes 128 to 159 (U+0080 to U+009F) are not allowed in HTML;"};
+    all.push_back(c);
+  }
+  {
+    Case c = makeCase("QuietKeepsOnlyTheMessages", {"-q", "-e", "chars.html", "bad.html"}, "",
+                      nullptr, 2);
+    c.errHas = {"Warning: replacing invalid character code 147", "Error: <xyz> is not recognized!"};
+    c.errLacks = {"were found", "must be fixed", "Character codes 128", "To learn more"};
+    all.push_back(c);
+  }
+  {
+    // Standard input has no file name, so the plain position form is used.
+    Case c = makeCase("GnuEmacsOnStandardInput", {"-e", "--gnu-emacs", "yes"}, BAD, nullptr, 2);
+    c.errHas = {"line 1 column 1 - Error: <xyz> is not recognized!"};
+    all.push_back(c);
+  }
 }
 
 std::vector<Case> cases() {
@@ -363,6 +592,17 @@ std::vector<Case> cases() {
     c.filesAbsent = {"(null)"};
     all.push_back(c);
   }
+  {
+    Case c = makeCase("StandardInputWithWriteBackGoesToTheOutputFile", {"-m", "-o", "out.html"},
+                      WARNS, nullptr, 1);
+    c.fileHas = {{"out.html", "<p>x</p>"}};
+    c.outEquals = "";
+    all.push_back(c);
+  }
+  addListingCases(all);
+  addConfigurationCases(all);
+  addOutputCases(all);
+  addClosingTextCases(all);
   return all;
 }
 
@@ -466,6 +706,28 @@ const SwitchCase SWITCH_CASES[] = {
      {"-latin0"},
      {{"char-encoding", "latin0"}, {"input-encoding", "latin0"}, {"output-encoding", "ascii"}}},
     {"ShiftJis", {"-ShiftJIS"}, {{"input-encoding", "shiftjis"}, {"output-encoding", "shiftjis"}}},
+    {"Raw", {"-raw"}, {{"char-encoding", "raw"}, {"input-encoding", "raw"}}},
+    {"Ascii",
+     {"-utf8", "-ascii"},
+     {{"char-encoding", "ascii"}, {"input-encoding", "latin1"}, {"output-encoding", "ascii"}}},
+    {"Latin1", {"-latin1"}, {{"input-encoding", "latin1"}, {"output-encoding", "latin1"}}},
+    {"Iso2022", {"-iso2022"}, {{"input-encoding", "iso2022"}, {"output-encoding", "iso2022"}}},
+    {"Utf16Family",
+     {"-utf16le", "-utf16be", "-utf16"},
+     {{"input-encoding", "utf16"}, {"output-encoding", "utf16"}}},
+    {"Utf16le", {"-utf16le"}, {{"input-encoding", "utf16le"}, {"output-encoding", "utf16le"}}},
+    {"Utf16be", {"-utf16be"}, {{"input-encoding", "utf16be"}, {"output-encoding", "utf16be"}}},
+    {"Big5", {"-big5"}, {{"input-encoding", "big5"}, {"output-encoding", "big5"}}},
+    {"EightBitTablesReadButWriteAscii",
+     {"-mac"},
+     {{"char-encoding", "mac"}, {"input-encoding", "mac"}, {"output-encoding", "ascii"}}},
+    {"Win1252", {"-WIN1252"}, {{"input-encoding", "win1252"}, {"output-encoding", "ascii"}}},
+    {"Ibm858", {"-ibm858"}, {{"input-encoding", "ibm858"}, {"output-encoding", "ascii"}}},
+    {"AccessWithoutNumber", {"-access", "x"}, {{"accessibility-check", "0 (Vemo Classic)"}}},
+    {"AccessTwoDashIsTheOptionParser",
+     {"--accessibility-check", "3"},
+     {{"accessibility-check", "3 (Priority 3 Checks)"}}},
+    {"LastSwitchWins", {"-wrap", "50", "--wrap", "60"}, {{"wrap", "60"}}},
     {"TextValues",
      {"-o", "out.html", "-lang", "fr", "-f", "errs.txt"},
      {{"output-file", "out.html"}, {"language", "fr"}}},

@@ -40,6 +40,7 @@ TEST(Platform, FilesKeepEveryByte) {
 
   EXPECT_EQ(openFileForReading(path.c_str()), nullptr);
   EXPECT_EQ(openFileForReading(nullptr), nullptr);
+  EXPECT_EQ(openFileForReading(std::filesystem::temp_directory_path().c_str()), nullptr);
   EXPECT_EQ(openFileForWriting((scratchPath("missing") / "x").c_str()), nullptr);
   closeFile(nullptr);
 }
