@@ -54,7 +54,7 @@ bool keepsEdgeSpace(const char* name) {
 // A value that begins with "<": server instructions ("<%", "<?", "<@") run
 // to the next ">"; anything else to white space or ">". Returns the
 // delimiter the value can be printed with.
-int scanServerScriptValue(Document* doc, DocNode* element) {
+int scanServerScriptValue(Document* doc, DocNode* element, bool* reportedEnd) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
   int delimiter = 34;
@@ -82,6 +82,7 @@ int scanServerScriptValue(Document* doc, DocNode* element) {
       c = readChar(reader);
       if (c == END_OF_INPUT) {
         reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_END_OF_FILE_ATTR);
+        *reportedEnd = true;
         return 0;
       }
       if (c == '>') {
@@ -208,6 +209,19 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
       break;
     }
     if (isWhite(c)) break;
+    if (c == '/') {
+      // "<input checked/>": the name ends, and the "/>" ends the tag.
+      const int line = reader->line;
+      const int column = reader->column;
+      uint32_t next = readChar(reader);
+      ungetChar(next, reader);
+      if (next == '>') {
+        ungetChar(c, reader);
+        reader->line = line;
+        reader->column = column - 1;
+        break;
+      }
+    }
     appendChar(scanner, xml ? c : toLower(c));
   }
   if (scanner->length == start) return nullptr;
@@ -215,7 +229,9 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
 }
 
 char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool foldCase,
-                         bool* endedWithSlash, int* delimiter) {
+                         bool* endedWithSlash, int* delimiter, bool* reportedEnd) {
+  bool unused = false;
+  if (!reportedEnd) reportedEnd = &unused;
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
   *delimiter = 34;
@@ -236,7 +252,7 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
     quote = c;
   } else if (c == '<') {
     const uint32_t start = scanner->length;
-    *delimiter = scanServerScriptValue(doc, element);
+    *delimiter = scanServerScriptValue(doc, element, reportedEnd);
     return copyOut(scanner, start);
   } else {
     ungetChar(c, reader);
@@ -251,6 +267,7 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
     c = readChar(reader);
     if (c == END_OF_INPUT) {
       reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_END_OF_FILE_ATTR);
+      *reportedEnd = true;
       break;
     }
     if (quote) {
@@ -362,13 +379,23 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
     }
     tail = attr;
   };
-  while (!atEndOfInput(doc->activeReader)) {
+  // The tag has not ended when the input does: that is reported once, by
+  // whichever scan meets the end, or here when the input ran out between
+  // attributes or right after the tag name.
+  bool reportedEnd = false;
+  for (;;) {
+    if (atEndOfInput(doc->activeReader)) {
+      if (!reportedEnd)
+        reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_END_OF_FILE_ATTR);
+      break;
+    }
     DocNode* asp = nullptr;
     DocNode* php = nullptr;
     char* name = scanAttributeName(doc, element, &asp, &php, endedWithSlash);
     if (name) {
       int delimiter = 34;
-      char* value = scanAttributeValue(doc, element, name, false, endedWithSlash, &delimiter);
+      char* value =
+          scanAttributeValue(doc, element, name, false, endedWithSlash, &delimiter, &reportedEnd);
       if (isValidAttributeName(doc, name)) {
         NodeAttr* attr = makeAttribute();
         attr->attrName = name;

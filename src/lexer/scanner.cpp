@@ -389,6 +389,7 @@ DocNode* readXmlDeclaration(Document* doc) {
   CharReader* reader = doc->activeReader;
   DocNode* node = makeNodeOfKind(doc, NODE_XMLDECL);
   node->textStart = node->textEnd = scanner->length;
+  bool endReported = false;
   uint32_t c;
   while ((c = readChar(reader)) != END_OF_INPUT) {
     if (isWhite(c)) {
@@ -408,7 +409,7 @@ DocNode* readXmlDeclaration(Document* doc) {
         return node;
       }
       int delimiter = 34;
-      char* value = scanAttributeValue(doc, node, name, true, &slash, &delimiter);
+      char* value = scanAttributeValue(doc, node, name, true, &slash, &delimiter, &endReported);
       NodeAttr* attr = makeAttribute();
       attr->attrName = name;
       attr->value = value;
@@ -423,16 +424,19 @@ DocNode* readXmlDeclaration(Document* doc) {
     }
     ungetChar(c, reader);
   }
-  releaseNodes(doc, node);
-  return nullptr;
+  // Cut off by the end of input: what was read is kept.
+  if (!endReported) reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
+  scanner->state = LEXSTATE_CONTENT;
+  return node;
 }
 
 // Ends a processing instruction whose text (without "<?" and ">") is the
-// current token.
-DocNode* finishProcessingInstruction(Document* doc) {
+// current token; `atEnd` when the input ended before its ">".
+DocNode* finishProcessingInstruction(Document* doc, bool atEnd = false) {
   Scanner* scanner = doc->scanner;
   bool closed = false;
-  if (scanner->length > scanner->tokenStart && scanner->textBuffer[scanner->length - 1] == '?') {
+  if (!atEnd && scanner->length > scanner->tokenStart &&
+      scanner->textBuffer[scanner->length - 1] == '?') {
     truncateBuffer(scanner, scanner->length - 1);
     closed = true;
   }
@@ -502,6 +506,7 @@ DocNode* nextToken(Document* doc, int mode) {
   uint32_t ltPos = scanner->length;  // where the last "<" of the token stood
   DocNode* xmlDecl = nullptr;
   int badHyphens = 0;
+  bool endReported = false;
   uint32_t c;
 
   while ((c = readChar(reader)) != END_OF_INPUT) {
@@ -733,6 +738,7 @@ DocNode* nextToken(Document* doc, int mode) {
           uint32_t next = readChar(reader);
           if (next == END_OF_INPUT) {
             reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
+            endReported = true;
             break;
           }
           if (next != '>') {
@@ -835,6 +841,27 @@ DocNode* nextToken(Document* doc, int mode) {
       scanner->tokenEnd = scanner->length;
       scanner->state = LEXSTATE_CONTENT;
       return giveToken(scanner, makeNodeOfKind(doc, NODE_COMMENT));
+    }
+    // A section, instruction or server-script block cut off by the end of
+    // input keeps its text, as a comment does, rather than vanishing.
+    case LEXSTATE_PROCINSTR:
+    case LEXSTATE_PHP:
+    case LEXSTATE_ASP:
+    case LEXSTATE_JSTE:
+    case LEXSTATE_SECTION:
+    case LEXSTATE_CDATA: {
+      if (!endReported) reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
+      int state = scanner->state;
+      scanner->state = LEXSTATE_CONTENT;
+      if (state == LEXSTATE_PROCINSTR)
+        return giveToken(scanner, finishProcessingInstruction(doc, true));
+      scanner->tokenEnd = scanner->length;
+      int kind = state == LEXSTATE_PHP       ? NODE_PHP
+                 : state == LEXSTATE_ASP     ? NODE_ASP
+                 : state == LEXSTATE_JSTE    ? NODE_JSTE
+                 : state == LEXSTATE_SECTION ? NODE_SECTION
+                                             : NODE_CDATA;
+      return giveToken(scanner, makeNodeOfKind(doc, kind));
     }
     default:
       scanner->state = LEXSTATE_CONTENT;

@@ -112,8 +112,9 @@ void scanEntity(Document* doc, int mode);
 NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlash);
 char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** phpBlock,
                         bool* endedWithSlash);
+// `reportedEnd`, when given, is set when the end of input was met and reported.
 char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool foldCase,
-                         bool* endedWithSlash, int* delimiter);
+                         bool* endedWithSlash, int* delimiter, bool* reportedEnd = nullptr);
 // A server-script block standing where an attribute would ("<%" or "<?" already
 // read); kind NODE_ASP or NODE_PHP, or null when empty.
 DocNode* scanServerScriptBlock(Document* doc, bool php);

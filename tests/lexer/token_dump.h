@@ -126,7 +126,7 @@ struct TokenizerRun {
         out = "P\"" + text(node) + "\"";
         break;
       case NODE_XMLDECL:
-        out = "X(" + attrs(*this, node->attrList).substr(1) + ")";
+        out = "X(" + (node->attrList ? attrs(*this, node->attrList).substr(1) : "") + ")";
         break;
       default:
         out = "kind" + std::to_string(node->kind);
@@ -155,12 +155,15 @@ struct TokenizerRun {
     return out;
   }
 
-  // Every remaining token in one mode, separated by single spaces. Stops
-  // after a generous number of tokens so that a looping tokenizer fails the
-  // test instead of hanging it.
+  // Every remaining token in one mode, separated by single spaces. Every
+  // token but a re-opened inline consumes input, so a stream many times
+  // longer than the input means the tokenizer loops: it is cut off there,
+  // and the test fails at once instead of running on (for minutes under the
+  // sanitizers).
   std::string all(int mode, bool positions = false) {
     std::string out;
-    for (int i = 0; i < 1000000; ++i) {
+    const size_t limit = 16 * input.size() + 64;
+    for (size_t i = 0; i < limit; ++i) {
       std::string token = next(mode, positions);
       if (token.empty()) return out;
       if (!out.empty()) out += ' ';

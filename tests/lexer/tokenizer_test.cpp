@@ -114,6 +114,9 @@ TEST(TokenizerTags, StartAndEndTags) {
       {"<a href=x/>", LEX_TEXT, "<a href=\"x/\">", ""},
       {"<br/>", LEX_TEXT, "<br/>", ""},
       {"<br />", LEX_TEXT, "<br/>", ""},
+      // A "/>" straight after a valueless attribute still ends the tag.
+      {"<input checked/>x", LEX_TEXT, "<input checked/> T\"x\"", ""},
+      {"<input a/b>", LEX_TEXT, "<input>", "<input> attribute \"a/b\" lacks value"},
       {"<foo>", LEX_TEXT, "<foo>", "line 1 column 1 - Error: <foo> is not recognized!"},
       {"<layer>", LEX_TEXT, "<layer>", "line 1 column 1 - Warning: <layer> is not approved by W3C"},
   };
@@ -129,10 +132,22 @@ TEST(TokenizerTags, TruncatedTagsAtEndOfInput) {
       {"<a href=\"x", LEX_TEXT, "<a href=\"x\">", "end of file while parsing attributes"},
       {"<a title=x =", LEX_TEXT, "<a title=\"x\">",
        "<a> unexpected '=', expected attribute name|<a> end of file while parsing attributes"},
+      // Reported once, whether the input ends in a name, after it, or
+      // between attributes.
+      {"<a", LEX_TEXT, "<a>",
+       "line 1 column 3 - Warning: <a> end of file while parsing attributes"},
+      {"<a b", LEX_TEXT, "<a b>", "line 1 column 5 - Warning: <a> end of file"},
+      {"<a b=\"x\" ", LEX_TEXT, "<a b=\"x\">", "<a> end of file while parsing attributes"},
+      {"<a <%x", LEX_TEXT, "<a %\"x\">", "<a> end of file while parsing attributes"},
       {"<!-- abc", LEX_TEXT, "C\" abc\"", "adjacent hyphens within comment"},
-      {"<?pi abc", LEX_TEXT, "", ""},
-      {"<![CDATA[abc", LEX_TEXT, "", ""},
-      {"<%abc", LEX_TEXT, "", ""},
+      // Other constructs cut off keep their text too, with a warning.
+      {"<?pi abc", LEX_TEXT, "?pi\" abc\"", "line 1 column 1 - Warning: unexpected end of file"},
+      {"x<![CDATA[abc", LEX_TEXT, "T\"x\" CD\"abc\"", "unexpected end of file"},
+      {"<![if x", LEX_TEXT, "S\"if x\"", "unexpected end of file"},
+      {"<%abc", LEX_TEXT, "%\"abc\"", "unexpected end of file"},
+      {"<#abc#", LEX_TEXT, "#\"abc#\"", "unexpected end of file"},
+      {"<?php x", LEX_TEXT, "P\"php x\"", "unexpected end of file"},
+      {"<?xml version=\"1.0\"", LEX_TEXT, "X(version=\"1.0\")", "unexpected end of file"},
   };
   runCases(cases, std::size(cases));
 }
@@ -250,8 +265,9 @@ TEST(TokenizerSections, XmlStyleProcessingInstructionsEndAtQuestionMark) {
   std::string messages;
   EXPECT_EQ(tokensOf("<?pi a > b?\?>x", LEX_TEXT, xmlProcIns, &messages), "?pi\" a > b?\"! T\"x\"");
   EXPECT_EQ(messages, "");
-  EXPECT_EQ(tokensOf("<?pi a?", LEX_TEXT, xmlProcIns, &messages), "");
-  EXPECT_NE(messages.find("unexpected end of file"), std::string::npos);
+  // Cut off after the "?": kept, not closed, reported once.
+  EXPECT_EQ(tokensOf("<?pi a?", LEX_TEXT, xmlProcIns, &messages), "?pi\" a?\"");
+  EXPECT_EQ(messages, "line 1 column 1 - Warning: unexpected end of file \n");
 }
 
 TEST(TokenizerSections, XmlDeclarationCarriesLoweredPseudoAttributes) {
