@@ -331,6 +331,10 @@ TEST_F(EngineDeathTest, DamagedTreeEndsTheProgram) {
   while (doc->root.lastChild->next) doc->root.lastChild = doc->root.lastChild->next;
 }
 
+// Blocks are handed here so that the optimiser cannot drop an allocation
+// whose result is never used.
+const void* volatile keptBlock = nullptr;
+
 // A client of the engine that installed no new-handler still gets the
 // fatal message when the engine's containers run out of memory.
 TEST(EngineOutOfMemoryDeathTest, DocumentInstallsTheHandler) {
@@ -343,6 +347,7 @@ TEST(EngineOutOfMemoryDeathTest, DocumentInstallsTheHandler) {
         Document* fresh = createDocument();
         volatile size_t impossible = SIZE_MAX / 2;
         char* block = new char[impossible];
+        keptBlock = block;
         delete[] block;
         releaseDocument(fresh);
       },

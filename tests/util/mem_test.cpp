@@ -25,6 +25,10 @@ namespace {
 
 const char OUT_OF_MEMORY[] = "Fatal error: Out of memory!\n";
 
+// Blocks are handed here so that the optimiser cannot drop an allocation
+// whose result is never used.
+const void* volatile keep = nullptr;
+
 // A size no allocator can grant; volatile so that the compiler cannot see
 // the request is impossible.
 size_t impossibleSize() {
@@ -87,13 +91,17 @@ TEST(MemDeathTest, FailedNewEndsTheProgram) {
         installOutOfMemoryHandler();
         limitAddressSpace();
         std::string grown;
-        for (int step = 20; step < 60; ++step) grown.reserve(size_t(1) << step);
+        for (int step = 20; step < 60; ++step) {
+          grown.reserve(size_t(1) << step);
+          keep = grown.data();
+        }
       },
       ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
   EXPECT_EXIT(
       {
         installOutOfMemoryHandler();
         char* block = new char[impossibleSize()];
+        keep = block;
         delete[] block;
       },
       ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
