@@ -3,11 +3,14 @@
 // intact tree, and its content in the output.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "io/stream.h"
+#include "robust/process_support.h"
 #include "robust/robust_support.h"
 
 namespace {
@@ -190,6 +193,45 @@ TEST(PathologicalEncoding, TruncatedSequencesInEveryEncoding) {
       expectSane(r);
     }
   }
+}
+
+// The same inputs through the command line: the exit code stays 0 to 2 and
+// the output file is written whole.
+TEST(PathologicalCommandLine, ExitCodesStaySane) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* label;
+    std::string input;
+    const char* encoding;
+    const char* expected;  // text the output must hold
+  };
+  const Case cases[] = {
+      {"million nested elements", robust::nestedElements(1000000), "utf8", "<div>"},
+      {"50 MB text node", robust::singleTextNode(50u << 20), "utf8", "aaaaaaaa"},
+      {"10 MB unterminated comment", robust::unterminatedComment(10u << 20), "utf8", "before"},
+      {"every byte value", robust::everyByteValue(64), "latin1", "<body>"},
+      {"every byte value as utf16", robust::everyByteValue(64), "utf16", "<body>"},
+      {"truncated shiftjis", "<p>x\x81", "shiftjis", "<p>"},
+  };
+  const fs::path folder =
+      fs::temp_directory_path() / ("vemo-pathological-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Deadline deadline(c.label, 120);
+    robust::writeWholeFile(folder / "in.html", c.input);
+    // Read under the encoding, written as UTF-8 so the check can read it.
+    robust::ProcessResult r =
+        robust::runVemo({"-q", "--input-encoding", c.encoding, "--output-encoding", "utf8",
+                         "--force-output", "yes", "-o", "out.html", "in.html"},
+                        folder);
+    EXPECT_TRUE(r.exited) << "ended by signal " << r.code;
+    EXPECT_GE(r.code, 0);
+    EXPECT_LE(r.code, 2);
+    const std::string out = robust::readWholeFile(folder / "out.html");
+    EXPECT_NE(out.find(c.expected), std::string::npos);
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace
