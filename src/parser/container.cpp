@@ -1,57 +1,46 @@
-// A content routine that loses nothing; the table, form-field and list
-// routines build on it.
+// Steps shared by the table, selection and list routines.
 
 #include "parser/container.h"
 
 #include "parser/parser_internal.h"
 
-void parsePlainContainer(Document* doc, DocNode* element, int childMode) {
-  if (hasModel(element, MODEL_EMPTY)) return;
-  for (;;) {
-    DocNode* token = nextToken(doc, childMode);
-    if (!token) {
-      if (!hasModel(element, MODEL_OPTIONAL_END))
-        reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
-      return;
-    }
-    if (isEndTag(token) && sameDef(token, element)) {
-      freeToken(doc, token);
-      element->closed = 1;
-      if (childMode != LEX_PRE) trimBoundarySpace(element, doc);
-      return;
-    }
-    if (placeIncidentalNode(element, token)) continue;
-    if (isText(token)) {
-      appendChild(element, token);
-      continue;
-    }
-    if (!token->elemDef) {
-      discardToken(doc, element, token);
-      continue;
-    }
-    // Document structure never nests inside these elements.
-    if (hasModel(token, MODEL_HTML)) {
-      discardToken(doc, element, token);
-      continue;
-    }
-    if (isEndTag(token)) {
-      // The search stops at the body: a body can stand inside noframes deep
-      // in other content, and what lies outside it is not this content's.
-      for (DocNode* p = element->parent; p && !hasId(p, TAG_BODY); p = p->parent) {
-        if (p->elemDef == token->elemDef) {
-          pushBackToken(doc);
-          return;
-        }
-      }
-      discardToken(doc, element, token);
-      continue;
-    }
-    if (token->kind == NODE_START && sameDef(token, element) &&
-        hasModel(element, MODEL_OPTIONAL_END)) {
-      pushBackToken(doc);
-      return;
-    }
-    appendChild(element, token);
-    parseElementContent(token, doc, childMode);
+bool isOpenAround(const DocNode* element, const DocNode* token) {
+  const ElementDef* def = token->elemDef;
+  if (!def) return false;
+  const bool structure = (def->model & MODEL_HTML) != 0;
+  for (const DocNode* p = element->parent; p; p = p->parent) {
+    if (p->elemDef == def) return true;
+    if (!structure && hasId(p, TAG_BODY)) return false;
   }
+  return false;
+}
+
+void exileToken(Document* doc, DocNode* element, DocNode* token, bool isolateBlocks) {
+  Scanner* sc = scannerOf(doc);
+  hoistBeforeTable(element, token);
+  reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
+  // Moved content may itself hold a table that moves content: the outer
+  // setting must survive the inner one.
+  const bool wasMoving = sc->parsingMovedContent;
+  const bool blocksEnd = sc->blocksEndInferred;
+  sc->parsingMovedContent = true;
+  if (isolateBlocks) sc->blocksEndInferred = false;
+  if (!isText(token)) parseElementContent(token, doc, LEX_SKIP_SPACE);
+  sc->parsingMovedContent = wasMoving;
+  if (isolateBlocks) sc->blocksEndInferred = blocksEnd;
+}
+
+HandedToken handOver(const DocNode* token) {
+  return {token, token->kind, token->line, token->column, token->textStart};
+}
+
+void discardIfUnread(Document* doc, DocNode* element, const HandedToken& handed) {
+  Scanner* sc = scannerOf(doc);
+  DocNode* token = sc->token;
+  if (!sc->tokenPushedBack || token != handed.node || token->kind != handed.kind ||
+      token->line != handed.line || token->column != handed.column ||
+      token->textStart != handed.textStart)
+    return;
+  sc->tokenPushedBack = false;
+  discardToken(doc, element, token);
 }

@@ -27,6 +27,12 @@ bool elementOrAncestorHasId(const DocNode* element, int id) {
   return hasId(element, id) || hasAncestorWithId(element, id);
 }
 
+// Content moved out of a table stops at the end tag of a table part, and
+// at the table's own end tag, so that the table routines regain control.
+bool endsMovedContent(const DocNode* token) {
+  return hasModel(token, MODEL_TABLE) || hasId(token, TAG_TABLE);
+}
+
 void swapFontAndAnchor(DocNode* font) {
   DocNode* a = font->firstChild;
   if (!a || a != font->lastChild || !isStartOrEmptyTag(a) || !hasId(a, TAG_A)) return;
@@ -171,7 +177,7 @@ void parseInlineContent(Document* doc, DocNode* element, int mode) {
         freeToken(doc, token);
         end();
         return;
-      } else if (sc->parsingMovedContent && hasModel(token, MODEL_TABLE)) {
+      } else if (sc->parsingMovedContent && endsMovedContent(token)) {
         pushBackToken(doc);
         trimBoundarySpace(element, doc);
         return;
@@ -397,7 +403,7 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
         pushBackToken(doc);
         finishWith6();
         return;
-      } else if (sc->parsingMovedContent && hasModel(token, MODEL_TABLE)) {
+      } else if (sc->parsingMovedContent && endsMovedContent(token)) {
         pushBackToken(doc);
         leaveObject();
         trimBoundarySpace(element, doc);

@@ -68,7 +68,7 @@ TEST(DocumentSkeleton, StrayElementsInTheBodyGetTheirContainers) {
   const Case cases[] = {
       {"<input name=\"q\">", "form*(input)"},
       {"<li>x", "ul*(li(\"x\"))"},
-      {"<td>x", "table*(td(\"x\"))"},
+      {"<td>x", "table*(tr*(td(\"x\")))"},
       {"<option>x</option>y", "\"x\" \"y\""},
   };
   for (const Case& c : cases) {
