@@ -67,6 +67,7 @@ TEST(MemDeathTest, ImpossibleRequestsEndTheProgram) {
   EXPECT_EXIT(
       {
         void* block = memAlloc(16);
+        keep = block;  // still reachable when the program ends
         memRealloc(block, impossibleSize());
       },
       ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
