@@ -22,6 +22,7 @@ struct Driver {
   const char* programName = "";
   FILE* errorStream = stderr;     // where the driver's own lines go
   char* errorFileName = nullptr;  // owned; the name last given to openErrorFile
+  char* emacsFileName = nullptr;  // owned; the input name last given to gnu-emacs-file
   uint32_t totalErrors = 0;
   uint32_t totalWarnings = 0;
   // Counter values already added to the totals. The engine restarts the
@@ -79,8 +80,20 @@ void setIndentAuto(Document* doc) {
   if (optionGetInt(doc, OPT_INDENT_SPACES) == 0) optionResetToDefault(doc, OPT_INDENT_SPACES);
 }
 
+// Standard input has no name: a file name that the driver itself put into
+// gnu-emacs-file for an earlier input must not label its messages. A name
+// the user gave is kept.
+void forgetInputName(Driver* d) {
+  const char* current = optionGetString(d->doc, OPT_GNU_EMACS_FILE);
+  if (current && d->emacsFileName && strCompare(current, d->emacsFileName) == 0)
+    optionSetString(d->doc, OPT_GNU_EMACS_FILE, nullptr);
+  memFree(d->emacsFileName);
+  d->emacsFileName = nullptr;
+}
+
 void processDocument(Driver* d, const char* fileName) {
   Document* doc = d->doc;
+  if (!fileName) forgetInputName(d);
   collectTotals(d);
   d->seenErrors = d->seenWarnings = 0;  // the parse starts the counters again
 
@@ -277,7 +290,11 @@ int runCommandLine(int argc, char** argv) {
     }
     const char* arg = argv[index];
     if (arg[0] != '-') {
-      if (optionGetBool(d->doc, OPT_GNU_EMACS)) optionParseValue(d->doc, OPT_GNU_EMACS_FILE, arg);
+      if (optionGetBool(d->doc, OPT_GNU_EMACS)) {
+        optionParseValue(d->doc, OPT_GNU_EMACS_FILE, arg);
+        memFree(d->emacsFileName);
+        d->emacsFileName = strDuplicate(optionGetString(d->doc, OPT_GNU_EMACS_FILE));
+      }
       processDocument(d, arg);
       if (++index >= argc) break;
       continue;
@@ -285,6 +302,7 @@ int runCommandLine(int argc, char** argv) {
     int consumed = applySwitch(d, argv + index, argc - index);
     if (consumed == 0) {
       memFree(d->errorFileName);
+      memFree(d->emacsFileName);
       releaseDocument(d->doc);
       return 0;
     }
@@ -298,6 +316,7 @@ int runCommandLine(int argc, char** argv) {
   if (d->totalErrors + d->totalWarnings > 0 && !quiet) printExplanations(doc);
   if (!quiet) printClosingInfo(doc);
   memFree(d->errorFileName);
+  memFree(d->emacsFileName);
   releaseDocument(doc);
   if (d->totalErrors > 0) return 2;
   if (d->totalWarnings > 0) return 1;

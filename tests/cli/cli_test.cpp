@@ -379,6 +379,24 @@ void addClosingTextCases(std::vector<Case>& all) {
     c.errHas = {"line 1 column 1 - Error: <xyz> is not recognized!"};
     all.push_back(c);
   }
+  {
+    // Standard input after a file is not labelled with that file's name...
+    Case c = makeCase("GnuEmacsStandardInputAfterAFile",
+                      {"-e", "--gnu-emacs", "yes", "bad.html", "-q"}, BAD, nullptr, 2);
+    c.errHas = {"bad.html:1:1: Error: <xyz> is not recognized!",
+                "line 1 column 1 - Error: <xyz> is not recognized!"};
+    all.push_back(c);
+  }
+  {
+    // ...while a name the user gave for it is used.
+    Case c = makeCase("GnuEmacsNameGivenForStandardInput",
+                      {"-e", "--gnu-emacs", "yes", "bad.html", "--gnu-emacs-file", "page.html"},
+                      BAD, nullptr, 2);
+    c.errHas = {"bad.html:1:1: Error: <xyz> is not recognized!",
+                "page.html:1:1: Error: <xyz> is not recognized!"};
+    c.errLacks = {"line 1 column 1 - Error"};
+    all.push_back(c);
+  }
 }
 
 std::vector<Case> cases() {
