@@ -5,12 +5,14 @@
 //
 // Input layout:
 //   byte 0  option profile (see profiles below)
-//   byte 1  input encoding (modulo the encoding count)
-//   byte 2  output encoding (modulo the encoding count)
+//   byte 1  input encoding (low 7 bits, modulo the encoding count); the
+//           top bit reads the document through a stream instead of memory
+//   byte 2  output encoding (low 7 bits, modulo the encoding count); the
+//           top bit saves through saveFile to the null device
 //   byte 3  extra switches (see the FLAG_* bits)
 //   rest    the document
-// Messages go to /dev/null and the printed document to memory, so a run
-// touches no file but the null device.
+// Messages go to /dev/null and the printed document to memory (or to the
+// null device), so a run touches no file but the null device.
 
 #include <cstddef>
 #include <cstdint>
@@ -167,15 +169,20 @@ inline void configure(Document* doc, const Profile& profile, int inEncoding, int
 // One pass of the pipeline over the bytes; the printed document is returned.
 // *written gets the encoding it was printed in; *problem is set when the
 // pipeline broke one of its promises.
-inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size, int* written,
-                               const char** problem) {
+inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size, bool throughStream,
+                               bool throughSaveFile, int* written, const char** problem) {
   ByteBuffer buffer;
   buffer.bytes = bytes;
   buffer.size = size;
   buffer.capacity = size;
-  CharReader* reader = makeMemoryReader(doc, &buffer, optionGetInt(doc, OPT_INPUT_ENCODING));
+  FILE* stream =
+      throughStream && size > 0 ? fmemopen(const_cast<uint8_t*>(bytes), size, "rb") : nullptr;
+  const int encoding = optionGetInt(doc, OPT_INPUT_ENCODING);
+  CharReader* reader =
+      stream ? makeFileReader(doc, stream, encoding) : makeMemoryReader(doc, &buffer, encoding);
   int status = parseFromReader(doc, reader);
   releaseReader(reader);
+  if (stream) std::fclose(stream);
 
   std::string out;
   if (status < 0) return out;
@@ -183,13 +190,19 @@ inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size,
   if (!checkTreeIntegrity(&doc->root)) *problem = "tree damaged by the repair";
   if (status >= 0) status = diagnoseDocument(doc);
 
-  CharWriter writer;
-  writer.encoding = *written = optionGetInt(doc, OPT_OUTPUT_ENCODING);
-  writer.newlineMode = optionGetInt(doc, OPT_NEWLINE);
-  writer.sink.data = &out;
-  writer.sink.putByte = memoryPutByte;
-  status = saveToWriter(doc, &writer);
-  if (status < 0 || status > 2) *problem = "save status out of range";
+  *written = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  if (throughSaveFile) {
+    status = saveFile(doc, "/dev/null");
+    if (status < -2 || status > 2) *problem = "save status out of range";
+  } else {
+    CharWriter writer;
+    writer.encoding = *written;
+    writer.newlineMode = optionGetInt(doc, OPT_NEWLINE);
+    writer.sink.data = &out;
+    writer.sink.putByte = memoryPutByte;
+    status = saveToWriter(doc, &writer);
+    if (status < 0 || status > 2) *problem = "save status out of range";
+  }
   if (!checkTreeIntegrity(&doc->root)) *problem = "tree damaged by the save";
   return out;
 }
@@ -203,8 +216,10 @@ inline const char* runFuzzInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < 4 && i < size; ++i) head[i] = data[i];
   const size_t skip = size < 4 ? size : 4;
   const Profile& profile = profiles[head[0] % PROFILE_COUNT];
-  const int inEncoding = head[1] % ENCODING_COUNT;
-  const int outEncoding = head[2] % ENCODING_COUNT;
+  const int inEncoding = (head[1] & 0x7F) % ENCODING_COUNT;
+  const int outEncoding = (head[2] & 0x7F) % ENCODING_COUNT;
+  const bool throughStream = head[1] & 0x80;
+  const bool throughSaveFile = head[2] & 0x80;
   const uint8_t flags = head[3];
 
   Document* doc = createDocument();
@@ -215,13 +230,15 @@ inline const char* runFuzzInput(const uint8_t* data, size_t size) {
   configure(doc, profile, inEncoding, outEncoding, flags);
   const char* problem = nullptr;
   int written = outEncoding;
-  std::string out = runPipeline(doc, data + skip, size - skip, &written, &problem);
+  std::string out = runPipeline(doc, data + skip, size - skip, throughStream, throughSaveFile,
+                                &written, &problem);
 
   // The printed document, read back under the encoding it was written in,
   // must survive a second pass on the same Document.
   if (!problem && (flags & FLAG_REPARSE) && !out.empty()) {
     optionSetInt(doc, OPT_INPUT_ENCODING, written);
-    runPipeline(doc, reinterpret_cast<const uint8_t*>(out.data()), out.size(), &written, &problem);
+    runPipeline(doc, reinterpret_cast<const uint8_t*>(out.data()), out.size(), false, false,
+                &written, &problem);
   }
   releaseDocument(doc);
   return problem;

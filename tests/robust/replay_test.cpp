@@ -45,13 +45,17 @@ TEST(FuzzReplay, EverySeedUnderEveryProfile) {
     if (seed.size() < 4) continue;
     for (size_t profile = 0; profile < fuzz_harness::PROFILE_COUNT; ++profile) {
       // Each extra switch on its own, and all of them but the one that
-      // stops printing.
-      for (int flags : {0, 1, 2, 4, 8, 16, 32, 64, 128, 0xDF}) {
-        SCOPED_TRACE(file.filename().string() + " profile " + std::to_string(profile) + " flags " +
-                     std::to_string(flags));
+      // stops printing; every other run reads through a stream, every third
+      // saves through a file.
+      const int flagSets[] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 0xDF};
+      for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(file.filename().string() + " profile " + std::to_string(profile) + " run " +
+                     std::to_string(i));
         std::string input = seed;
         input[0] = static_cast<char>(profile);
-        input[3] = static_cast<char>(flags);
+        if (i % 2) input[1] = static_cast<char>(input[1] | 0x80);
+        if (i % 3 == 0) input[2] = static_cast<char>(input[2] | 0x80);
+        input[3] = static_cast<char>(flagSets[i]);
         const char* problem = replay(input);
         EXPECT_EQ(problem, nullptr) << problem;
       }
