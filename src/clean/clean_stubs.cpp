@@ -14,11 +14,3 @@ bool isWord2000(Document*) {
 }
 void dropWordSections(Document*, DocNode*) {}
 void cleanWord2000(Document*, DocNode*) {}
-
-void fixCharsetMeta(Document*, DocNode*) {}
-void fixAnchors(Document*, DocNode*, bool, bool) {}
-void fixXhtmlNamespace(Document*, bool) {}
-void fixLanguageAttributes(Document*, DocNode*, bool, bool) {}
-bool addGeneratorMeta(Document*) {
-  return false;
-}

@@ -1,0 +1,203 @@
+// Whole-document repairs run after the clean-up passes: the declared
+// character set, anchor names and ids, the XHTML namespace, the language
+// attributes and the generator meta element. The walks follow parent
+// pointers instead of recursing, so any depth of nesting is safe.
+
+#include <string>
+#include <vector>
+
+#include "clean/clean.h"
+#include "config/options.h"
+#include "dict/attributes.h"
+#include "dict/elements.h"
+#include "engine/document.h"
+#include "engine/vemo.h"
+#include "io/stream.h"
+#include "lexer/node.h"
+#include "lexer/scanner.h"
+#include "lexer/tree.h"
+#include "report/message_codes.h"
+#include "report/report.h"
+#include "util/mem.h"
+#include "util/str.h"
+
+namespace {
+
+constexpr const char* XHTML_NAMESPACE = "http://www.w3.org/1999/xhtml";
+constexpr const char* GENERATOR_PREFIX = "HTML Vemo";
+constexpr const char* PROJECT_ADDRESS = "https://vemo.example.org/";
+constexpr size_t GENERATOR_TEXT_SIZE = 256;
+
+// The node after `node` in document order, entering its children first and
+// never climbing above the chain whose parent is `stop`.
+DocNode* nextInWalk(DocNode* node, const DocNode* stop) {
+  if (node->firstChild) return node->firstChild;
+  while (node) {
+    if (node->next) return node->next;
+    node = node->parent;
+    if (node == stop) return nullptr;
+  }
+  return nullptr;
+}
+
+bool isElement(const DocNode* node) {
+  return node->kind == NODE_START || node->kind == NODE_STARTEND;
+}
+
+// The element's own attribute list says the attribute exists in the version
+// the output's doctype names.
+bool allowedInChosenVersion(Document* doc, const DocNode* element, int attrId) {
+  const uint32_t chosen = doc->scanner ? doc->scanner->chosenVersion : 0;
+  return (listedAttributeVersions(element, attrId) & chosen) != 0;
+}
+
+void replaceAttrValue(NodeAttr* attr, const char* text) {
+  char* copy = strDuplicate(text);
+  memFree(attr->value);
+  attr->value = copy;
+}
+
+bool isPieceSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The content value with its charset piece naming `charset`, or an empty
+// string when no piece declares a charset.
+std::string rewriteContentType(const char* content, const char* charset) {
+  std::vector<std::string> pieces;
+  const char* p = content;
+  while (true) {
+    while (isPieceSpace(*p)) ++p;
+    const char* start = p;
+    while (*p && *p != ';') ++p;
+    if (p > start) pieces.emplace_back(start, static_cast<size_t>(p - start));
+    if (!*p) break;
+    ++p;
+  }
+  bool replaced = false;
+  for (std::string& piece : pieces) {
+    if (strCompareNNoCase(piece.c_str(), "charset", 7) == 0) {
+      piece = std::string("charset=") + charset;
+      replaced = true;
+      break;
+    }
+  }
+  if (!replaced) return std::string();
+  std::string joined;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i) joined += "; ";
+    joined += pieces[i];
+  }
+  return joined;
+}
+
+}  // namespace
+
+void fixCharsetMeta(Document* doc, DocNode* head) {
+  if (!doc) return;
+  const char* charset = encodingCharsetName(optionGetInt(doc, OPT_OUTPUT_ENCODING));
+  if (!charset) return;
+  if (!head || !nodeHasTagId(head, TAG_HEAD)) head = locateHead(doc);
+  if (!head) return;
+  for (DocNode* node = head->firstChild; node; node = node->next) {
+    if (!nodeHasTagId(node, TAG_META)) continue;
+    NodeAttr* httpEquiv = findAttributeById(node, ATTR_HTTP_EQUIV);
+    NodeAttr* content = findAttributeById(node, ATTR_CONTENT);
+    if (!httpEquiv || !content || !httpEquiv->value || !content->value) continue;
+    if (strCompareNoCase(httpEquiv->value, "Content-Type") != 0) continue;
+    const std::string rewritten = rewriteContentType(content->value, charset);
+    if (!rewritten.empty()) replaceAttrValue(content, rewritten.c_str());
+  }
+}
+
+void fixAnchors(Document* doc, DocNode* node, bool wantName, bool wantId) {
+  if (!doc) return;
+  const DocNode* stop = node ? node->parent : nullptr;
+  for (; node; node = nextInWalk(node, stop)) {
+    if (!canBeAnchorTarget(node)) continue;
+    NodeAttr* name = findAttributeById(node, ATTR_NAME);
+    NodeAttr* id = findAttributeById(node, ATTR_ID);
+    if (id && !name) {
+      if (wantName && allowedInChosenVersion(doc, node, ATTR_NAME))
+        setAttribute(doc, node, "name", id->value);
+      if (!wantId) deleteAttribute(doc, node, id);
+    } else if (name) {
+      if (id) {
+        const bool differ = (!name->value != !id->value) ||
+                            (name->value && id->value && strCompare(name->value, id->value) != 0);
+        if (differ) reportAttributeProblem(doc, node, name, MSG_ID_NAME_MISMATCH);
+        if (!wantId) deleteAttribute(doc, node, id);
+      } else if (wantId && allowedInChosenVersion(doc, node, ATTR_ID)) {
+        if (isXmlIdSyntax(name->value))
+          setAttribute(doc, node, "id", name->value);
+        else
+          reportAttributeProblem(doc, node, name, MSG_INVALID_XML_ID);
+      }
+      if (!wantName) deleteAttribute(doc, node, name);
+    }
+    if (!findAttributeById(node, ATTR_NAME) && !findAttributeById(node, ATTR_ID))
+      dropAnchor(doc, node);
+  }
+}
+
+void fixXhtmlNamespace(Document* doc, bool wantXmlns) {
+  DocNode* html = locateHtml(doc);
+  if (!html) return;
+  NodeAttr* xmlns = findAttributeById(html, ATTR_XMLNS);
+  if (!wantXmlns) {
+    if (xmlns) deleteAttribute(doc, html, xmlns);
+    return;
+  }
+  if (xmlns && xmlns->value && strCompareNoCase(xmlns->value, XHTML_NAMESPACE) == 0) return;
+  if (xmlns)
+    replaceAttrValue(xmlns, XHTML_NAMESPACE);
+  else
+    setAttribute(doc, html, "xmlns", XHTML_NAMESPACE);
+}
+
+void fixLanguageAttributes(Document* doc, DocNode* node, bool wantXmlLang, bool wantLang) {
+  if (!doc) return;
+  const DocNode* stop = node ? node->parent : nullptr;
+  for (; node; node = nextInWalk(node, stop)) {
+    if (!isElement(node)) continue;
+    NodeAttr* lang = findAttributeById(node, ATTR_LANG);
+    NodeAttr* xmlLang = findAttributeById(node, ATTR_XML_LANG);
+    if (lang) {
+      if (!xmlLang && wantXmlLang && allowedInChosenVersion(doc, node, ATTR_XML_LANG))
+        setAttribute(doc, node, "xml:lang", lang->value);
+      if (!wantLang) deleteAttribute(doc, node, lang);
+    } else if (xmlLang && wantLang && allowedInChosenVersion(doc, node, ATTR_LANG)) {
+      setAttribute(doc, node, "lang", xmlLang->value);
+    }
+    if (xmlLang && !wantXmlLang) deleteAttribute(doc, node, xmlLang);
+  }
+}
+
+bool addGeneratorMeta(Document* doc) {
+  DocNode* head = locateHead(doc);
+  if (!head) return false;
+  char text[GENERATOR_TEXT_SIZE];
+  strFormat(text, sizeof text, "HTML Vemo for Windows (vers %s), see %s", releaseDateText(),
+            PROJECT_ADDRESS);
+
+  bool refreshed = false;
+  for (DocNode* node = head->firstChild; node; node = node->next) {
+    if (!nodeHasTagId(node, TAG_META)) continue;
+    NodeAttr* name = findAttributeById(node, ATTR_NAME);
+    if (!name || !name->value || strCompareNoCase(name->value, "generator") != 0) continue;
+    NodeAttr* content = findAttributeById(node, ATTR_CONTENT);
+    if (content && content->value &&
+        strCompareNNoCase(content->value, GENERATOR_PREFIX, strLength(GENERATOR_PREFIX)) == 0) {
+      replaceAttrValue(content, text);
+      refreshed = true;
+    }
+  }
+  if (refreshed) return false;
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) != 0) return false;
+
+  DocNode* meta = newInferredElement(doc, TAG_META);
+  createAttribute(doc, meta, "name", "generator");
+  createAttribute(doc, meta, "content", text);
+  prependChild(head, meta);
+  return true;
+}
