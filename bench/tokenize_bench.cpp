@@ -38,6 +38,20 @@ std::string manyAttributes(size_t size) {
   return out + ">";
 }
 
+// One attribute repeated throughout a tag: every repeat is joined into the first.
+std::string repeatedClasses(size_t size) {
+  std::string out = "<p";
+  while (out.size() < size) out += " class=c";
+  return out + ">";
+}
+
+// Two attributes repeated in turn: each repeat is dropped from the middle.
+std::string interleavedRepeats(size_t size) {
+  std::string out = "<p";
+  while (out.size() < size) out += " align=left title=t";
+  return out + ">";
+}
+
 std::string unterminatedComment(size_t size) {
   std::string out = "<!--";
   while (out.size() < size) out += "a--b -";
@@ -62,6 +76,8 @@ void tokenizeAll(const std::string& input, bool xml) {
   // XML input leaves out the per-tag dictionary checks (repeated-attribute
   // merging among them), so it measures the tokenizer alone.
   optionSetBool(doc, OPT_INPUT_XML, xml);
+  // Repeated classes are joined rather than dropped: the costlier path.
+  optionSetBool(doc, OPT_JOIN_CLASSES, true);
   FILE* sink = std::tmpfile();
   doc->messageSink = makeFileWriter(sink, ENC_UTF8, NL_LF);
   ByteBuffer buffer;
@@ -112,6 +128,8 @@ BENCHMARK_TEMPLATE(BM_Tokenize, hugeAttributeValue)->SIZES;
 // As HTML, every start tag also goes through the repeated-attribute check.
 BENCHMARK_TEMPLATE(BM_Tokenize, manyAttributes)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, manyAttributes, true)->SIZES;
+BENCHMARK_TEMPLATE(BM_Tokenize, repeatedClasses)->SIZES;
+BENCHMARK_TEMPLATE(BM_Tokenize, interleavedRepeats)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, ordinaryMarkup, true)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, unterminatedComment)->SIZES;
 BENCHMARK_TEMPLATE(BM_Tokenize, brokenTags)->SIZES;

@@ -423,58 +423,79 @@ void checkRepeatedAttributes(Document* doc, DocNode* element) {
   for (NodeAttr* attr = element->attrList; attr; attr = attr->next)
     if (comparable(attr) && ++occurrences[attr->attrDef->id] > 1) anyRepeated = true;
   if (!anyRepeated) return;
-  auto dropAttr = [&](NodeAttr* attr) {
+  // Removal through the link that points at the attribute: unlinking from
+  // the head each time would make long tags quadratic again.
+  auto dropAttr = [&](NodeAttr** link) {
+    NodeAttr* attr = *link;
     --occurrences[attr->attrDef->id];
-    deleteAttribute(doc, element, attr);
+    *link = attr->next;
+    attr->next = nullptr;
+    if (attr->attrDef->id == ATTR_ID || attr->attrDef->id == ATTR_NAME) dropAnchor(doc, element);
+    releaseAttribute(doc, attr);
   };
-  NodeAttr* a = element->attrList;
-  while (a) {
-    NodeAttr* successor = nullptr;  // set when A itself is dropped
-    bool droppedA = false;
+  NodeAttr** linkA = &element->attrList;
+  while (NodeAttr* a = *linkA) {
     if (!comparable(a) || occurrences[a->attrDef->id] < 2) {
-      a = a->next;
+      linkA = &a->next;
       continue;
     }
-    for (NodeAttr* b = a->next; b;) {
-      NodeAttr* bNext = b->next;
-      bool same = !a->aspBlock && !a->phpBlock && !b->aspBlock && !b->phpBlock && a->attrDef &&
-                  b->attrDef && a->attrDef->id == b->attrDef->id;
-      if (same) {
-        int id = a->attrDef->id;
-        bool bothValues = a->value && b->value;
-        if (id == ATTR_CLASS && bothValues && optionGetBool(doc, OPT_JOIN_CLASSES)) {
-          appendAttributeValue(a, b->value);
-          reportAttributeProblem(doc, element, b, MSG_JOINING_ATTRIBUTE);
-          dropAttr(b);
-        } else if (id == ATTR_STYLE && bothValues && optionGetBool(doc, OPT_JOIN_STYLES)) {
-          size_t n = std::strlen(a->value);
-          char last = n ? a->value[n - 1] : '\0';
-          char* joined;
-          if (n == 0)
-            joined = strDuplicate(b->value);
-          else if (last == ';')
-            joined = joinValues(a->value, " ", b->value, "");
-          else if (last == '}')
-            joined = joinValues(a->value, " { ", b->value, " }");
-          else
-            joined = joinValues(a->value, "; ", b->value, "");
-          replaceValue(a, joined);
-          reportAttributeProblem(doc, element, b, MSG_JOINING_ATTRIBUTE);
-          dropAttr(b);
-        } else if (optionGetInt(doc, OPT_REPEATED_ATTRIBUTES) != 0) {  // keep-last
-          reportAttributeProblem(doc, element, a, MSG_REPEATED_ATTRIBUTE);
-          successor = a->next;
-          dropAttr(a);
-          droppedA = true;
-          break;
-        } else {  // keep-first
-          reportAttributeProblem(doc, element, b, MSG_REPEATED_ATTRIBUTE);
-          dropAttr(b);
-        }
+    bool droppedA = false;
+    // Joined values grow in one buffer and are written back once, so that
+    // many repeats of one attribute cost time in proportion to their length.
+    std::string joined;
+    bool joining = false;
+    auto flushJoined = [&] {
+      if (joining) replaceValue(a, strDuplicate(joined.c_str()));
+      joining = false;
+    };
+    NodeAttr** linkB = &a->next;
+    while (NodeAttr* b = *linkB) {
+      bool same = comparable(b) && b->attrDef->id == a->attrDef->id;
+      if (!same) {
+        linkB = &b->next;
+        continue;
       }
-      b = bNext;
+      int id = a->attrDef->id;
+      bool bothValues = a->value && b->value;
+      bool joinClass = id == ATTR_CLASS && bothValues && optionGetBool(doc, OPT_JOIN_CLASSES);
+      bool joinStyle = id == ATTR_STYLE && bothValues && optionGetBool(doc, OPT_JOIN_STYLES);
+      if (joinClass || joinStyle) {
+        if (!joining) {
+          joined = a->value;
+          joining = true;
+        }
+        const char* separator = "; ";
+        const char* suffix = "";
+        if (joinClass) {
+          separator = " ";
+        } else if (joined.empty()) {
+          separator = "";  // nothing to separate from
+        } else if (joined.back() == ';') {
+          separator = " ";
+        } else if (joined.back() == '}') {
+          separator = " { ";
+          suffix = " }";
+        }
+        joined += separator;
+        joined += b->value;
+        joined += suffix;
+        reportAttributeProblem(doc, element, b, MSG_JOINING_ATTRIBUTE);
+        dropAttr(linkB);
+      } else if (optionGetInt(doc, OPT_REPEATED_ATTRIBUTES) != 0) {  // keep-last
+        flushJoined();
+        reportAttributeProblem(doc, element, a, MSG_REPEATED_ATTRIBUTE);
+        dropAttr(linkA);  // A's successor now stands at linkA
+        droppedA = true;
+        break;
+      } else {  // keep-first
+        reportAttributeProblem(doc, element, b, MSG_REPEATED_ATTRIBUTE);
+        dropAttr(linkB);
+      }
     }
-    a = droppedA ? successor : a->next;
+    if (!droppedA) {
+      flushJoined();
+      linkA = &a->next;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dict/dict_fixture.h"
 
@@ -179,6 +180,38 @@ TEST(RepeatedAttributes, JoinClassesAndStyles) {
     EXPECT_EQ(texts(d),
               "<p> joining values of repeated attribute \"" + std::string(c.name) + "\"\n");
   }
+}
+
+// Each join sees the value as joined so far; a later repeat that cannot be
+// joined drops the joined value under keep-last.
+TEST(RepeatedAttributes, SeveralJoinsInARow) {
+  DictDoc d;
+  optionSetBool(&d.doc, OPT_JOIN_CLASSES, true);
+  DocNode* p = d.element("p", {{"style", "a: 1"},
+                               {"class", "x"},
+                               {"style", "b: 2;"},
+                               {"class", "y"},
+                               {"style", "c: 3"},
+                               {"class", "z"}});
+  checkRepeatedAttributes(&d.doc, p);
+  EXPECT_EQ(attributeCount(p), 2);
+  EXPECT_STREQ(valueOf(p, "style"), "a: 1; b: 2; c: 3");
+  EXPECT_STREQ(valueOf(p, "class"), "x y z");
+
+  DocNode* q = d.element("p", {{"class", "x"}, {"class", "y"}, {"class", nullptr}});
+  texts(d);
+  checkRepeatedAttributes(&d.doc, q);
+  EXPECT_EQ(attributeCount(q), 1);
+  EXPECT_EQ(valueOf(q, "class"), nullptr);
+  EXPECT_EQ(texts(d),
+            "<p> joining values of repeated attribute \"class\"\n"
+            "<p> dropping value \"x y\" for repeated attribute \"class\"\n");
+
+  std::vector<AttrSpec> many(2000, AttrSpec{"class", "c"});
+  DocNode* r = d.element("p", many);
+  checkRepeatedAttributes(&d.doc, r);
+  EXPECT_EQ(attributeCount(r), 1);
+  EXPECT_EQ(strLength(valueOf(r, "class")), 2u * 2000 - 1);
 }
 
 TEST(RepeatedAttributes, KeepLastOrFirst) {
