@@ -15,6 +15,7 @@
 #include "config/options.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
+#include "report/report.h"
 
 namespace fs = std::filesystem;
 
@@ -141,6 +142,18 @@ TEST_F(EngineTest, ErrorFileReplacesTheSink) {
   EXPECT_EQ(messages().find("Can't open"), std::string::npos);
 }
 
+// The error file is written with the output encoding and newline in force
+// when it is opened.
+TEST_F(EngineTest, ErrorFileTakesTheOutputEncodingAndNewline) {
+  optionSetInt(doc, OPT_OUTPUT_ENCODING, ENC_UTF16LE);
+  optionSetInt(doc, OPT_NEWLINE, NL_LF);
+  ASSERT_NE(openErrorFile(doc, path("utf16.txt").c_str()), nullptr);
+  optionSetInt(doc, OPT_OUTPUT_ENCODING, ENC_ASCII);  // later changes do not matter
+  reportPlain(doc, LEVEL_INFO, "\xC3\xA9");           // UTF-8 text reaches it as one character
+  std::fflush(nullptr);
+  EXPECT_EQ(readFile(dir / "utf16.txt"), std::string("I\0n\0f\0o\0:\0 \0\xE9\0\n\0", 16));
+}
+
 TEST_F(EngineTest, EncodingNames) {
   struct Case {
     const char* name;
@@ -171,6 +184,21 @@ TEST_F(EngineTest, WriteBackWithErrorsLeavesTheFileAlone) {
   optionSetBool(doc, OPT_WRITE_BACK, true);
   EXPECT_EQ(saveFile(doc, target.c_str()), 2);
   EXPECT_EQ(readFile(target), "original");
+
+  // The refusal comes before anything else: not even the option snapshot
+  // is restored, so a change made while the document was processed stays.
+  parseText("<p>x</p>");
+  doc->errorTotal = 1;
+  optionSetInt(doc, OPT_TAB_SIZE, 3);
+  EXPECT_EQ(saveFile(doc, target.c_str()), 2);
+  EXPECT_EQ(optionGetInt(doc, OPT_TAB_SIZE), 3);
+  EXPECT_EQ(readFile(target), "original");
+
+  // With force-output the document is written back after all.
+  optionSetBool(doc, OPT_FORCE_OUTPUT, true);
+  EXPECT_EQ(saveFile(doc, target.c_str()), 2);
+  EXPECT_NE(readFile(target).find("<p>x</p>"), std::string::npos);
+  EXPECT_EQ(optionGetInt(doc, OPT_TAB_SIZE), 8);
 }
 
 TEST_F(EngineTest, SaveThatPrintsNothingTouchesNoFile) {
