@@ -51,6 +51,14 @@ bool allowedInChosenVersion(Document* doc, const DocNode* element, int attrId) {
   return (listedAttributeVersions(element, attrId) & chosen) != 0;
 }
 
+// Takes one of name and id away without touching the anchor list: the
+// element stays a target under the other one, and is dropped from the list
+// only once it has neither.
+void removeAnchorAttribute(Document* doc, DocNode* element, NodeAttr* attr) {
+  unlinkAttribute(element, attr);
+  releaseAttribute(doc, attr);
+}
+
 void replaceAttrValue(NodeAttr* attr, const char* text) {
   char* copy = strDuplicate(text);
   memFree(attr->value);
@@ -120,20 +128,20 @@ void fixAnchors(Document* doc, DocNode* node, bool wantName, bool wantId) {
     if (id && !name) {
       if (wantName && allowedInChosenVersion(doc, node, ATTR_NAME))
         setAttribute(doc, node, "name", id->value);
-      if (!wantId) deleteAttribute(doc, node, id);
+      if (!wantId) removeAnchorAttribute(doc, node, id);
     } else if (name) {
       if (id) {
         const bool differ = (!name->value != !id->value) ||
                             (name->value && id->value && strCompare(name->value, id->value) != 0);
         if (differ) reportAttributeProblem(doc, node, name, MSG_ID_NAME_MISMATCH);
-        if (!wantId) deleteAttribute(doc, node, id);
+        if (!wantId) removeAnchorAttribute(doc, node, id);
       } else if (wantId && allowedInChosenVersion(doc, node, ATTR_ID)) {
         if (isXmlIdSyntax(name->value))
           setAttribute(doc, node, "id", name->value);
         else
           reportAttributeProblem(doc, node, name, MSG_INVALID_XML_ID);
       }
-      if (!wantName) deleteAttribute(doc, node, name);
+      if (!wantName) removeAnchorAttribute(doc, node, name);
     }
     if (!findAttributeById(node, ATTR_NAME) && !findAttributeById(node, ATTR_ID))
       dropAnchor(doc, node);
