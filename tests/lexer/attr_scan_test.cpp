@@ -39,6 +39,8 @@ TEST(AttrScan, NamesAndValues) {
       {"<img alt=\"\">", "<img alt>", ""},
       {"<p class=\"a\n   b\">", "<p class=\"a b\">", ""},
       {"<p class=\"a&amp;b&lt;\">", "<p class=\"a&b<\">", ""},
+      // A reference to a line end collapses like one written as such.
+      {"<p class=\"a&#10;b\">", "<p class=\"a b\">", ""},
       {"<p class=\"a\\\nb\">", "<p class=\"a b\">", ""},
       {"<p class=a\\b>", "<p class=\"a\\b\">", ""},
       // A quote mark straight after a "-" ends the name.
@@ -107,6 +109,13 @@ TEST(AttrScan, MissingClosingQuoteHeuristic) {
   script += "\"";
   tokensOf(script, LEX_TEXT, &messages);
   EXPECT_EQ(messages.find("missing quote mark"), std::string::npos) << messages;
+  // Nor in a script URL or an XML data island.
+  for (const char* start : {"<a href=\"javascript:x>", "<p title=\"<xml id=x>"}) {
+    std::string value = start;
+    for (int i = 0; i < 12; ++i) value += "\n<b>";
+    tokensOf(value + "\">", LEX_TEXT, &messages);
+    EXPECT_EQ(messages.find("missing quote mark"), std::string::npos) << start << messages;
+  }
   // Few line ends: no report.
   tokensOf("<p class=\"x>\n<b>\n\">", LEX_TEXT, &messages);
   EXPECT_EQ(messages, "");
@@ -118,6 +127,12 @@ TEST(AttrScan, ServerScriptInTags) {
       {"<p <?php echo 1 ?>>", "<p P\"php echo 1 \">", ""},
       {"<a href=<%=url%>>", "<a href=\"<%=url%>\">", ""},
       {"<a href=<x\"y z\">", "<a href='<x\"y z\"'>", ""},
+      {"<a href=<%a b%> title=t>", "<a href=\"<%a b%>\" title=\"t\">", ""},
+      // A quoted run inside such a value may not cross ">" or the end of input.
+      {"<a href=<x\"y>z", "<a href=\"<x\"y\"> T\"z\"",
+       "line 1 column 1 - Warning: <a> missing '>' for end of tag\n"},
+      {"<a href=<x\"y", "<a href=\"<x\"y\">",
+       "line 1 column 13 - Warning: <a> end of file while parsing attributes\n"},
   };
   runAttrCases(cases, std::size(cases), defaults);
 }
