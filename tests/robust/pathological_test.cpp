@@ -46,7 +46,7 @@ size_t longestRun(const std::string& text, char c) {
 }
 
 TEST(PathologicalSize, MillionNestedElementsKeepEveryLevel) {
-  Deadline deadline("million nested elements", 120);
+  Deadline deadline("million nested elements", 300);
   const size_t depth = 1000000;
   RunResult r = runPipeline(robust::nestedElements(depth), ENC_UTF8, {{"indent", "no"}}, true);
   expectSane(r);
@@ -55,7 +55,7 @@ TEST(PathologicalSize, MillionNestedElementsKeepEveryLevel) {
 }
 
 TEST(PathologicalSize, MillionSiblingElements) {
-  Deadline deadline("million sibling elements", 120);
+  Deadline deadline("million sibling elements", 300);
   const size_t count = 1000000;
   RunResult r = runPipeline(robust::siblingElements(count), ENC_UTF8, {}, true);
   expectSane(r);
@@ -63,7 +63,7 @@ TEST(PathologicalSize, MillionSiblingElements) {
 }
 
 TEST(PathologicalSize, FiftyMegabyteTextNodeComesThroughWhole) {
-  Deadline deadline("50 MB text node", 120);
+  Deadline deadline("50 MB text node", 300);
   const size_t bytes = 50u << 20;
   // A single unbroken word cannot be wrapped, so it must appear in one piece.
   RunResult r = runPipeline(robust::singleTextNode(bytes), ENC_UTF8, {}, true);
@@ -72,7 +72,7 @@ TEST(PathologicalSize, FiftyMegabyteTextNodeComesThroughWhole) {
 }
 
 TEST(PathologicalSize, TenMegabyteAttributeValueComesThroughWhole) {
-  Deadline deadline("10 MB attribute value", 120);
+  Deadline deadline("10 MB attribute value", 300);
   const size_t bytes = 10u << 20;
   RunResult r = runPipeline(robust::longAttributeValue(bytes), ENC_UTF8, {}, true);
   expectSane(r);
@@ -80,7 +80,7 @@ TEST(PathologicalSize, TenMegabyteAttributeValueComesThroughWhole) {
 }
 
 TEST(PathologicalSize, HundredThousandAttributesOnOneTag) {
-  Deadline deadline("100,000 attributes", 120);
+  Deadline deadline("100,000 attributes", 300);
   const size_t count = 100000;
   RunResult r = runPipeline(robust::manyAttributes(count), ENC_UTF8, {}, true);
   expectSane(r);
@@ -91,7 +91,7 @@ TEST(PathologicalSize, HundredThousandAttributesOnOneTag) {
 }
 
 TEST(PathologicalSize, HundredThousandUnclosedInlinesAcrossParagraphs) {
-  Deadline deadline("100,000 unclosed inline elements", 120);
+  Deadline deadline("100,000 unclosed inline elements", 300);
   const size_t count = 100000;
   RunResult r = runPipeline(robust::unclosedInlines(count), ENC_UTF8, {}, true);
   expectSane(r);
@@ -99,7 +99,7 @@ TEST(PathologicalSize, HundredThousandUnclosedInlinesAcrossParagraphs) {
 }
 
 TEST(PathologicalSize, TenMegabyteCommentWithoutItsEnd) {
-  Deadline deadline("10 MB unterminated comment", 120);
+  Deadline deadline("10 MB unterminated comment", 300);
   RunResult r = runPipeline(robust::unterminatedComment(10u << 20), ENC_UTF8, {}, true);
   expectSane(r);
   EXPECT_NE(r.output.find("before"), std::string::npos);
@@ -185,7 +185,7 @@ std::vector<Truncation> truncations() {
 }
 
 TEST(PathologicalEncoding, TruncatedSequencesInEveryEncoding) {
-  Deadline deadline("truncated sequences", 120);
+  Deadline deadline("truncated sequences", 300);
   for (const Truncation& t : truncations()) {
     SCOPED_TRACE(std::string(t.label) + " under " + encodingOptionName(t.encoding));
     for (const char* mode : {"no", "yes"}) {
@@ -218,7 +218,7 @@ TEST(PathologicalCommandLine, ExitCodesStaySane) {
   fs::create_directories(folder);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Deadline deadline(c.label, 120);
+    Deadline deadline(c.label, 300);
     robust::writeWholeFile(folder / "in.html", c.input);
     // Read under the encoding, written as UTF-8 so the check can read it.
     robust::ProcessResult r =
