@@ -86,6 +86,9 @@ void appendChar(Scanner* scanner, uint32_t c) {
     appendByte(scanner, c);
     return;
   }
+  // A lone surrogate (from a reference such as "&#xD800;") has no UTF-8
+  // form: encoded anyway it would make the buffer, and the output, invalid.
+  if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
   unsigned char bytes[8];
   unsigned char* end = putUtf8Char(bytes, c);
   for (unsigned char* p = bytes; p < end; ++p) appendByte(scanner, *p);

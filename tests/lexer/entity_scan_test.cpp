@@ -43,6 +43,8 @@ TEST(EntityScan, NamedAndNumericReferences) {
       {"&#8364 x", "T\"&#8364 x\"",
        "line 1 column 1 - Warning: unescaped & or unknown entity \"&#8364\"\n"},
       {"&#8364;", "T\"\xE2\x82\xAC\"", ""},
+      // Code points without a character become the replacement character.
+      {"&#xD800;&#1114112;", "T\"\xEF\xBF\xBD\xEF\xBF\xBD\"", ""},
       {"&#x41;&#X41;", "T\"AA\"", ""},
       // Windows-1252 codes.
       {"&#150;", "T\"\xE2\x80\x93\"",

@@ -59,13 +59,25 @@ TEST(CharClass, XmlNameClasses) {
     bool letter, nameChar;
   };
   const Row rows[] = {
-      {'a', true, true},     {'Z', true, true},      {'5', false, true},      {'-', false, true},
-      {'_', false, true},    {':', false, true},     {' ', false, false},     {0xE9, true, true},
-      {0xD7, false, false},                                                  // multiplication sign
-      {0xF7, false, false},  {0x4E00, true, true},   {0x3007, true, true},   // ideographic
-      {0x0300, false, true}, {0x0660, false, true},  {0x00B7, false, true},  // combining, digit,
-                                                                             // extender
-      {0xAC00, true, true},  {0xD7A4, false, false}, {0x10000, false, false},
+      {'a', true, true},
+      {'Z', true, true},
+      {'5', false, true},
+      {'-', false, true},
+      {'_', false, true},
+      {':', false, true},
+      {' ', false, false},
+      {0xE9, true, true},
+      {0xD7, false, false},  // multiplication sign
+      {0xF7, false, false},
+      {0x4E00, true, true},
+      {0x3007, true, true},  // ideographic
+      {0x0300, false, true},
+      {0x0660, false, true},
+      {0x00B7, false, true},  // combining, digit,
+                              // extender
+      {0xAC00, true, true},
+      {0xD7A4, false, false},
+      {0x10000, false, false},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(isXmlLetter(r.c), r.letter) << std::hex << r.c;
@@ -100,9 +112,10 @@ TEST(TextBuffer, CharactersAreStoredAsUtf8) {
   appendChar(s, 0x1F600);
   appendChar(s, 0xFFFF);     // refused by the encoder
   appendChar(s, 0x110000);   // beyond Unicode
+  appendChar(s, 0xDC00);     // a lone surrogate has no UTF-8 form
   appendString(s, "b\xE9");  // bytes taken as characters
   EXPECT_EQ(std::string(s->textBuffer, s->length),
-            "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD"
+            "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
             "b\xC3\xA9");
 }
 
