@@ -71,10 +71,26 @@ bool hasAncestorWithId(const DocNode* node, int tagId) {
   return false;
 }
 
+namespace {
+
+bool textStartsWithSpace(Document* doc, const DocNode* node) {
+  return isText(node) && node->textStart < node->textEnd && textBytes(doc)[node->textStart] == ' ';
+}
+
+bool textEndsWithSpace(Document* doc, const DocNode* node) {
+  return isText(node) && node->textStart < node->textEnd &&
+         textBytes(doc)[node->textEnd - 1] == ' ';
+}
+
+}  // namespace
+
 void trimBoundarySpace(DocNode* element, Document* doc) {
   bool leading = isText(element->firstChild);
-  bool trailing = isText(element->lastChild);
-  if (!leading && !trailing) return;
+  // Looking for an enclosing pre climbs the whole ancestry, which deep
+  // documents cannot afford for every element: only edges that hold a space
+  // need it.
+  if (!textStartsWithSpace(doc, element->firstChild) && !textEndsWithSpace(doc, element->lastChild))
+    return;
   if (hasId(element, TAG_PRE) || isInsidePreformatted(element)) return;
   if (leading) moveLeadingSpaceOut(doc, element, element->firstChild);
   if (isText(element->lastChild)) moveTrailingSpaceOut(doc, element->lastChild, element);
