@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "dict/entities.h"
 #include "engine/document.h"
+#include "io/charsets.h"
 #include "io/stream.h"
 #include "lexer/node.h"
 #include "lexer/scanner.h"
@@ -42,6 +43,42 @@ void appendReference(Document* doc, uint32_t c) {
   appendNumericReference(doc, c);
 }
 
+// Whether the writer of the output encoding can put c into the output as
+// that character. What it cannot carry it would leave out or turn into a
+// different character, so the printer writes a reference instead. Big5 and
+// Shift_JIS values from the input are byte pairs with a lead byte of 128 or
+// more, and ISO-2022 values are bytes; anything else came from a reference
+// in the source and has no byte form there.
+bool outputCarries(int encoding, uint32_t c) {
+  if (c < 128) return true;
+  const auto inTable = [c](const auto& table) {
+    for (const ByteMapping& m : table)
+      if (m.code != 0 && m.code == c) return true;
+    return false;
+  };
+  switch (encoding) {
+    case ENC_LATIN0:
+      if (inTable(latin0Differences)) return true;
+      for (const ByteMapping& m : latin0Differences)
+        if (m.byte == c) return false;  // the Latin-1 character this byte replaced
+      return c <= 0xFF;
+    case ENC_MAC:
+      return inTable(macRomanTable);
+    case ENC_IBM858:
+      return inTable(ibm858Table);
+    case ENC_WIN1252:
+      return (c >= 160 && c <= 255) || inTable(win1252Table);
+    case ENC_BIG5:
+      return c >= 0x8000 && c <= 0xFFFF;
+    case ENC_SHIFTJIS:
+      return (c >= 161 && c <= 223) || (c >= 0x8000 && c <= 0xFFFF);
+    case ENC_ISO2022:
+      return c <= 0xFF;
+    default:
+      return true;
+  }
+}
+
 const char* nbspReference(Document* doc) {
   return (optionGetBool(doc, OPT_NUMERIC_ENTITIES) || optionGetBool(doc, OPT_INPUT_XML)) ? "&#160;"
                                                                                          : "&nbsp;";
@@ -67,6 +104,15 @@ uint32_t leadingBlanks(const char* text, uint32_t mode, const DocNode* node, uin
   uint32_t k = 0;
   while (p + k < end && isBlankByte(static_cast<unsigned char>(text[p + k]))) ++k;
   return k;
+}
+
+// A character the output encoding cannot carry: a numeric reference for XML
+// input, which knows no named entities, otherwise one with a name allowed.
+void appendUncarried(Document* doc, uint32_t c) {
+  if (optionGetBool(doc, OPT_INPUT_XML))
+    appendNumericReference(doc, c);
+  else
+    appendReference(doc, c);
 }
 
 }  // namespace
@@ -148,7 +194,7 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
       break;
     case 0xA0:
       if (encoding != ENC_RAW) {
-        if (!optionGetBool(doc, OPT_QUOTE_NBSP))
+        if (!optionGetBool(doc, OPT_QUOTE_NBSP) && outputCarries(encoding, c))
           lineAppend(doc, c);
         else
           appendText(doc, nbspReference(doc));
@@ -169,6 +215,10 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
       lineAppend(doc, c);
       return;
     case ENC_BIG5:
+      if (!outputCarries(encoding, c)) {
+        appendUncarried(doc, c);
+        return;
+      }
       if (!(mode & PM_PRE) && optionGetBool(doc, OPT_PUNCTUATION_WRAP))
         noteBreakClass(doc, big5PunctuationClass(c));
       lineAppend(doc, c);
@@ -187,17 +237,26 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
     case ENC_WIN1252:
     case ENC_IBM858:
       if (optionGetBool(doc, OPT_INPUT_XML)) {
-        if (encoding == ENC_ASCII && c > 127)
+        if ((encoding == ENC_ASCII && c > 127) || !outputCarries(encoding, c))
           appendNumericReference(doc, c);
         else
           lineAppend(doc, c);
       } else if (encoding == ENC_ASCII && (c > 126 || (c < 32 && c != '\t'))) {
         appendReference(doc, c);
+      } else if (!outputCarries(encoding, c)) {
+        appendReference(doc, c);
       } else {
         lineAppend(doc, c);
       }
       return;
-    default:  // raw, iso2022, shiftjis
+    case ENC_ISO2022:
+    case ENC_SHIFTJIS:
+      if (outputCarries(encoding, c))
+        lineAppend(doc, c);
+      else
+        appendUncarried(doc, c);
+      return;
+    default:  // raw: every value goes out as it is
       lineAppend(doc, c);
       return;
   }

@@ -85,7 +85,28 @@ TEST(EmitChar, EscapesAndReferencesByModeEncodingAndOptions) {
       {"win1252 passes", ENC_WIN1252, none, 0xE9, 0, "\xC3\xA9"},
       {"mac passes beyond", ENC_MAC, none, 0x20AC, 0, "\xE2\x82\xAC"},
       {"utf8 passes", ENC_UTF8, none, 0x20AC, 0, "\xE2\x82\xAC"},
-      {"shiftjis passes", ENC_SHIFTJIS, none, 0x3042, 0, "\xE3\x81\x82"},
+      {"shiftjis byte pair passes", ENC_SHIFTJIS, none, 0x82A0, 0, "\xE8\x8A\xA0"},
+      {"shiftjis katakana byte passes", ENC_SHIFTJIS, none, 0xB1, 0, "\xC2\xB1"},
+      // Characters the output encoding has no byte for would be left out or
+      // written as a different character: they become references.
+      {"shiftjis from a reference", ENC_SHIFTJIS, none, 0x3042, 0, "&#12354;"},
+      {"big5 byte pair passes", ENC_BIG5, none, 0xA4A1, 0, "\xEA\x92\xA1"},
+      {"big5 from a reference", ENC_BIG5, none, 0xE9, 0, "&eacute;"},
+      {"big5 nbsp unquoted", ENC_BIG5, [](Document* d) { optionSetBool(d, OPT_QUOTE_NBSP, false); },
+       0xA0, 0, "&nbsp;"},
+      {"iso2022 marked byte passes", ENC_ISO2022, none, 0xB0, 0, "\xC2\xB0"},
+      {"iso2022 beyond a byte", ENC_ISO2022, none, 0x20AC, 0, "&euro;"},
+      {"raw passes anything", ENC_RAW, none, 0x20AC, 0, "\xE2\x82\xAC"},
+      {"latin0 euro passes", ENC_LATIN0, none, 0x20AC, 0, "\xE2\x82\xAC"},
+      {"latin0 replaced latin1 character", ENC_LATIN0, none, 0xA4, 0, "&curren;"},
+      {"latin0 beyond", ENC_LATIN0, none, 0x141, 0, "&#321;"},
+      {"win1252 beyond", ENC_WIN1252, none, 0x141, 0, "&#321;"},
+      {"win1252 beyond under input-xml", ENC_WIN1252,
+       [](Document* d) { optionSetBool(d, OPT_INPUT_XML, true); }, 0x141, 0, "&#321;"},
+      {"win1252 table character passes", ENC_WIN1252, none, 0x2122, 0, "\xE2\x84\xA2"},
+      {"mac beyond", ENC_MAC, none, 0xFE, 0, "&thorn;"},
+      {"ibm858 euro passes", ENC_IBM858, none, 0x20AC, 0, "\xE2\x82\xAC"},
+      {"ibm858 beyond", ENC_IBM858, none, 0x2122, 0, "&trade;"},
   };
   for (const CharCase& k : cases) {
     PrintFixture f(k.encoding);
