@@ -54,6 +54,16 @@ TEST(PathologicalSize, MillionNestedElementsKeepEveryLevel) {
   EXPECT_EQ(countOf(r.output, "</div>"), depth);
 }
 
+TEST(PathologicalSize, MillionNestedElementsHoldingText) {
+  // Every element end has boundary space to move; looking for an enclosing
+  // pre at each of them must not cost the depth of the tree.
+  Deadline deadline("million nested elements holding text", 300);
+  const size_t depth = 1000000;
+  RunResult r = runPipeline(robust::nestedTextElements(depth), ENC_UTF8, {}, true);
+  expectSane(r);
+  EXPECT_EQ(countOf(r.output, "<div>"), depth);
+}
+
 TEST(PathologicalSize, MillionSiblingElements) {
   Deadline deadline("million sibling elements", 300);
   const size_t count = 1000000;

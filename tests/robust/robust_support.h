@@ -34,6 +34,12 @@ inline std::string nestedElements(size_t depth) {
   return "<body>" + repeat("<div>", depth) + "x" + repeat("</div>", depth) + "</body>";
 }
 
+// Every level holds text with a space at each end, so that every element
+// end has boundary space to move.
+inline std::string nestedTextElements(size_t depth) {
+  return "<body>" + repeat("<div> x ", depth) + repeat("</div>", depth) + "</body>";
+}
+
 inline std::string siblingElements(size_t count) {
   return "<body>" + repeat("<p>x</p>", count) + "</body>";
 }
