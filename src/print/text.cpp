@@ -47,8 +47,8 @@ void appendReference(Document* doc, uint32_t c) {
 // that character. What it cannot carry it would leave out or turn into a
 // different character, so the printer writes a reference instead. Big5 and
 // Shift_JIS values from the input are byte pairs with a lead byte of 128 or
-// more, and ISO-2022 values are bytes; anything else came from a reference
-// in the source and has no byte form there.
+// more, and raw and ISO-2022 values are bytes; anything else came from a
+// reference in the source and has no byte form there.
 bool outputCarries(int encoding, uint32_t c) {
   if (c < 128) return true;
   const auto inTable = [c](const auto& table) {
@@ -72,7 +72,11 @@ bool outputCarries(int encoding, uint32_t c) {
       return c >= 0x8000 && c <= 0xFFFF;
     case ENC_SHIFTJIS:
       return (c >= 161 && c <= 223) || (c >= 0x8000 && c <= 0xFFFF);
+    case ENC_ASCII:
+      return false;
     case ENC_ISO2022:
+    case ENC_RAW:
+    case ENC_LATIN1:
       return c <= 0xFF;
     default:
       return true;
@@ -249,15 +253,11 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
         lineAppend(doc, c);
       }
       return;
-    case ENC_ISO2022:
-    case ENC_SHIFTJIS:
+    default:  // raw, iso2022, shiftjis: byte values go out as they are
       if (outputCarries(encoding, c))
         lineAppend(doc, c);
       else
         appendUncarried(doc, c);
-      return;
-    default:  // raw: every value goes out as it is
-      lineAppend(doc, c);
       return;
   }
 }
