@@ -35,6 +35,11 @@ std::string everyByteInLatin1(size_t rounds) {
 const Family families[] = {
     {"nested elements", "element", {250000, 500000, 1000000}, robust::nestedElements, ENC_UTF8},
     {"nested text elements", "element", {5000, 10000, 20000}, robust::nestedTextElements, ENC_UTF8},
+    {"inlines ended by block",
+     "element",
+     {5000, 10000, 20000},
+     robust::nestedInlinesEndedByBlock,
+     ENC_UTF8},
     {"sibling elements", "element", {250000, 500000, 1000000}, robust::siblingElements, ENC_UTF8},
     {"single text node", "MB", {12u << 20, 25u << 20, 50u << 20}, robust::singleTextNode, ENC_UTF8},
     {"attribute value",

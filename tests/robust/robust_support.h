@@ -40,6 +40,12 @@ inline std::string nestedTextElements(size_t depth) {
   return "<body>" + repeat("<div> x ", depth) + repeat("</div>", depth) + "</body>";
 }
 
+// Nested inline elements holding spaced text, all ended at once by a block
+// start tag that each level in turn has to hand back to its parent.
+inline std::string nestedInlinesEndedByBlock(size_t depth) {
+  return "<body>" + repeat("<span> x ", depth) + "<p>y</p></body>";
+}
+
 inline std::string siblingElements(size_t count) {
   return "<body>" + repeat("<p>x</p>", count) + "</body>";
 }
