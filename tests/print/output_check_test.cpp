@@ -21,9 +21,8 @@ struct Input {
 };
 
 const Input INPUTS[] = {
-    {"strict.html", false},
-    {"transitional.html", false},
-    {"xhtml-strict.html", true},
+    {"strict.html", false}, {"transitional.html", false}, {"xhtml-strict.html", true},
+    {"tables.html", false}, {"lists-forms.html", false},  {"pre-entities.html", true},
 };
 
 fs::path validDir() {
@@ -80,6 +79,13 @@ TEST_P(ValidInput, SecondRunChangesNothing) {
       {"-asxhtml"},
       {"-asxhtml", "--indent", "auto"},
       {"--uppercase-tags", "yes", "--vertical-space", "yes"},
+      {"--indent", "yes", "--indent-attributes", "yes", "--wrap", "40"},
+      {"--wrap", "20", "--break-before-br", "yes"},
+      {"--wrap", "0"},
+      {"-utf8", "--punctuation-wrap", "yes"},
+      {"-latin1", "--numeric-entities", "yes", "--quote-marks", "yes"},
+      {"-asxhtml", "--wrap", "25", "--wrap-script-literals", "yes"},
+      {"-clean"},
   };
   int serial = 0;
   for (const std::vector<std::string>& options : optionSets) {
