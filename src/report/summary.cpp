@@ -194,7 +194,9 @@ void reportCountSummary(Document* doc) {
   const uint32_t limit = static_cast<uint32_t>(optionGetInt(doc, OPT_SHOW_ERRORS));
   bool errorsHidden = errors > limit;
   bool warningsHidden = warnings > 0 && (!optionGetBool(doc, OPT_SHOW_WARNINGS) || limit == 0);
-  if (errorsHidden || warningsHidden)
+  // Warnings that came after the error limit was reached were hidden too.
+  bool limitHidSome = doc->hiddenMessageCount > 0;
+  if (errorsHidden || warningsHidden || limitHidSome)
     printPlain(doc, " Not all warnings/errors were shown.\n\n");
   else
     printPlain(doc, "\n\n");

@@ -66,6 +66,18 @@ TEST(CountSummary, CountsFromRealMessages) {
   EXPECT_EQ(cap.text(), "0 warnings, 7 errors were found! Not all warnings/errors were shown.\n\n");
 }
 
+TEST(CountSummary, WarningsHiddenAfterTheErrorLimitAreOwned) {
+  // Exactly as many errors as the limit: none of them is hidden, but a
+  // warning reported after the last one is, and the count line says so.
+  Capture cap;
+  optionSetInt(&cap.doc, OPT_SHOW_ERRORS, 1);
+  reportPlain(&cap.doc, LEVEL_ERROR, "e");
+  reportPlain(&cap.doc, LEVEL_WARNING, "w");
+  cap.text();
+  reportCountSummary(&cap.doc);
+  EXPECT_EQ(cap.text(), "1 warning, 1 error were found! Not all warnings/errors were shown.\n\n");
+}
+
 TEST(Summaries, QuietSilencesEverythingButTheDoctypeLines) {
   Capture cap;
   optionSetBool(&cap.doc, OPT_QUIET, true);
