@@ -4,7 +4,8 @@
 // the fuzz target and by the tests that replay what it found.
 //
 // Input layout:
-//   byte 0  option profile (see profiles below)
+//   byte 0  option profile (low 6 bits, see profiles below); bit 6 takes
+//           four more option settings from the next eight bytes
 //   byte 1  input encoding (low 7 bits, modulo the encoding count); the
 //           top bit reads the document through a stream instead of memory
 //   byte 2  output encoding (low 7 bits, modulo the encoding count); the
@@ -141,6 +142,30 @@ enum : uint8_t {
   FLAG_GNU_EMACS = 0x80,    // message prefixes in the other format
 };
 
+// Values tried for options picked by the input, given as text so that
+// every setting is one a configuration file could make.
+inline const char* const optionTexts[] = {
+    "0",  "1",          "2",         "3",      "yes",   "no",   "auto", "4",
+    "68", "keep-first", "keep-last", "strict", "loose", "omit", "user", "crlf",
+    "cr", "lf",         "utf8",      "raw",    "x y z", "",     "-1",
+};
+constexpr size_t OPTION_TEXT_COUNT = sizeof(optionTexts) / sizeof(optionTexts[0]);
+
+// Applies (option, value) byte pairs; the file options are left out, since a
+// run must touch no file, and so is char-encoding, which would undo the
+// chosen encodings.
+inline void applyPickedOptions(Document* doc, const uint8_t* pairs, size_t count) {
+  for (size_t i = 0; i + 1 < count * 2; i += 2) {
+    const int id = 1 + pairs[i] % (OPTION_COUNT - 1);
+    if (id == OPT_ERROR_FILE || id == OPT_OUTPUT_FILE || id == OPT_WRITE_BACK ||
+        id == OPT_CHAR_ENCODING || id == OPT_GNU_EMACS_FILE)
+      continue;
+    const OptionDef* def = optionById(id);
+    if (def)
+      optionParseNamed(doc, optionDefName(def), optionTexts[pairs[i + 1] % OPTION_TEXT_COUNT]);
+  }
+}
+
 inline void memoryPutByte(uint32_t byte, void* data) {
   static_cast<std::string*>(data)->push_back(static_cast<char>(byte & 0xFF));
 }
@@ -214,8 +239,10 @@ inline const char* runFuzzInput(const uint8_t* data, size_t size) {
   using namespace fuzz_harness;
   uint8_t head[4] = {0, 0, 0, 0};
   for (size_t i = 0; i < 4 && i < size; ++i) head[i] = data[i];
-  const size_t skip = size < 4 ? size : 4;
-  const Profile& profile = profiles[head[0] % PROFILE_COUNT];
+  const bool pickOptions = head[0] & 0x40;
+  const size_t header = pickOptions ? 12 : 4;
+  const size_t skip = size < header ? size : header;
+  const Profile& profile = profiles[(head[0] & 0x3F) % PROFILE_COUNT];
   const int inEncoding = (head[1] & 0x7F) % ENCODING_COUNT;
   const int outEncoding = (head[2] & 0x7F) % ENCODING_COUNT;
   const bool throughStream = head[1] & 0x80;
@@ -228,6 +255,7 @@ inline const char* runFuzzInput(const uint8_t* data, size_t size) {
     return "cannot open the null device";
   }
   configure(doc, profile, inEncoding, outEncoding, flags);
+  if (pickOptions && size >= header) applyPickedOptions(doc, data + 4, 4);
   const char* problem = nullptr;
   int written = outEncoding;
   std::string out = runPipeline(doc, data + skip, size - skip, throughStream, throughSaveFile,

@@ -52,7 +52,7 @@ TEST(FuzzReplay, EverySeedUnderEveryProfile) {
         SCOPED_TRACE(file.filename().string() + " profile " + std::to_string(profile) + " run " +
                      std::to_string(i));
         std::string input = seed;
-        input[0] = static_cast<char>(profile);
+        input[0] = static_cast<char>((seed[0] & 0x40) | profile);  // keeps picked options
         if (i % 2) input[1] = static_cast<char>(input[1] | 0x80);
         if (i % 3 == 0) input[2] = static_cast<char>(input[2] | 0x80);
         input[3] = static_cast<char>(flagSets[i]);
