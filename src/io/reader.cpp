@@ -26,7 +26,9 @@ struct FileSourceData {
 int fileGetByte(void* data) {
   auto* src = static_cast<FileSourceData*>(data);
   if (src->count > 0) return src->bytes[--src->count];
-  int c = std::fgetc(src->file);
+  // One document is read by one thread at a time, so stdio's per-call
+  // locking buys nothing and costs a fifth of the run.
+  int c = getc_unlocked(src->file);
   return c == EOF ? -1 : c;
 }
 
@@ -46,7 +48,7 @@ void fileUngetByte(int byte, void* data) {
 // Only true once a read has met the end, as the stdio indicator is.
 int fileEndOfInput(void* data) {
   auto* src = static_cast<FileSourceData*>(data);
-  return src->count == 0 && std::feof(src->file);
+  return src->count == 0 && feof_unlocked(src->file);
 }
 
 // ---- Memory source -------------------------------------------------------
@@ -356,7 +358,8 @@ uint32_t readChar(CharReader* r) {
 void ungetChar(uint32_t c, CharReader* r) {
   if (!r || c == END_OF_INPUT) return;
   if (r->pushbackCount + 1 >= r->pushbackCapacity) {
-    r->pushbackCapacity += 1;
+    // Doubling keeps long pushbacks (raw content ends, CDATA) linear.
+    r->pushbackCapacity = r->pushbackCapacity > 0 ? r->pushbackCapacity * 2 : 5;
     r->pushback = static_cast<uint32_t*>(
         memRealloc(r->pushback, sizeof(uint32_t) * size_t(r->pushbackCapacity)));
   }

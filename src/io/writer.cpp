@@ -11,7 +11,7 @@
 namespace {
 
 void filePutByte(uint32_t byte, void* data) {
-  std::fputc(static_cast<int>(byte & 0xFF), static_cast<FILE*>(data));
+  putc_unlocked(static_cast<int>(byte & 0xFF), static_cast<FILE*>(data));
 }
 
 CharWriter stderrWriter;
