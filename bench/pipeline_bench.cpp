@@ -3,7 +3,10 @@
 // several print settings, next to `xmllint --html --format` on the same
 // document. Every run is a child process of its own, so that its peak
 // resident size (from wait4) is its own and the figures compare directly.
-// Two document sizes show whether time and memory grow linearly.
+// Two document sizes show whether time and memory grow linearly. Then
+// documents of extreme shapes (very long lines, deep nesting with
+// indentation, long attribute values and event handlers with wrapping) show
+// that printing time stays proportional to the output size.
 //
 // usage: pipeline_bench [megabytes]     (default 10)
 
@@ -132,6 +135,116 @@ Figures runXmllint(const fs::path& input, const fs::path& output) {
   return f;
 }
 
+// Documents of one extreme shape each, for the printer: its work must stay
+// proportional to what it writes whatever the wrap and indent settings. Each
+// is made at a scale and at twice that scale; the time per output byte
+// should stay about the same.
+std::string repeatWords(size_t bytes, const char* word) {
+  std::string text;
+  while (text.size() < bytes) text += word;
+  return text;
+}
+
+const char* const SHAPE_HEAD =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<title>shape</title>\n";
+
+// One paragraph on one source line.
+std::string longLine(size_t bytes) {
+  return std::string(SHAPE_HEAD) + "<p>" + repeatWords(bytes, "word and ") + "</p>\n";
+}
+
+// One word without any break opportunity.
+std::string longWord(size_t bytes) {
+  return std::string(SHAPE_HEAD) + "<p>" + std::string(bytes, 'x') + "</p>\n";
+}
+
+// Nested blocks, each with a line of text: indentation makes the output grow
+// with the square of the depth, so the depth is the square root of the size.
+std::string deepBlocks(size_t bytes) {
+  size_t depth = 1;
+  while (depth * depth < bytes) ++depth;
+  std::string doc = SHAPE_HEAD;
+  for (size_t i = 0; i < depth; ++i) doc += "<div>text\n";
+  for (size_t i = 0; i < depth; ++i) doc += "</div>";
+  return doc + "\n";
+}
+
+// Nested inline elements, which indentation does not widen.
+std::string deepInline(size_t bytes) {
+  std::string doc = std::string(SHAPE_HEAD) + "<p>";
+  const size_t depth = bytes / 12;
+  for (size_t i = 0; i < depth; ++i) doc += "<b>x ";
+  for (size_t i = 0; i < depth; ++i) doc += "</b>";
+  return doc + "</p>\n";
+}
+
+// Elements with very long attribute values full of spaces.
+std::string longAttributes(size_t bytes) {
+  std::string doc = std::string(SHAPE_HEAD) + "<p>";
+  const std::string value = repeatWords(64 * 1024, "value word ");
+  while (doc.size() < bytes)
+    doc +=
+        "<a href=\"#x\" title=\"" + value + "\" class=\"" + value.substr(0, 4096) + "\">link</a>\n";
+  return doc + "</p>\n";
+}
+
+// Event handlers whose script string literals are long.
+std::string longHandlers(size_t bytes) {
+  std::string doc = std::string(SHAPE_HEAD) + "<p>";
+  const std::string literal = repeatWords(64 * 1024, "a b ");
+  while (doc.size() < bytes)
+    doc += "<a href=\"#x\" onclick=\"show('" + literal + "', 'and " + literal.substr(0, 512) +
+           "')\">link</a>\n";
+  return doc + "</p>\n";
+}
+
+struct Shape {
+  const char* label;
+  std::string (*make)(size_t bytes);
+  std::vector<std::pair<OptionId, int>> options;
+};
+
+const Shape SHAPES[] = {
+    {"long line, wrap 68", longLine, {}},
+    {"long line, wrap 20, indent", longLine, {{OPT_WRAP, 20}, {OPT_INDENT, AUTOBOOL_YES}}},
+    {"long line, no wrapping", longLine, {{OPT_WRAP, 0}}},
+    {"long word, wrap 68", longWord, {}},
+    {"deep blocks, indent yes", deepBlocks, {{OPT_INDENT, AUTOBOOL_YES}}},
+    {"deep blocks, indent auto", deepBlocks, {{OPT_INDENT, AUTOBOOL_AUTO}}},
+    {"deep inline, indent yes", deepInline, {{OPT_INDENT, AUTOBOOL_YES}}},
+    {"long attributes, wrapped", longAttributes, {{OPT_WRAP_ATTRIBUTES, 1}}},
+    {"long attributes, indented",
+     longAttributes,
+     {{OPT_WRAP_ATTRIBUTES, 1}, {OPT_INDENT_ATTRIBUTES, 1}, {OPT_INDENT, AUTOBOOL_YES}}},
+    {"long handlers, literals", longHandlers, {{OPT_WRAP_SCRIPT_LITERALS, 1}, {OPT_WRAP, 40}}},
+};
+
+void printShapeRow(const char* label, double scaleMb, const Figures& f) {
+  if (!f.ok) {
+    std::printf("%-30s %6.2f %8s\n", label, scaleMb, "failed");
+    return;
+  }
+  const double outMb = f.outBytes / double(1 << 20);
+  std::printf("%-30s %6.2f %8.2f %10.1f %10.2f %12.1f\n", label, scaleMb, f.seconds, f.peakMb,
+              outMb, f.outBytes ? f.seconds * 1e9 / f.outBytes : 0.0);
+}
+
+void runShapes(const fs::path& dir, double megabytes) {
+  std::printf("\n%-30s %6s %8s %10s %10s %12s\n", "shape", "in MB", "seconds", "peak MB",
+              "output MB", "ns/out byte");
+  for (const Shape& shape : SHAPES) {
+    for (const double size : {megabytes / 2, megabytes}) {
+      const std::string text = shape.make(static_cast<size_t>(size * (1 << 20)));
+      const fs::path input = dir / "shape.html";
+      std::ofstream(input, std::ios::binary) << text;
+      const Setting setting{shape.label, shape.options};
+      printShapeRow(shape.label, text.size() / double(1 << 20),
+                    runPipeline(input, dir / "shape-out.html", setting));
+    }
+  }
+}
+
 void printRow(const char* label, double inputMb, const Figures& f) {
   if (!f.ok) {
     std::printf("%-26s %8s\n", label, "failed");
@@ -166,6 +279,7 @@ int main(int argc, char** argv) {
     else
       std::printf("%-26s %8s\n", "xmllint --html --format", "unavailable");
   }
+  runShapes(dir, megabytes / 2);
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;
