@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clean/clean.h"
+#include "lexer/scanner.h"
 #include "lexer/tree.h"
 #include "print/print_support.h"
 
@@ -76,6 +77,30 @@ TEST(PrePasses, TypographyBecomesAsciiUnderBareOrCleanWithAsciiChars) {
     PrintFixture f;
     EXPECT_EQ(bodyOf(f.run(input, options({{OPT_CLEAN, 1}}))), "<p>" + text + "</p>\n");
   }
+}
+
+TEST(PrePasses, RewritingTextNeverSpillsIntoTheNextNode) {
+  // A malformed sequence decodes to U+FFFD, whose UTF-8 form is longer than
+  // the stray byte: written back as such it would run over the text that
+  // follows in the buffer. It stays as it is, and the neighbour is intact.
+  PrintFixture f;
+  f.parse(std::string(DOCTYPE) + "<title>t</title><p>ab\xE2\x80\x93<b>cd</b></p>", options({}));
+  DocNode* p = locateBody(f.doc)->firstChild;
+  ASSERT_NE(p, nullptr);
+  DocNode* text = p->firstChild;
+  ASSERT_EQ(text->kind, NODE_TEXT);
+  char* buffer = f.doc->scanner->textBuffer;
+  buffer[text->textStart] = '\xFF';
+  buffer[text->textStart + 1] = '\xC3';
+  const DocNode* neighbour = text->next->firstChild;
+  const std::string before(buffer + neighbour->textStart,
+                           neighbour->textEnd - neighbour->textStart);
+
+  asciiTypography(f.doc, &f.doc->root);
+  nbspToSpace(f.doc, &f.doc->root);
+  EXPECT_EQ(std::string(buffer + text->textStart, text->textEnd - text->textStart), "\xFF\xC3-");
+  EXPECT_EQ(std::string(buffer + neighbour->textStart, neighbour->textEnd - neighbour->textStart),
+            before);
 }
 
 TEST(PrePasses, CleanDropsFontElementsAndTurnsWbrIntoSpaces) {
