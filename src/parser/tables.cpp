@@ -8,22 +8,18 @@
 
 namespace {
 
-bool isStartTag(const DocNode* token) {
-  return isStartOrEmptyTag(token);
-}
-
 bool isStartOf(const DocNode* token, int id) {
-  return isStartTag(token) && hasId(token, id);
+  return isStartOrEmptyTag(token) && hasId(token, id);
 }
 
 // Block and inline tokens (and text) cannot stand in a table's structure;
 // they are the ones moved before the table.
 bool isFlowToken(const DocNode* token) {
-  return isText(token) || (isStartTag(token) && hasModel(token, MODEL_BLOCK | MODEL_INLINE));
+  return isText(token) || (isStartOrEmptyTag(token) && hasModel(token, MODEL_BLOCK | MODEL_INLINE));
 }
 
 bool isHeadOnlyStart(const DocNode* token) {
-  return isStartTag(token) && hasModel(token, MODEL_HEAD);
+  return isStartOrEmptyTag(token) && hasModel(token, MODEL_HEAD);
 }
 
 // A form end tag where nothing can close it: remembered for the summary,
@@ -461,7 +457,7 @@ void parseTextOnlyContent(Document* doc, DocNode* element, int /*mode*/) {
       continue;
     }
     // e. Markup inside the text is dropped.
-    if ((isStartTag(token) || isEndTag(token)) && hasModel(token, MODEL_INLINE) &&
+    if ((isStartOrEmptyTag(token) || isEndTag(token)) && hasModel(token, MODEL_INLINE) &&
         !hasModel(token, MODEL_FIELD)) {
       discardToken(doc, element, token);
       continue;

@@ -310,6 +310,27 @@ TEST(TextOnlyContent, TextAreasKeepTheirWhiteSpace) {
       << block.allMessages();
 }
 
+// A body nested in noframes inside a cell takes every end tag that reaches
+// it: the routines inside must not hand one back to the table beyond it, or
+// the body and the containers it infers would pass it round for ever.
+TEST(TableContent, BodiesNestedInCellsKeepTheirTokens) {
+  const char* inputs[] = {
+      "<table><tr><td><noframes><body></tr>x</td></table>y",
+      "<table><tr><td><noframes><body><table><tr></td></tr>x</table>y",
+      "<table><tbody><tr><td><noframes><body><table><tbody></li></tbody>x</table>y",
+      "<ul><li><noframes><body><table><caption></li>x</table>y",
+      "<dl><dd><noframes><body><pre></dd>x</pre>y",
+      "<table><tr><td><noframes><body><select><option></td></select>x</td></table>y",
+  };
+  for (const char* input : inputs) {
+    ParsedDocument parsed(withPreamble(input));
+    EXPECT_TRUE(checkTreeIntegrity(&parsed.doc->root)) << input;
+    const std::string tree = parsed.tree();
+    EXPECT_NE(tree.find("\"x\""), std::string::npos) << input << ": " << tree;
+    EXPECT_NE(tree.find("\"y\""), std::string::npos) << input << ": " << tree;
+  }
+}
+
 // ---- Size and depth ----------------------------------------------------
 
 struct Shape {
