@@ -5,6 +5,25 @@
 
 struct Document;
 struct DocNode;
+struct NodeAttr;
+
+// One CSS declaration of a list kept in ascending order of name, with at
+// most one entry per name.
+struct StyleProperty {
+  char* name;   // owned
+  char* value;  // owned; null when the declaration had none
+  StyleProperty* next;
+};
+
+// Adds the declarations of `text` ("name: value; ...") to the list; a name
+// already present keeps its value. Returns the new list head.
+StyleProperty* parseStyleProperties(StyleProperty* list, const char* text);
+// "name: value; name: value", newly allocated.
+char* printStyleProperties(const StyleProperty* list);
+void freeStyleProperties(StyleProperty* list);
+// The generated class for these declarations on this element name, made on
+// first use; the text is owned by the Scanner's rule list.
+const char* styleClassFor(Document* doc, const char* element, const char* text);
 
 // Presentation-to-style conversion.
 void nestedEmphasis(Document* doc, DocNode* node);

@@ -6,8 +6,6 @@ void listToBlockquote(Document*, DocNode*) {}
 void blockquoteToDiv(Document*, DocNode*) {}
 void emphasisToLogical(Document*, DocNode*) {}
 void cleanDocument(Document*) {}
-void addStyleProperty(Document*, DocNode*, const char*) {}
-void addStyleClass(Document*, DocNode*, const char*) {}
 
 bool isWord2000(Document*) {
   return false;
