@@ -133,7 +133,9 @@ void parseHtmlContent(Document* doc, DocNode* html, int mode) {
       relocateToHead(doc, html, token);
       continue;
     }
-    if (frameset && token->kind == NODE_START && hasId(token, TAG_FRAME)) {
+    // A frame written as an empty-element tag is a start tag too: handed to
+    // the noframes, it would only come back here, again and again.
+    if (frameset && isStartOrEmptyTag(token) && hasId(token, TAG_FRAME)) {
       discardToken(doc, html, token);
       continue;
     }

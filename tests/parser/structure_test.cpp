@@ -140,6 +140,23 @@ TEST(Frames, BodyAfterFramesetDependsOnAccessibilityChecks) {
   EXPECT_EQ(checked.tree(), "!DOCTYPE html*(head*(title(\"t\")) frameset(frame) body(p(\"x\")))");
 }
 
+TEST(Frames, FrameTagsAfterTheFramesetAreDropped) {
+  // Each stray frame, in either form, is dropped once, and the text around
+  // it still reaches the noframes.
+  const std::string frameset =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"><title>t</title>\n";
+  for (const char* frame : {"<frame/>", "<frame>"}) {
+    ParsedDocument parsed(frameset + "<frameset><frame></frameset>x" + frame + "y");
+    EXPECT_EQ(parsed.tree(),
+              "!DOCTYPE html*(head*(title(\"t\")) frameset(frame noframes*(body*(\"x\") "
+              "body*(\"y\"))))")
+        << frame;
+    EXPECT_TRUE(parsed.hasMessage("line 2 column 30 - Warning: discarding unexpected <frame>"))
+        << frame << "\n"
+        << parsed.allMessages();
+  }
+}
+
 TEST(Frames, StrayFrameInTheBodyKeepsTheRestOfTheDocument) {
   ParsedDocument parsed(withPreamble("<p>a</p><frame src=\"x\"><p>b</p>"));
   EXPECT_EQ(parsed.body(), "p(\"a\") p(\"b\")");
