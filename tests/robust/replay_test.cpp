@@ -10,6 +10,7 @@
 
 #include "robust/fuzz_harness.h"
 #include "robust/process_support.h"
+#include "robust/robust_support.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST(FuzzReplay, EveryReproducerRunsClean) {
   // Each file is a fuzz input as found: option bytes first, then the document.
   for (const fs::path& file : filesIn(fs::path(VEMO_TEST_DIR) / "reproducers")) {
     SCOPED_TRACE(file.filename().string());
+    robust::Deadline deadline("fuzz reproducer", 60);  // some were endless loops
     const char* problem = replay(robust::readWholeFile(file));
     EXPECT_EQ(problem, nullptr) << problem;
   }
