@@ -36,6 +36,25 @@ void cleanDocument(Document* doc);
 void addStyleProperty(Document* doc, DocNode* element, const char* text);
 void addStyleClass(Document* doc, DocNode* element, const char* text);
 
+// Tree utilities shared by the clean-up passes.
+void retagElement(DocNode* node, int tagId);
+// The node's first child is freed and its children take its place.
+void stripOnlyChild(Document* doc, DocNode* node);
+// The element leaves the tree and its children take its place; `next`
+// receives the first of them, or the element's following sibling.
+void discardContainer(Document* doc, DocNode* element, DocNode** next);
+void mergeClasses(Document* doc, DocNode* child, DocNode* parent);
+void mergeStyles(Document* doc, DocNode* child, DocNode* parent);
+// Moves the child's attributes other than style and class to the parent;
+// false, moving nothing, when both have an id.
+bool copyAttributes(Document* doc, DocNode* child, DocNode* parent);
+void addFontStyles(Document* doc, NodeAttr* list, DocNode* element);
+const char* fontSizeName(const char* value);
+DocNode* cleanTree(Document* doc, DocNode* node);
+DocNode* cleanNode(Document* doc, DocNode* node);
+void styleToClass(Document* doc, DocNode* element);
+void createStyleElement(Document* doc);
+
 // Word 2000 cleanup.
 bool isWord2000(Document* doc);
 void dropWordSections(Document* doc, DocNode* node);

@@ -107,4 +107,268 @@ TEST(StyleUtilities, ClassesAreSharedPerElementAndDeclarations) {
   EXPECT_STREQ(f.doc->scanner->styleList->className, "k4");
 }
 
+const char* const DOCTYPE = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
+
+std::string between(const std::string& out, const std::string& open, const std::string& close) {
+  const size_t start = out.find(open);
+  if (start == std::string::npos) return "<none>";
+  const size_t end = out.find(close, start + open.size());
+  if (end == std::string::npos) return "<unclosed>";
+  return out.substr(start + open.size(), end - start - open.size());
+}
+
+std::string bodyOf(const std::string& out) {
+  return between(out, "<body>\n", "</body>");
+}
+
+std::string styleOf(const std::string& out) {
+  return between(out, "<style type=\"text/css\">\n", "</style>");
+}
+
+auto options(std::vector<std::pair<OptionId, int>> values, const char* prefix = nullptr) {
+  return [values, prefix](Document* doc) {
+    optionSetBool(doc, OPT_VEMO_MARK, false);
+    optionSetInt(doc, OPT_INPUT_ENCODING, ENC_UTF8);
+    optionSetInt(doc, OPT_OUTPUT_ENCODING, ENC_UTF8);
+    optionSetInt(doc, OPT_WRAP, 0);
+    if (prefix) optionSetString(doc, OPT_CSS_PREFIX, prefix);
+    for (const auto& [id, value] : values) optionSetInt(doc, id, value);
+  };
+}
+
+struct CleanCase {
+  const char* what;
+  std::vector<std::pair<OptionId, int>> settings;
+  const char* body;      // after <title>
+  const char* expected;  // printed body
+  const char* style;     // text of the generated style element, or "<none>"
+};
+
+void runCleanCases(const std::vector<CleanCase>& cases) {
+  for (const CleanCase& c : cases) {
+    PrintFixture f;
+    const std::string out =
+        f.run(std::string(DOCTYPE) + "<title>t</title>" + c.body, options(c.settings));
+    EXPECT_EQ(bodyOf(out), c.expected) << c.what << "\n" << out;
+    EXPECT_EQ(styleOf(out), c.style) << c.what << "\n" << out;
+    EXPECT_TRUE(checkTreeIntegrity(&f.doc->root)) << c.what;
+  }
+}
+
+TEST(PresentationPasses, RunWhateverCleanSays) {
+  runCleanCases({
+      {"a list holding only an inferred item indents",
+       {},
+       "<ul>text</ul>",
+       "<div style=\"margin-left: 2em\">text</div>\n",
+       "<none>"},
+      {"a written item keeps the list",
+       {},
+       "<ul><li>a</li></ul>",
+       "<ul>\n<li>a</li>\n</ul>\n",
+       "<none>"},
+      {"indents nest into one margin",
+       {},
+       "<ul><ul><ul>text</ul></ul></ul>",
+       "<div style=\"margin-left: 6em\">text</div>\n",
+       "<none>"},
+      {"under clean the margin becomes a class",
+       {{OPT_CLEAN, 1}},
+       "<ul>text</ul>",
+       "<div class=\"c1\">text</div>\n",
+       " div.c1 {margin-left: 2em}\n"},
+      {"logical emphasis",
+       {{OPT_LOGICAL_EMPHASIS, 1}},
+       "<p><b>a</b><i>b</i></p>",
+       "<p><strong>a</strong><em>b</em></p>\n",
+       "<none>"},
+  });
+}
+
+// The subtree as name(children...) with text in quotes.
+std::string shape(Document* doc, const DocNode* node) {
+  if (node->kind == NODE_TEXT)
+    return "\"" +
+           std::string(doc->scanner->textBuffer + node->textStart,
+                       node->textEnd - node->textStart) +
+           "\"";
+  std::string text = node->tagName ? node->tagName : "?";
+  if (!node->firstChild) return text;
+  text += "(";
+  for (const DocNode* c = node->firstChild; c; c = c->next)
+    text += (c == node->firstChild ? "" : " ") + shape(doc, c);
+  return text + ")";
+}
+
+TEST(PresentationPasses, EmphasisDirectlyInTheSameEmphasisGoes) {
+  // The parser already folds written nesting, so the trees are shaped here.
+  struct Case {
+    int retag;
+    const char* expected;
+  } cases[] = {{TAG_B, "p(b(\"a\" i(\"x\") \"b\"))"},
+               {TAG_I, "p(b(\"a\" i(\"x\") \"b\"))"},
+               {TAG_EM, "p(b(\"a\" em(i(\"x\")) \"b\"))"}};
+  for (const Case& c : cases) {
+    PrintFixture f;
+    f.parse(std::string(DOCTYPE) + "<title>t</title><p><b>a<span><i>x</i></span>b</b></p>",
+            options({}));
+    DocNode* span = findElement(f.doc, TAG_SPAN);
+    ASSERT_NE(span, nullptr);
+    DocNode* p = span->parent->parent;
+    retagElement(span, c.retag);
+    // With the span made an i, the written i sits directly in an i.
+    nestedEmphasis(f.doc, &f.doc->root);
+    EXPECT_EQ(shape(f.doc, p), c.expected) << c.retag;
+    EXPECT_TRUE(checkTreeIntegrity(&f.doc->root));
+  }
+}
+
+TEST(PresentationPasses, CleanTurnsPresentationIntoClasses) {
+  runCleanCases({
+      {"center",
+       {{OPT_CLEAN, 1}},
+       "<center>a</center>",
+       "<div class=\"c1\">a</div>\n",
+       " div.c1 {text-align: center}\n"},
+      {"font size 6 alone in p makes a heading",
+       {{OPT_CLEAN, 1}},
+       "<p><font size=6>a</font></p>",
+       "<h1>a</h1>\n",
+       "<none>"},
+      {"relative font size in p",
+       {{OPT_CLEAN, 1}},
+       "<p><font size=\"+1\">a</font></p>",
+       "<p class=\"c1\">a</p>\n",
+       " p.c1 {font-size: 120%}\n"},
+      {"equal alignment shares a class per element name",
+       {{OPT_CLEAN, 1}},
+       "<p align=LEFT>a</p><p align=left>b</p><div align=left>c</div>",
+       "<p class=\"c1\">a</p>\n<p class=\"c1\">b</p>\n<div class=\"c2\">c</div>\n",
+       " div.c2 {text-align: left}\n p.c1 {text-align: left}\n"},
+      {"class and style combine",
+       {{OPT_CLEAN, 1}},
+       "<p class=x style=\"color: red\">a</p>",
+       "<p class=\"x c1\">a</p>\n",
+       " p.c1 {color: red}\n"},
+      {"font among other content becomes a span",
+       {{OPT_CLEAN, 1}},
+       "<p>a<font color=red face=Arial size=7>b</font></p>",
+       "<p>a<span class=\"c1\">b</span></p>\n",
+       " span.c1 {color: red; font-family: Arial; font-size: larger}\n"},
+      {"lone b in a block",
+       {{OPT_CLEAN, 1}},
+       "<p><b class=k>a</b></p>",
+       "<p class=\"k c1\">a</p>\n",
+       " p.c1 {font-weight: bold}\n"},
+      {"a list in a lone item of a list is lifted into the previous list",
+       {{OPT_CLEAN, 1}},
+       "<ul><li>a</li></ul><ul><li><ul><li>b</li></ul></li></ul><p>c</p>",
+       "<ul>\n<li>a\n<ul>\n<li>b</li>\n</ul>\n</li>\n</ul>\n<p>c</p>\n",
+       "<none>"},
+  });
+}
+
+TEST(PresentationPasses, BodyColoursBecomeRules) {
+  PrintFixture f;
+  const std::string out = f.run(std::string(DOCTYPE) +
+                                    "<title>t</title><body bgcolor=red link=blue text=black>"
+                                    "<p>a</p></body>",
+                                options({{OPT_CLEAN, 1}}));
+  EXPECT_EQ(styleOf(out),
+            " body {\n  background-color: red;\n  color: black;\n }\n :link { color: blue }\n");
+  EXPECT_NE(out.find("<body>\n"), std::string::npos) << out;
+  EXPECT_TRUE(f.doc->layoutFindings & 0x10);
+}
+
+TEST(PresentationPasses, CssPrefixNamesTheClasses) {
+  PrintFixture f;
+  const std::string out = f.run(std::string(DOCTYPE) + "<title>t</title><center>a</center>",
+                                options({{OPT_CLEAN, 1}}, "x-"));
+  EXPECT_EQ(bodyOf(out), "<div class=\"x-1\">a</div>\n");
+  EXPECT_EQ(styleOf(out), " div.x-1 {text-align: center}\n");
+}
+
+TEST(PresentationPasses, DropFontTagsWithoutClean) {
+  runCleanCases({
+      {"center goes, a break follows its content",
+       {{OPT_DROP_FONT_TAGS, 1}},
+       "<center>a</center><p>b</p>",
+       "a<br>\n<p>b</p>\n",
+       "<none>"},
+      {"font goes, nested too",
+       {{OPT_DROP_FONT_TAGS, 1}},
+       "<p>x<font color=red>a<font size=2>b</font>c</font></p>",
+       "<p>xabc</p>\n",
+       "<none>"},
+  });
+}
+
+TEST(PresentationPasses, MergeDivs) {
+  const char* input = "<div class=a><div id=x class=b>t</div></div>";
+  const char* both = "<div id=y><div id=x>t</div></div>";
+  runCleanCases({
+      {"no",
+       {{OPT_CLEAN, 1}, {OPT_MERGE_DIVS, AUTOBOOL_NO}},
+       input,
+       "<div class=\"a\">\n<div id=\"x\" class=\"b\">t</div>\n</div>\n",
+       "<none>"},
+      {"yes drops the inner attributes",
+       {{OPT_CLEAN, 1}, {OPT_MERGE_DIVS, AUTOBOOL_YES}},
+       input,
+       "<div class=\"a b\">t</div>\n",
+       "<none>"},
+      {"auto moves them",
+       {{OPT_CLEAN, 1}, {OPT_MERGE_DIVS, AUTOBOOL_AUTO}},
+       input,
+       "<div class=\"a b\" id=\"x\">t</div>\n",
+       "<none>"},
+      {"auto keeps two ids apart",
+       {{OPT_CLEAN, 1}, {OPT_MERGE_DIVS, AUTOBOOL_AUTO}},
+       both,
+       "<div id=\"y\">\n<div id=\"x\">t</div>\n</div>\n",
+       "<none>"},
+      {"yes merges despite two ids",
+       {{OPT_CLEAN, 1}, {OPT_MERGE_DIVS, AUTOBOOL_YES}},
+       both,
+       "<div id=\"y\">t</div>\n",
+       "<none>"},
+  });
+}
+
+TEST(PresentationPasses, CleanWithIndent) {
+  PrintFixture f;
+  const std::string out = f.run(
+      std::string(DOCTYPE) + "<title>t</title><center><p><font size=\"-1\">a</font></p></center>",
+      options({{OPT_CLEAN, 1}, {OPT_INDENT, AUTOBOOL_YES}}));
+  EXPECT_EQ(bodyOf(out),
+            "    <div class=\"c2\">\n      <p class=\"c1\">\n        a\n      </p>\n    </div>\n  ")
+      << out;
+  EXPECT_EQ(styleOf(out), " div.c2 {text-align: center}\n p.c1 {font-size: 80%}\n") << out;
+}
+
+TEST(PresentationPasses, DeepNestingIsWalkedWithoutRecursion) {
+  // Nested aligned divs merge level by level into one.
+  constexpr int DEPTH = 200000;
+  std::string input = std::string(DOCTYPE) + "<title>t</title>";
+  for (int i = 0; i < DEPTH; ++i) input += "<div align=center>";
+  input += "<p><font color=red>x</font></p>";
+  PrintFixture f;
+  const std::string out = f.run(input, options({{OPT_CLEAN, 1}, {OPT_QUIET, 1}}));
+  EXPECT_EQ(bodyOf(out), "<div class=\"c2\">\n<p class=\"c1\">x</p>\n</div>\n");
+  EXPECT_EQ(styleOf(out), " div.c2 {text-align: center}\n p.c1 {color: red}\n");
+}
+
+TEST(FontSizes, MapToPercentages) {
+  struct Case {
+    const char* value;
+    const char* name;
+  } cases[] = {{"", nullptr},   {"0", "60%"},      {"3", nullptr},   {"6x", "200%"},
+               {"7", "larger"}, {"+2", "144%"},    {"+9", "larger"}, {"-1", "80%"},
+               {"-6", "26%"},   {"-x", "smaller"}, {"x0", "100%"}};
+  for (const Case& c : cases) {
+    const char* got = fontSizeName(c.value);
+    EXPECT_STREQ(got, c.name) << "'" << c.value << "'";
+  }
+}
+
 }  // namespace
