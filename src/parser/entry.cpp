@@ -100,6 +100,8 @@ void parseLeftovers(Document* doc) {
     }
     refused = token;
     pushBackToken(doc);
+    OpenElementScope openHtml(body->parent);
+    OpenElementScope openBody(body);
     parseBodyContent(doc, body, LEX_SKIP_SPACE);
   }
 }
@@ -115,6 +117,15 @@ void reportMissingDoctype(Document* doc) {
 bool isXhtmlNamespace(const DocNode* html) {
   NodeAttr* xmlns = findAttributeById(html, ATTR_XMLNS);
   return xmlns && xmlns->value && strCompareNoCase(xmlns->value, kXhtmlNamespace) == 0;
+}
+
+void parseDocumentElement(Document* doc, DocNode* html) {
+  OpenPathScope path(doc);
+  {
+    OpenElementScope open(html);
+    parseHtmlContent(doc, html, LEX_SKIP_SPACE);
+  }
+  parseLeftovers(doc);
 }
 
 void buildHtmlTreeNow(void* arg) {
@@ -166,8 +177,7 @@ void buildHtmlTreeNow(void* arg) {
     }
     if (!locateDoctype(doc)) reportMissingDoctype(doc);
     appendChild(root, html);
-    parseHtmlContent(doc, html, LEX_SKIP_SPACE);
-    parseLeftovers(doc);
+    parseDocumentElement(doc, html);
     break;
   }
 
@@ -176,8 +186,7 @@ void buildHtmlTreeNow(void* arg) {
     if (!locateDoctype(doc)) reportMissingDoctype(doc);
     DocNode* html = newInferredElement(doc, TAG_HTML);
     appendChild(root, html);
-    parseHtmlContent(doc, html, LEX_SKIP_SPACE);
-    parseLeftovers(doc);
+    parseDocumentElement(doc, html);
   }
 
   DocNode* head = locateHead(doc);

@@ -27,12 +27,122 @@ void discardToken(Document* doc, DocNode* element, DocNode* token) {
   freeToken(doc, token);
 }
 
+namespace {
+
+thread_local OpenPath* activePath = nullptr;
+
+DocNode* expectedParent(const OpenPath* path, size_t k) {
+  return k == 0 ? path->root : path->frames[k - 1].element;
+}
+
+bool isBuiltinDef(const ElementDef* def) {
+  return def->id > 0 && def->id < TAG_COUNT && tagDefById(def->id) == def;
+}
+
+void countDef(OpenPath* path, const ElementDef* def, int step) {
+  if (def->id > 0 && def->id < TAG_COUNT) path->idCount[def->id] += step;
+  if (isBuiltinDef(def))
+    path->builtinCount[def->id] += step;
+  else if ((path->otherDefs[def] += step) == 0)
+    path->otherDefs.erase(def);
+  if (def->parse == parsePreContent) path->preCount += step;
+}
+
+// The innermost running element, when it is `node` and the counts describe
+// its ancestors. Besides the links checked when each element started, the
+// node's own link and its parent's are checked again here, since routines
+// move and wrap the element they are running.
+const OpenFrame* openTopFor(const DocNode* node) {
+  OpenPath* path = activePath;
+  if (!path || path->frames.empty() || !node) return nullptr;
+  const size_t k = path->frames.size() - 1;
+  const OpenFrame& top = path->frames[k];
+  if (top.element != node || !top.intact || node->elemDef != top.def) return nullptr;
+  const DocNode* up = expectedParent(path, k);
+  if (node->parent != up) return nullptr;
+  if (k > 0 && up->parent != expectedParent(path, k - 1)) return nullptr;
+  return &top;
+}
+
+uint32_t countOf(const OpenPath* path, const ElementDef* def) {
+  if (isBuiltinDef(def)) return path->builtinCount[def->id];
+  auto it = path->otherDefs.find(def);
+  return it == path->otherDefs.end() ? 0 : it->second;
+}
+
+// A running element (the innermost or the one around it) changed definition.
+void openElementRetyped(DocNode* node, const ElementDef* before) {
+  OpenPath* path = activePath;
+  if (!path || !node->elemDef || node->elemDef == before) return;
+  const size_t n = path->frames.size();
+  for (size_t k = n; k > 0 && k + 2 > n; --k) {
+    OpenFrame& f = path->frames[k - 1];
+    if (f.element != node || f.def != before) continue;
+    countDef(path, before, -1);
+    f.def = node->elemDef;
+    countDef(path, f.def, +1);
+    return;
+  }
+}
+
+}  // namespace
+
+OpenPathScope::OpenPathScope(Document* doc) : saved_(activePath) {
+  path_.root = &doc->root;
+  path_.idCount.assign(TAG_COUNT, 0);
+  path_.builtinCount.assign(TAG_COUNT, 0);
+  activePath = &path_;
+}
+
+OpenPathScope::~OpenPathScope() {
+  activePath = saved_;
+}
+
+OpenElementScope::OpenElementScope(DocNode* element) : pushed_(false) {
+  OpenPath* path = activePath;
+  if (!path || !element || !element->elemDef) return;
+  bool intact;
+  const size_t n = path->frames.size();
+  if (n == 0) {
+    intact = element->parent == path->root;
+  } else {
+    const OpenFrame& top = path->frames[n - 1];
+    intact = top.intact && element->parent == top.element &&
+             top.element->parent == expectedParent(path, n - 1) && top.element->elemDef == top.def;
+  }
+  path->frames.push_back(OpenFrame{element, element->elemDef, intact});
+  countDef(path, element->elemDef, +1);
+  pushed_ = true;
+}
+
+OpenElementScope::~OpenElementScope() {
+  if (!pushed_) return;
+  OpenPath* path = activePath;
+  countDef(path, path->frames.back().def, -1);
+  path->frames.pop_back();
+}
+
+void openElementReplaced(DocNode* old, DocNode* now) {
+  OpenPath* path = activePath;
+  if (!path || path->frames.empty()) return;
+  const size_t k = path->frames.size() - 1;
+  OpenFrame& top = path->frames[k];
+  if (top.element != old || !now->elemDef) return;
+  countDef(path, top.def, -1);
+  top.element = now;
+  top.def = now->elemDef;
+  countDef(path, top.def, +1);
+  top.intact = (k == 0 || path->frames[k - 1].intact) && now->parent == expectedParent(path, k);
+}
+
 void retypeNode(DocNode* node, int tagId, int kind) {
   const ElementDef* def = tagDefById(tagId);
+  const ElementDef* before = node->elemDef;
   node->elemDef = def;
   node->kind = kind;
   memFree(node->tagName);
   node->tagName = strDuplicate(def->name);
+  if (before) openElementRetyped(node, before);
 }
 
 void runParseRoutine(Document* doc, DocNode* element, int mode) {
@@ -44,6 +154,7 @@ void runParseRoutine(Document* doc, DocNode* element, int mode) {
     reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
     return;
   }
+  OpenElementScope open(element);
   def->parse(doc, element, mode);
 }
 
@@ -60,14 +171,34 @@ void parseElementContent(DocNode* element, Document* doc, int mode) {
 }
 
 bool isInsidePreformatted(const DocNode* node) {
+  if (openTopFor(node)) {
+    const uint32_t self = parsedBy(node, parsePreContent) ? 1 : 0;
+    return activePath->preCount > self;
+  }
   for (const DocNode* p = node ? node->parent : nullptr; p; p = p->parent)
     if (parsedBy(p, parsePreContent)) return true;
   return false;
 }
 
 bool hasAncestorWithId(const DocNode* node, int tagId) {
+  if (tagId <= 0) return false;
+  if (tagId < TAG_COUNT && openTopFor(node)) {
+    const uint32_t self = hasId(node, tagId) ? 1 : 0;
+    return activePath->idCount[tagId] > self;
+  }
   for (const DocNode* p = node ? node->parent : nullptr; p; p = p->parent)
     if (hasId(p, tagId)) return true;
+  return false;
+}
+
+bool hasAncestorWithDef(const DocNode* node, const ElementDef* def) {
+  if (!def) return false;
+  if (openTopFor(node)) {
+    const uint32_t self = node->elemDef == def ? 1 : 0;
+    return countOf(activePath, def) > self;
+  }
+  for (const DocNode* p = node ? node->parent : nullptr; p; p = p->parent)
+    if (p->elemDef == def) return true;
   return false;
 }
 
@@ -187,12 +318,14 @@ void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool 
   else
     reportReplacement(doc, node, shown, MSG_REPLACING_ELEMENT);
   releaseNodes(doc, shown);
+  const ElementDef* before = node->elemDef;
   node->formerDef = node->elemDef;
   node->elemDef = def;
   node->kind = NODE_START;
   node->implicit = 1;
   memFree(node->tagName);
   node->tagName = strDuplicate(def->name);
+  if (before) openElementRetyped(node, before);
 }
 
 void relocateToHead(Document* doc, DocNode* element, DocNode* token) {

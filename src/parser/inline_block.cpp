@@ -15,12 +15,9 @@ bool isOneOf(const DocNode* node, std::initializer_list<int> ids) {
   return false;
 }
 
-// Nearest ancestor whose definition is the token's.
+// Some ancestor's definition is the token's.
 bool ancestorHasDef(const DocNode* element, const DocNode* token) {
-  if (!token->elemDef) return false;
-  for (const DocNode* p = element->parent; p; p = p->parent)
-    if (p->elemDef == token->elemDef) return true;
-  return false;
+  return hasAncestorWithDef(element, token->elemDef);
 }
 
 bool elementOrAncestorHasId(const DocNode* element, int id) {
@@ -224,6 +221,7 @@ void parseInlineContent(Document* doc, DocNode* element, int mode) {
         if (mode != LEX_PRE) trimBoundarySpace(element, doc);
         DocNode* copy = cloneElement(doc, element);
         appendChild(token, copy);
+        openElementReplaced(element, copy);
         element = copy;
         continue;
       }
@@ -241,6 +239,7 @@ void parseInlineContent(Document* doc, DocNode* element, int mode) {
         if (mode != LEX_PRE) trimBoundarySpace(element, doc);
         DocNode* copy = cloneElement(doc, element);
         insertSiblingAfter(token, copy);
+        openElementReplaced(element, copy);
         element = copy;
         continue;
       }
@@ -263,6 +262,7 @@ void parseInlineContent(Document* doc, DocNode* element, int mode) {
       if (mode != LEX_PRE) trimBoundarySpace(element, doc);
       DocNode* copy = cloneElement(doc, element);
       insertSiblingAfter(dd, copy);
+      openElementReplaced(element, copy);
       element = copy;
       continue;
     }

@@ -3,6 +3,9 @@
 // flags the parser drives, node tests by element id and model, and the
 // discard step every routine uses.
 
+#include <unordered_map>
+#include <vector>
+
 #include "dict/elements.h"
 #include "engine/document.h"
 #include "lexer/inline_stack.h"
@@ -48,6 +51,52 @@ void runParseRoutine(Document* doc, DocNode* element, int mode);
 void retypeNode(DocNode* node, int tagId, int kind);
 // Byte of the scanner's text buffer.
 char* textBytes(Document* doc);
+
+// The elements whose content routines are running, outermost first, with
+// counts per definition, so that asking whether an element has an ancestor
+// of some kind costs the same at any depth. The counts answer only for the
+// innermost running element, and only while the running elements are still
+// its chain of ancestors in the tree; any other question climbs the tree.
+struct OpenFrame {
+  DocNode* element;
+  const ElementDef* def;  // as counted
+  bool intact;            // this element and those below are a parent chain
+};
+struct OpenPath {
+  DocNode* root = nullptr;
+  std::vector<OpenFrame> frames;
+  std::vector<uint32_t> idCount;       // by element id, any definition
+  std::vector<uint32_t> builtinCount;  // by element id, built-in definition only
+  std::unordered_map<const ElementDef*, uint32_t> otherDefs;  // declared, XML
+  uint32_t preCount = 0;                                      // parsed as preformatted
+};
+// Makes the path of one parse active on this thread for its lifetime.
+class OpenPathScope {
+ public:
+  explicit OpenPathScope(Document* doc);
+  ~OpenPathScope();
+  OpenPathScope(const OpenPathScope&) = delete;
+  OpenPathScope& operator=(const OpenPathScope&) = delete;
+
+ private:
+  OpenPath path_;
+  OpenPath* saved_;
+};
+// Records the element as running for the lifetime of the scope.
+class OpenElementScope {
+ public:
+  explicit OpenElementScope(DocNode* element);
+  ~OpenElementScope();
+  OpenElementScope(const OpenElementScope&) = delete;
+  OpenElementScope& operator=(const OpenElementScope&) = delete;
+
+ private:
+  bool pushed_;
+};
+// The running element goes on in another node (a copy of it).
+void openElementReplaced(DocNode* old, DocNode* now);
+// Some ancestor's definition is `def`.
+bool hasAncestorWithDef(const DocNode* node, const ElementDef* def);
 
 // Inline stack depth and base (the table and object routines move the base).
 int inlineDepth(Document* doc);

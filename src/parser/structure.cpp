@@ -57,7 +57,7 @@ void parseHtmlContent(Document* doc, DocNode* html, int mode) {
       if (!frameset) {
         DocNode* body = newInferredElement(doc, TAG_BODY);
         appendChild(html, body);
-        parseBodyContent(doc, body, mode);
+        runParseRoutine(doc, body, mode);
       }
       return;
     }
@@ -355,6 +355,7 @@ void parseBodyContent(Document* doc, DocNode* body, int /*mode*/) {
     if (hasId(token, TAG_NOFRAMES)) {
       if (token->kind == NODE_START) {
         appendChild(body, token);
+        OpenElementScope open(token);
         parseBlockContent(doc, token, mode);
         continue;
       }
