@@ -59,6 +59,14 @@ void createStyleElement(Document* doc);
 bool isWord2000(Document* doc);
 void dropWordSections(Document* doc, DocNode* node);
 void cleanWord2000(Document* doc, DocNode* node);
+// Removes a conditional section through its matching endif; answers the
+// node after the removed range.
+DocNode* pruneConditionalSection(Document* doc, DocNode* node);
+void purgeWordAttributes(Document* doc, DocNode* element);
+// Cleans the element's children, puts them in its place and drops it;
+// answers its former next sibling.
+DocNode* unwrapElement(Document* doc, DocNode* element);
+bool isBlankBlock(Document* doc, DocNode* element);
 
 // Whole-document fixes.
 void fixCharsetMeta(Document* doc, DocNode* head);
