@@ -64,6 +64,18 @@ TEST(PathologicalSize, MillionNestedElementsHoldingText) {
   EXPECT_EQ(countOf(r.output, "<div>"), depth);
 }
 
+TEST(PathologicalSize, MillionNestedInlinesEndedByABlock) {
+  // The block start tag is handed up through every level; each level's own
+  // checks must not walk the whole tree above it again.
+  Deadline deadline("million nested inlines ended by a block", 300);
+  const size_t depth = 1000000;
+  RunResult r = runPipeline(robust::nestedInlinesEndedByBlock(depth), ENC_UTF8, {}, true);
+  expectSane(r);
+  // The open span is re-opened inside the paragraph, once.
+  EXPECT_EQ(countOf(r.output, "<span>"), depth + 1);
+  EXPECT_NE(r.output.find("<p><span>y</span></p>"), std::string::npos);
+}
+
 TEST(PathologicalSize, MillionSiblingElements) {
   Deadline deadline("million sibling elements", 300);
   const size_t count = 1000000;
