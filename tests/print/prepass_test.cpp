@@ -104,12 +104,14 @@ TEST(PrePasses, RewritingTextNeverSpillsIntoTheNextNode) {
 }
 
 TEST(PrePasses, CleanDropsFontElementsAndTurnsWbrIntoSpaces) {
+  // Saved without the repair step, whose style conversion would already
+  // have turned the fonts into classed spans.
   PrintFixture f;
-  const std::string out =
-      f.run(std::string(DOCTYPE) +
-                "<title>t</title><p><font color=red>a<font size=2>b</font>c</font>"
-                "long<wbr>word</p><p><font></font>x</p>",
-            options({{OPT_CLEAN, 1}}));
+  f.parse(std::string(DOCTYPE) +
+              "<title>t</title><p><font color=red>a<font size=2>b</font>c</font>"
+              "long<wbr>word</p><p><font></font>x</p>",
+          options({{OPT_CLEAN, 1}}));
+  const std::string out = f.save();
   EXPECT_EQ(bodyOf(out), "<p>abclong word</p>\n<p>x</p>\n") << out;
   EXPECT_TRUE(checkTreeIntegrity(&f.doc->root));
 }
@@ -153,7 +155,7 @@ TEST(DeepTrees, MillionLevelsPrintWithoutRecursion) {
   struct Case {
     const char* open;
     const char* close;
-  } cases[] = {{"<div>", "</div>"}, {"<b>", "</b>"}};
+  } cases[] = {{"<div>", "</div>"}, {"<span>", "</span>"}};  // b in b would be folded
   for (const Case& k : cases) {
     PrintFixture f;
     const std::string input = std::string(DOCTYPE) + "<title>t</title><p>" +

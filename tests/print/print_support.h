@@ -59,6 +59,11 @@ class PrintFixture {
   std::string run(const std::string& text, const std::function<void(Document*)>& setup = nullptr) {
     parse(text, setup);
     repairDocument(doc);
+    return save();
+  }
+
+  // Saves the tree as it stands through the string writer; gives the output.
+  std::string save() {
     writer_.encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
     writer_.newlineMode = optionGetInt(doc, OPT_NEWLINE);
     out.clear();
