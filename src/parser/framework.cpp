@@ -31,8 +31,12 @@ namespace {
 
 thread_local OpenPath* activePath = nullptr;
 
-DocNode* expectedParent(const OpenPath* path, size_t k) {
-  return k == 0 ? path->root : path->frames[k - 1].element;
+// How far down the running elements the parent of a starting element is
+// looked for; content moved out of a table starts a few levels down.
+constexpr size_t kParentSearch = 8;
+
+DocNode* elementAt(const OpenPath* path, long index) {
+  return index == kOpenAtRoot ? path->root : path->frames[size_t(index)].element;
 }
 
 bool isBuiltinDef(const ElementDef* def) {
@@ -48,20 +52,27 @@ void countDef(OpenPath* path, const ElementDef* def, int step) {
   if (def->parse == parsePreContent) path->preCount += step;
 }
 
+// The node's parent link and its parent's, as the frames recorded them.
+// Routines move and wrap the element they run, so these are checked again
+// whenever the frames are trusted.
+bool linksHold(const OpenPath* path, const DocNode* node, long parent) {
+  if (parent == kOpenUnknown) return false;
+  const DocNode* up = elementAt(path, parent);
+  if (node->parent != up) return false;
+  if (parent == kOpenAtRoot) return true;
+  const OpenFrame& pf = path->frames[size_t(parent)];
+  return pf.intact && !pf.maskedBy && pf.element->elemDef == pf.def &&
+         (pf.parent == kOpenUnknown || up->parent == elementAt(path, pf.parent));
+}
+
 // The innermost running element, when it is `node` and the counts describe
-// its ancestors. Besides the links checked when each element started, the
-// node's own link and its parent's are checked again here, since routines
-// move and wrap the element they are running.
+// its ancestors.
 const OpenFrame* openTopFor(const DocNode* node) {
   OpenPath* path = activePath;
   if (!path || path->frames.empty() || !node) return nullptr;
-  const size_t k = path->frames.size() - 1;
-  const OpenFrame& top = path->frames[k];
+  const OpenFrame& top = path->frames.back();
   if (top.element != node || !top.intact || node->elemDef != top.def) return nullptr;
-  const DocNode* up = expectedParent(path, k);
-  if (node->parent != up) return nullptr;
-  if (k > 0 && up->parent != expectedParent(path, k - 1)) return nullptr;
-  return &top;
+  return linksHold(path, node, top.parent) ? &top : nullptr;
 }
 
 uint32_t countOf(const OpenPath* path, const ElementDef* def) {
@@ -78,9 +89,9 @@ void openElementRetyped(DocNode* node, const ElementDef* before) {
   for (size_t k = n; k > 0 && k + 2 > n; --k) {
     OpenFrame& f = path->frames[k - 1];
     if (f.element != node || f.def != before) continue;
-    countDef(path, before, -1);
+    if (!f.maskedBy) countDef(path, before, -1);
     f.def = node->elemDef;
-    countDef(path, f.def, +1);
+    if (!f.maskedBy) countDef(path, f.def, +1);
     return;
   }
 }
@@ -101,16 +112,35 @@ OpenPathScope::~OpenPathScope() {
 OpenElementScope::OpenElementScope(DocNode* element) : pushed_(false) {
   OpenPath* path = activePath;
   if (!path || !element || !element->elemDef) return;
-  bool intact;
   const size_t n = path->frames.size();
-  if (n == 0) {
-    intact = element->parent == path->root;
-  } else {
-    const OpenFrame& top = path->frames[n - 1];
-    intact = top.intact && element->parent == top.element &&
-             top.element->parent == expectedParent(path, n - 1) && top.element->elemDef == top.def;
+  // The running element that holds this one: usually the innermost, but
+  // content moved out of a table starts beside the table, below elements
+  // that are running yet are not its ancestors.
+  long parent = kOpenUnknown;
+  if (element->parent == path->root && n == 0) parent = kOpenAtRoot;
+  for (size_t k = n, seen = 0; parent == kOpenUnknown && k > 0 && seen < kParentSearch; --k, ++seen)
+    if (!path->frames[k - 1].maskedBy && path->frames[k - 1].element == element->parent)
+      parent = long(k - 1);
+  OpenFrame frame{element, element->elemDef, false, parent, 0, n};
+  if (parent != kOpenUnknown) {
+    if (parent == kOpenAtRoot) {
+      frame.intact = true;
+    } else {
+      const OpenFrame& held = path->frames[size_t(parent)];
+      frame.intact = held.intact && held.element->elemDef == held.def &&
+                     linksHold(path, held.element, held.parent);
+    }
+    // The running elements between the parent and this one are not its
+    // ancestors: they leave the counts until it ends.
+    frame.maskFrom = size_t(parent + 1);
+    for (size_t k = frame.maskFrom; k < n; ++k) {
+      OpenFrame& f = path->frames[k];
+      if (f.maskedBy) continue;
+      f.maskedBy = n + 1;
+      countDef(path, f.def, -1);
+    }
   }
-  path->frames.push_back(OpenFrame{element, element->elemDef, intact});
+  path->frames.push_back(frame);
   countDef(path, element->elemDef, +1);
   pushed_ = true;
 }
@@ -118,21 +148,30 @@ OpenElementScope::OpenElementScope(DocNode* element) : pushed_(false) {
 OpenElementScope::~OpenElementScope() {
   if (!pushed_) return;
   OpenPath* path = activePath;
-  countDef(path, path->frames.back().def, -1);
+  const size_t index = path->frames.size() - 1;
+  const OpenFrame& top = path->frames[index];
+  countDef(path, top.def, -1);
+  for (size_t k = top.maskFrom; k < index; ++k) {
+    OpenFrame& f = path->frames[k];
+    if (f.maskedBy != index + 1) continue;
+    f.maskedBy = 0;
+    countDef(path, f.def, +1);
+  }
   path->frames.pop_back();
 }
 
 void openElementReplaced(DocNode* old, DocNode* now) {
   OpenPath* path = activePath;
   if (!path || path->frames.empty()) return;
-  const size_t k = path->frames.size() - 1;
-  OpenFrame& top = path->frames[k];
+  OpenFrame& top = path->frames.back();
   if (top.element != old || !now->elemDef) return;
   countDef(path, top.def, -1);
   top.element = now;
   top.def = now->elemDef;
   countDef(path, top.def, +1);
-  top.intact = (k == 0 || path->frames[k - 1].intact) && now->parent == expectedParent(path, k);
+  // The copy goes on beside the element or inside a wrapper: trusted only
+  // when it has the same parent.
+  top.intact = top.intact && linksHold(path, now, top.parent);
 }
 
 void retypeNode(DocNode* node, int tagId, int kind) {

@@ -57,10 +57,15 @@ char* textBytes(Document* doc);
 // of some kind costs the same at any depth. The counts answer only for the
 // innermost running element, and only while the running elements are still
 // its chain of ancestors in the tree; any other question climbs the tree.
+constexpr long kOpenAtRoot = -1;   // OpenFrame::parent: the document root
+constexpr long kOpenUnknown = -2;  // OpenFrame::parent: not a running element
 struct OpenFrame {
   DocNode* element;
   const ElementDef* def;  // as counted
-  bool intact;            // this element and those below are a parent chain
+  bool intact;            // the frames below up to the root are its ancestors
+  long parent;            // index of the frame holding the element's parent
+  size_t maskedBy;        // 1 + index of the frame that took this one out of the counts
+  size_t maskFrom;        // first frame this one may have taken out
 };
 struct OpenPath {
   DocNode* root = nullptr;
