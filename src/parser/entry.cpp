@@ -84,21 +84,18 @@ DocNode* bodyForLeftovers(Document* doc) {
 }
 
 // The body routine gives up on a few tokens (a frame in a document without
-// frames, for one) and the html routine then ends. The rest of the input
-// still belongs to the document: it goes on into the body, and only what the
-// body keeps refusing is discarded.
+// frames, for one), saying why, and the html routine then ends. Such a token
+// is dropped; the rest of the input still belongs to the document and goes
+// on into the body.
 void parseLeftovers(Document* doc) {
-  DocNode* refused = nullptr;
   for (;;) {
-    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
-    if (!token) return;
+    DocNode* refused = nextToken(doc, LEX_SKIP_SPACE);
+    if (!refused) return;
     DocNode* body = bodyForLeftovers(doc);
-    if (!body || token == refused) {
-      discardToken(doc, body ? body : locateHtml(doc), token);
-      refused = nullptr;
-      continue;
-    }
-    refused = token;
+    discardToken(doc, body ? body : locateHtml(doc), refused);
+    if (!body) continue;
+    DocNode* next = nextToken(doc, LEX_SKIP_SPACE);
+    if (!next) return;
     pushBackToken(doc);
     OpenElementScope openHtml(body->parent);
     OpenElementScope openBody(body);

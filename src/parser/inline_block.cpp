@@ -115,6 +115,7 @@ void parseInlineContent(Document* doc, DocNode* element, int mode) {
         continue;
       }
       pushBackToken(doc);
+      end();
       return;
     }
     // 9. Paragraph where only a line break fits.

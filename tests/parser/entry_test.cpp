@@ -61,9 +61,36 @@ TEST(PostParse, ObsoleteElementsAndPruning) {
       << dir.allMessages();
 }
 
+TEST(PostParse, EveryObsoleteElementIsReplaced) {
+  ParsedDocument parsed("<menu><li>a</li></menu><listing>b</listing><plaintext>c");
+  EXPECT_EQ(parsed.tree(), "html*(head*(title*) body*(ul*(li(\"a\")) pre*(\"b\") pre*(\"c\")))");
+  for (const char* message :
+       {"line 1 column 1 - Warning: replacing obsolete element <menu> by <ul>",
+        "line 1 column 24 - Warning: replacing obsolete element <listing> by <pre>",
+        "line 1 column 44 - Warning: replacing obsolete element <plaintext> by <pre>"})
+    EXPECT_TRUE(parsed.hasMessage(message)) << message << "\n" << parsed.allMessages();
+}
+
 TEST(PostParse, SpaceAroundBlocksIsTrimmed) {
-  ParsedDocument parsed(withPreamble("<div>a <div>b</div> c</div>"));
-  EXPECT_EQ(parsed.body(), "div(\"a\" div(\"b\") \"c\")");
+  struct Case {
+    const char* input;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"<div>a <div>b</div> c</div>", "div(\"a\" div(\"b\") \"c\")"},
+      {"<p>a <br> b</p>", "p(\"a\" br \"b\")"},
+      {"<div><i>a</i> <br> <i>b</i></div>", "div(i(\"a\") br i(\"b\"))"},
+      // Space inside an inline element at the edge of a block.
+      {"<div><b>x </b><div>y</div></div>", "div(b(\"x\") div(\"y\"))"},
+      {"<div> <b> a</b></div>", "div(b(\"a\"))"},
+      // Between inline elements the space stays.
+      {"<div>x <span> y</span></div>", "div(\"x \" span(\"y\"))"},
+      {"<pre> a <div> b </div></pre>", "pre(\" a \") div(\"b\")"},
+  };
+  for (const Case& c : cases) {
+    ParsedDocument parsed(withPreamble(c.input));
+    EXPECT_EQ(parsed.body(), c.body) << c.input;
+  }
 }
 
 TEST(PostParse, EnclosingLooseText) {
@@ -105,12 +132,30 @@ TEST(XmlInput, ElementsEndTagsAndWhiteSpace) {
       {"pre keeps spaces", "<pre> x </pre>", "pre(\" x \")", {}},
       {"xsl:text keeps spaces", "<xsl:text> x </xsl:text>", "xsl:text(\" x \")", {}},
       {"other elements lose one edge space", "<a> x </a>", "a(\"x\")", {}},
+      {"xml:space other than preserve wins over the name",
+       "<pre xml:space=\"default\"> x </pre>",
+       "pre(\"x\")",
+       {}},
+      {"second DOCTYPE",
+       "<!DOCTYPE a><!DOCTYPE b><a/>",
+       "!DOCTYPE a",
+       {"line 1 column 13 - Warning: discarding unexpected <!DOCTYPE>"}},
   };
   for (const Case& c : cases) {
     ParsedDocument parsed(c.input, xmlInput);
     EXPECT_EQ(parsed.tree(), c.tree) << c.name;
     EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
   }
+}
+
+TEST(XmlInput, DeclarationAddedOnRequest) {
+  ParsedDocument plain("<a/>", xmlInput);
+  EXPECT_EQ(plain.tree(), "a");
+  ParsedDocument declared("<a/>", [](Document* d) {
+    optionSetBool(d, OPT_INPUT_XML, true);
+    optionSetBool(d, OPT_ADD_XML_DECL, true);
+  });
+  EXPECT_EQ(declared.tree(), "?xml a");
 }
 
 // Depth of the first-child chain below the node, counted without recursion.

@@ -100,6 +100,89 @@ TEST(InlineContent, HeadingsAnchorsAndFonts) {
   });
 }
 
+TEST(InlineContent, TokensThatEndOrLeaveAnInlineElement) {
+  runCases({
+      {"stray end tag inside an anchor is dropped and the anchor goes on",
+       "<a href=\"#\">x</b>y</a>",
+       "a(\"x\" \"y\")",
+       {"line 2 column 14 - Warning: discarding unexpected </b>"}},
+      {"another heading ends a heading",
+       "<h1>a<h2>b</h2>",
+       "h1(\"a\") h2(\"b\")",
+       {"line 2 column 1 - Warning: missing </h1> before <h2>"}},
+      {"the same heading again closes it",
+       "<h1>a<h1>b",
+       "h1(\"a\") \"b\"",
+       {"line 2 column 1 - Warning: replacing unexpected h1 by </h1>"}},
+      {"an anchor with attributes inside an anchor",
+       "<a href=\"1\">x<a href=\"2\">y</a>",
+       "a(\"x\") a(\"y\")",
+       {"line 2 column 1 - Warning: missing </a> before <a>"}},
+      {"hr inside a heading with text splits it",
+       "<h1>a<hr>b</h1>",
+       "h1(\"a\") hr h1(\"b\")",
+       {"line 2 column 1 - Warning: <hr> isn't allowed in <h1> elements"}},
+      {"hr inside an empty heading goes before it",
+       "<h1><hr>b</h1>",
+       "hr h1(\"b\")",
+       {"line 2 column 1 - Warning: <hr> isn't allowed in <h1> elements"}},
+      {"end tag of an enclosing block",
+       "<div><b>x</div>y",
+       "div(b(\"x\")) \"y\"",
+       {"line 2 column 6 - Warning: missing </b> before </div>"}},
+      {"head element inside inline content goes to the head and the element goes on",
+       "<b>x<meta name=\"a\" content=\"b\">y</b>",
+       "b(\"x\" \"y\")",
+       {"line 2 column 1 - Warning: missing </b> before <meta>",
+        "line 2 column 1 - Warning: <meta> isn't allowed in <b> elements"}},
+      {"a block ends a non-empty anchor, which is not re-opened",
+       "<a href=\"1\">x<div>y</div>",
+       "a(\"x\") div(\"y\")",
+       {"line 2 column 1 - Warning: missing </a> before <div>"}},
+      {"p start tag in preformatted inline content becomes a br",
+       "<pre><b>a<p>b</b></pre>",
+       "pre(b(\"a\" br \"b\"))",
+       {}},
+      {"html end tag closes the element, its trailing space moves out",
+       "<b>x </html>y",
+       "b(\"x\") \" y\"",
+       {}},
+  });
+}
+
+TEST(BlockContent, StructureTagsAreasAndListItems) {
+  runCases({
+      {"document structure tags inside a block",
+       "<div><body>x</body></div>",
+       "div(\"x\")",
+       {"line 2 column 6 - Warning: discarding unexpected <body>"}},
+      {"area outside a map",
+       "<div><area alt=\"a\" href=\"b\">x</div>",
+       "div(\"x\")",
+       {"line 2 column 6 - Warning: discarding unexpected <area>"}},
+      {"area inside a map", "<map name=\"m\"><area alt=\"a\" href=\"b\"></map>", "map(area)", {}},
+      {"list item in a div gets an inferred list",
+       "<div><li>x</div>",
+       "div(ul*(li(\"x\")))",
+       {"line 2 column 1 - Warning: missing </div> before <li>",
+        "line 2 column 6 - Warning: inserting implicit <ul>",
+        "line 2 column 6 - Warning: missing </ul> before </div>"}},
+      {"definition term in a div gets an inferred definition list",
+       "<div><dt>x</div>",
+       "div(dl*(dt(\"x\")))",
+       {"line 2 column 1 - Warning: missing </div> before <dt>",
+        "line 2 column 6 - Warning: inserting implicit <dl>",
+        "line 2 column 6 - Warning: missing </dl> before </div>"}},
+  });
+}
+
+TEST(BlockContent, HeaderCellInAFormTurnsTheInferredCellIntoAHeader) {
+  ParsedDocument parsed(withPreamble("<table><tr><form><th>x"));
+  EXPECT_EQ(parsed.body(), "table(tr(th*(form(\"x\"))))");
+  EXPECT_TRUE(parsed.hasMessage("line 2 column 18 - Warning: discarding unexpected <th>"))
+      << parsed.allMessages();
+}
+
 TEST(BlockContent, InferredContainersAndStrayTags) {
   runCases({
       {"p end tag in block content is an empty p, pruned later",

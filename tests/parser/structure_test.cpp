@@ -49,6 +49,57 @@ TEST(DocumentSkeleton, HeadElementsAndText) {
   }
 }
 
+TEST(DocumentSkeleton, HeadAndTitleRepairs) {
+  struct Case {
+    const char* name;
+    const char* input;  // after a DOCTYPE of 63 characters
+    const char* tree;   // below the DOCTYPE
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"title start tag inside a title closes it",
+       "<head><title>a<title>b</head>",
+       "html*(head(title(\"a\")) body*(\"b\"))",
+       {"line 1 column 70 - Warning: <title> is probably intended as </title>",
+        "line 1 column 64 - Warning: plain text isn't allowed in <head> elements",
+        "line 1 column 85 - Warning: </head> isn't allowed in <body> elements"}},
+      {"element inside a title ends it",
+       "<title>a<b>x</b>",
+       "html*(head*(title(\"a\")) body*(b(\"x\")))",
+       {"line 1 column 64 - Warning: missing </title> before <b>"}},
+      {"title left open",
+       "<title>abc",
+       "html*(head*(title(\"abc\")) body*)",
+       {"line 1 column 64 - Warning: missing </title>"}},
+      {"second base element",
+       "<head><title>t</title><base href=\"a\"><base href=\"b\"></head>",
+       "html*(head(title(\"t\") base base) body*)",
+       {"line 1 column 101 - Warning: too many base elements in <head>"}},
+      {"style sheet instruction moves before html",
+       "<head><?xml-stylesheet href=\"a\"?><title>t</title></head>",
+       "?xml-stylesheet html*(head(title(\"t\")) body*)",
+       {"line 1 column 64 - Warning: xml-stylesheet isn't allowed in <head> elements"}},
+      {"end tag before the document element",
+       "</p><title>t</title>",
+       "html*(head*(title(\"t\")) body*)",
+       {"line 1 column 64 - Warning: discarding unexpected </p>"}},
+  };
+  const std::string doctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
+  for (const Case& c : cases) {
+    ParsedDocument parsed(doctype + c.input);
+    EXPECT_EQ(parsed.tree(), std::string("!DOCTYPE ") + c.tree) << c.name;
+    EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
+  }
+}
+
+TEST(DocumentSkeleton, XhtmlHeadReportsWhatEndsIt) {
+  ParsedDocument parsed(
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title><p>x</p>");
+  EXPECT_EQ(parsed.tree(), "html(head(title(\"t\")) body*(p(\"x\")))");
+  EXPECT_TRUE(parsed.hasMessage("line 1 column 44 - Warning: <p> isn't allowed in <head> elements"))
+      << parsed.allMessages();
+}
+
 TEST(DocumentSkeleton, ContentAfterTheBodyEnd) {
   // The paragraph's own end tag closes it, so only its start tag is late; the
   // first html end tag is dropped silently, the second one is not.
@@ -140,6 +191,50 @@ TEST(Frames, BodyAfterFramesetDependsOnAccessibilityChecks) {
   EXPECT_EQ(checked.tree(), "!DOCTYPE html*(head*(title(\"t\")) frameset(frame) body(p(\"x\")))");
 }
 
+TEST(Frames, ContentBesideTheFramesetAndAfterTheNoframesBody) {
+  struct Case {
+    const char* name;
+    const char* input;  // after the frameset preamble of 75 characters
+    const char* frameset;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"text after a closed noframes",
+       "<frameset><frame></frameset><noframes>a</noframes>b",
+       "frameset(frame noframes(body*(\"a\") body*(\"b\")))",
+       {"line 1 column 126 - Warning: plain text not inside 'noframes' element",
+        "line 1 column 104 - Warning: missing </noframes>"}},
+      {"a second body in a noframes joins the first as a div",
+       "<frameset><noframes><body>a</body><body>b</body></noframes></frameset>",
+       "frameset(noframes(body(\"a\" div*(\"b\"))))",
+       {"line 1 column 110 - Warning: content occurs after end of body",
+        "line 1 column 110 - Warning: replacing <body> by <div>"}},
+      {"text after the noframes body ends goes into a paragraph",
+       "<frameset><noframes><body>a</body>b</noframes></frameset>",
+       "frameset(noframes(body(\"a\" p*(\"b\"))))",
+       {"line 1 column 86 - Warning: content occurs after end of body"}},
+      {"a body tag of any kind in a frameset gets a noframes",
+       "<frameset><body>x",
+       "frameset(noframes*(body(\"x\")))",
+       {"line 1 column 86 - Warning: inserting implicit <noframes>",
+        "line 1 column 86 - Warning: missing </noframes>",
+        "line 1 column 76 - Warning: missing </frameset>"}},
+  };
+  const std::string frameset =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"><title>t</title>";
+  for (const Case& c : cases) {
+    ParsedDocument parsed(frameset + c.input);
+    EXPECT_EQ(parsed.tree(), std::string("!DOCTYPE html*(head*(title(\"t\")) ") + c.frameset + ")")
+        << c.name;
+    EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
+  }
+  // The body inferred in a noframes is reported only for XML output.
+  ParsedDocument xml(frameset + "<frameset><noframes>x",
+                     [](Document* d) { optionSetBool(d, OPT_OUTPUT_XML, true); });
+  EXPECT_TRUE(xml.hasMessage("line 1 column 96 - Warning: inserting implicit <body>"))
+      << xml.allMessages();
+}
+
 TEST(Frames, FrameTagsAfterTheFramesetAreDropped) {
   // Each stray frame, in either form, is dropped once, and the text around
   // it still reaches the noframes.
@@ -158,9 +253,15 @@ TEST(Frames, FrameTagsAfterTheFramesetAreDropped) {
 }
 
 TEST(Frames, StrayFrameInTheBodyKeepsTheRestOfTheDocument) {
-  ParsedDocument parsed(withPreamble("<p>a</p><frame src=\"x\"><p>b</p>"));
-  EXPECT_EQ(parsed.body(), "p(\"a\") p(\"b\")");
-  EXPECT_TRUE(parsed.hasMessage("line 2 column 9 - Warning: discarding unexpected <frame>"))
+  ParsedDocument parsed(withPreamble("<p>a</p><frame src=\"x\"><p>b</p><frame>c"));
+  EXPECT_EQ(parsed.body(), "p(\"a\") p(\"b\") \"c\"");
+  // Each frame is reported once as misplaced and once as dropped.
+  EXPECT_EQ(parsed.messages(),
+            (std::vector<std::string>{
+                "line 1 column 80 - Warning: <frame> isn't allowed in <body> elements",
+                "line 2 column 9 - Warning: discarding unexpected <frame>",
+                "line 1 column 80 - Warning: <frame> isn't allowed in <body> elements",
+                "line 2 column 32 - Warning: discarding unexpected <frame>"}))
       << parsed.allMessages();
 }
 
