@@ -67,7 +67,8 @@ StyleProperty* parseStyleProperties(StyleProperty* list, const char* text) {
     while (*value == ' ') ++value;
     char* semi = std::strchr(value, ';');
     size_t valueLength = semi ? size_t(semi - value) : std::strlen(value);
-    list = insertProperty(list, name, strDuplicateN(value, valueLength));
+    // A declaration without a name (":x") has nothing to keep.
+    if (name) list = insertProperty(list, name, strDuplicateN(value, valueLength));
     if (!semi) break;
     p = semi + 1;
   }
