@@ -39,30 +39,6 @@ DocNode* nextAfterRemoval(DocNode* next, DocNode* parent, const DocNode* stop) {
   return nextAfter(parent, stop);
 }
 
-// The element leaves the tree; its children take its place, in order. Gives
-// the first of them, or the element's next sibling when it had none.
-DocNode* liftChildrenOut(Document* doc, DocNode* element) {
-  DocNode* first = element->firstChild;
-  if (!first) return dropElement(doc, element);
-  DocNode* parent = element->parent;
-  DocNode* last = element->lastChild;
-  for (DocNode* c = first; c; c = c->next) c->parent = parent;
-  first->prev = element->prev;
-  last->next = element->next;
-  if (element->prev)
-    element->prev->next = first;
-  else if (parent)
-    parent->firstChild = first;
-  if (element->next)
-    element->next->prev = last;
-  else if (parent)
-    parent->lastChild = last;
-  element->firstChild = element->lastChild = nullptr;
-  element->parent = element->prev = element->next = nullptr;
-  releaseNodes(doc, element);
-  return first;
-}
-
 // Rewrites a text node's bytes in place, replacing some characters by one
 // ASCII byte each; other bytes are copied as they are, so the text can only
 // shrink and malformed sequences pass untouched.
@@ -141,7 +117,8 @@ void dropFontElements(Document* doc, DocNode* node) {
   while (node) {
     if (nodeHasTagId(node, TAG_FONT)) {
       DocNode* parent = node->parent;
-      DocNode* next = liftChildrenOut(doc, node);  // fonts inside fonts are met next
+      DocNode* next = nullptr;
+      discardContainer(doc, node, &next);  // fonts inside fonts are met next
       node = nextAfterRemoval(next, parent, stop);
     } else {
       node = nextInWalk(node, stop);

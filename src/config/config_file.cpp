@@ -88,21 +88,6 @@ int badValue(Document* doc, const OptionDef* def) {
   return 0;
 }
 
-int tagKindForOption(int id) {
-  switch (id) {
-    case OPT_NEW_INLINE_TAGS:
-      return TAGKIND_INLINE;
-    case OPT_NEW_BLOCKLEVEL_TAGS:
-      return TAGKIND_BLOCK;
-    case OPT_NEW_EMPTY_TAGS:
-      return TAGKIND_EMPTY;
-    case OPT_NEW_PRE_TAGS:
-      return TAGKIND_PRE;
-    default:
-      return 0;
-  }
-}
-
 // A CSS class name: an identifier that does not start with a digit (nor with
 // a hyphen and a digit). Backslash escapes and non-ASCII bytes are allowed.
 bool isCssClassName(const std::string& name) {

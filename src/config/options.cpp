@@ -36,6 +36,8 @@ OptionValue copyCell(const OptionDef& def, const OptionValue& cell) {
   return copy;
 }
 
+}  // namespace
+
 int tagKindForOption(int id) {
   switch (id) {
     case OPT_NEW_INLINE_TAGS:
@@ -50,8 +52,6 @@ int tagKindForOption(int id) {
       return 0;
   }
 }
-
-}  // namespace
 
 OptionValue optionGet(const Document* doc, OptionId id) {
   if (doc == nullptr || !validId(id)) return OptionValue{};

@@ -119,3 +119,6 @@ const char* declaredTagIterNext(Document* doc, OptionId id, const ElementDef** p
 void adjustOptions(Document* doc);
 void takeOptionSnapshot(Document* doc);
 void restoreOptionSnapshot(Document* doc);
+
+// The declared-tag kind that a tag-list option declares; 0 for other options.
+int tagKindForOption(int id);
