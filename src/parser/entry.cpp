@@ -99,7 +99,7 @@ void parseLeftovers(Document* doc) {
     pushBackToken(doc);
     OpenElementScope openHtml(body->parent);
     OpenElementScope openBody(body);
-    parseBodyContent(doc, body, LEX_SKIP_SPACE);
+    continueBodyContent(doc, body);
   }
 }
 

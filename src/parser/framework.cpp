@@ -109,55 +109,91 @@ OpenPathScope::~OpenPathScope() {
   activePath = saved_;
 }
 
-OpenElementScope::OpenElementScope(DocNode* element) : pushed_(false) {
-  OpenPath* path = activePath;
-  if (!path || !element || !element->elemDef) return;
-  const size_t n = path->frames.size();
-  // The running element that holds this one: usually the innermost, but
-  // content moved out of a table starts beside the table, below elements
-  // that are running yet are not its ancestors.
-  long parent = kOpenUnknown;
-  if (element->parent == path->root && n == 0) parent = kOpenAtRoot;
-  for (size_t k = n, seen = 0; parent == kOpenUnknown && k > 0 && seen < kParentSearch; --k, ++seen)
-    if (!path->frames[k - 1].maskedBy && path->frames[k - 1].element == element->parent)
-      parent = long(k - 1);
-  OpenFrame frame{element, element->elemDef, false, parent, 0, n};
-  if (parent != kOpenUnknown) {
-    if (parent == kOpenAtRoot) {
-      frame.intact = true;
-    } else {
-      const OpenFrame& held = path->frames[size_t(parent)];
-      frame.intact = held.intact && held.element->elemDef == held.def &&
-                     linksHold(path, held.element, held.parent);
+namespace {
+
+// The running element that is `node`: usually the innermost, but content
+// moved out of a table or a preformatted block starts beside it, below
+// elements that are running yet are not its ancestors. The search goes down
+// the innermost element's chain of running ancestors (frames off that chain
+// are already out of the counts) and notes the frames it passes.
+long findRunning(const OpenPath* path, const DocNode* node, size_t* passed, size_t* passedCount) {
+  *passedCount = 0;
+  long k = long(path->frames.size()) - 1;
+  for (size_t steps = 0; k >= 0 && steps < kParentSearch; ++steps) {
+    const OpenFrame& f = path->frames[size_t(k)];
+    if (f.maskedBy) {
+      --k;
+      continue;
     }
-    // The running elements between the parent and this one are not its
-    // ancestors: they leave the counts until it ends.
-    frame.maskFrom = size_t(parent + 1);
-    for (size_t k = frame.maskFrom; k < n; ++k) {
-      OpenFrame& f = path->frames[k];
-      if (f.maskedBy) continue;
+    if (f.element == node) return k;
+    passed[(*passedCount)++] = size_t(k);
+    k = f.parent >= 0 ? f.parent : f.parent == kOpenAtRoot ? -1 : k - 1;
+  }
+  return k < 0 && node == path->root ? kOpenAtRoot : kOpenUnknown;
+}
+
+// Records `element` as running inside the frame `parent` (or with an
+// unknown parent); the passed frames leave the counts until it ends.
+void pushFrame(OpenPath* path, DocNode* element, long parent, const size_t* passed,
+               size_t passedCount) {
+  const size_t n = path->frames.size();
+  OpenFrame frame{element, element->elemDef, false, parent, 0, path->maskLog.size()};
+  if (parent == kOpenAtRoot) {
+    frame.intact = true;
+  } else if (parent != kOpenUnknown) {
+    const OpenFrame& held = path->frames[size_t(parent)];
+    frame.intact = held.intact && held.element->elemDef == held.def &&
+                   linksHold(path, held.element, held.parent);
+    for (size_t i = 0; i < passedCount; ++i) {
+      OpenFrame& f = path->frames[passed[i]];
       f.maskedBy = n + 1;
       countDef(path, f.def, -1);
+      path->maskLog.push_back(passed[i]);
     }
   }
   path->frames.push_back(frame);
   countDef(path, element->elemDef, +1);
-  pushed_ = true;
 }
 
-OpenElementScope::~OpenElementScope() {
-  if (!pushed_) return;
-  OpenPath* path = activePath;
-  const size_t index = path->frames.size() - 1;
-  const OpenFrame& top = path->frames[index];
+void popFrame(OpenPath* path) {
+  const OpenFrame& top = path->frames.back();
   countDef(path, top.def, -1);
-  for (size_t k = top.maskFrom; k < index; ++k) {
-    OpenFrame& f = path->frames[k];
-    if (f.maskedBy != index + 1) continue;
+  for (size_t i = top.maskLogStart; i < path->maskLog.size(); ++i) {
+    OpenFrame& f = path->frames[path->maskLog[i]];
     f.maskedBy = 0;
     countDef(path, f.def, +1);
   }
+  path->maskLog.resize(top.maskLogStart);
   path->frames.pop_back();
+}
+
+}  // namespace
+
+OpenElementScope::OpenElementScope(DocNode* element) : pushed_(0) {
+  OpenPath* path = activePath;
+  if (!path || !element || !element->elemDef) return;
+  size_t passed[kParentSearch];
+  size_t passedCount = 0;
+  DocNode* up = element->parent;
+  long parent = findRunning(path, up, passed, &passedCount);
+  if (parent == kOpenUnknown && up && up->elemDef && up->parent) {
+    // A routine going on in a new element beside its own (a preformatted
+    // block split by a block) runs its content in an element that is not
+    // running itself: that element stands in the chain for it.
+    long grand = findRunning(path, up->parent, passed, &passedCount);
+    if (grand != kOpenUnknown) {
+      pushFrame(path, up, grand, passed, passedCount);
+      pushed_++;
+      parent = long(path->frames.size()) - 1;
+      passedCount = 0;
+    }
+  }
+  pushFrame(path, element, parent, passed, passedCount);
+  pushed_++;
+}
+
+OpenElementScope::~OpenElementScope() {
+  for (; pushed_ > 0; --pushed_) popFrame(activePath);
 }
 
 void openElementReplaced(DocNode* old, DocNode* now) {

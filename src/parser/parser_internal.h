@@ -49,6 +49,9 @@ void discardToken(Document* doc, DocNode* element, DocNode* token);
 void runParseRoutine(Document* doc, DocNode* element, int mode);
 // Turns an end tag into a start tag of another element (no message).
 void retypeNode(DocNode* node, int tagId, int kind);
+// The body's content without the moves made when the body starts: for a
+// body that takes up the input again after it gave up on a token.
+void continueBodyContent(Document* doc, DocNode* body);
 // Byte of the scanner's text buffer.
 char* textBytes(Document* doc);
 
@@ -65,11 +68,12 @@ struct OpenFrame {
   bool intact;            // the frames below up to the root are its ancestors
   long parent;            // index of the frame holding the element's parent
   size_t maskedBy;        // 1 + index of the frame that took this one out of the counts
-  size_t maskFrom;        // first frame this one may have taken out
+  size_t maskLogStart;    // where the frames this one took out are logged
 };
 struct OpenPath {
   DocNode* root = nullptr;
   std::vector<OpenFrame> frames;
+  std::vector<size_t> maskLog;         // frames taken out of the counts, by frame
   std::vector<uint32_t> idCount;       // by element id, any definition
   std::vector<uint32_t> builtinCount;  // by element id, built-in definition only
   std::unordered_map<const ElementDef*, uint32_t> otherDefs;  // declared, XML
@@ -96,7 +100,7 @@ class OpenElementScope {
   OpenElementScope& operator=(const OpenElementScope&) = delete;
 
  private:
-  bool pushed_;
+  int pushed_;  // frames pushed: the element's, and one for its parent when that is not running
 };
 // The running element goes on in another node (a copy of it).
 void openElementReplaced(DocNode* old, DocNode* now);

@@ -291,9 +291,11 @@ bool isJsScript(const DocNode* element) {
 }
 
 void moveObjectsFromHead(Document* /*doc*/, DocNode* html) {
+  // A body inside noframes has no head beside it.
+  if (!hasId(html, TAG_HTML)) return;
   DocNode* head = nullptr;
   DocNode* body = nullptr;
-  for (DocNode* c = html ? html->firstChild : nullptr; c; c = c->next) {
+  for (DocNode* c = html->firstChild; c && !(head && body); c = c->next) {
     if (!head && hasId(c, TAG_HEAD)) head = c;
     if (!body && hasId(c, TAG_BODY)) body = c;
   }
@@ -315,8 +317,12 @@ void moveObjectsFromHead(Document* /*doc*/, DocNode* html) {
 }
 
 void parseBodyContent(Document* doc, DocNode* body, int /*mode*/) {
-  Scanner* sc = scannerOf(doc);
   moveObjectsFromHead(doc, body->parent);
+  continueBodyContent(doc, body);
+}
+
+void continueBodyContent(Document* doc, DocNode* body) {
+  Scanner* sc = scannerOf(doc);
   int mode = LEX_SKIP_SPACE;
   bool firstInline = true;
   for (;;) {
