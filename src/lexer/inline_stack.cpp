@@ -106,9 +106,15 @@ bool inlineStackHas(Document* doc, const DocNode* node) {
   return false;
 }
 
+// Far more re-openings than any real repair makes between two tokens of
+// the input: past it, the parser is handing one token round in a cycle, and
+// declining to re-open again lets the token be placed and the parse go on.
+constexpr int MAX_REOPENS_WITHOUT_INPUT = 256;
+
 int inlineReopenAll(Document* doc, DocNode* held) {
   if (!doc || !doc->scanner) return 0;
   Scanner* scanner = doc->scanner;
+  if (++scanner->reopensWithoutInput > MAX_REOPENS_WITHOUT_INPUT) return 0;
   int count = scanner->stackSize - scanner->stackBase;
   if (count <= 0) return 0;
   scanner->reopenCursor = scanner->inlineStack + scanner->stackBase;
@@ -120,6 +126,7 @@ int inlineReopenFrom(Document* doc, DocNode* held, const DocNode* element) {
   if (!doc || !doc->scanner || !element || !element->elemDef) return 0;
   Scanner* scanner = doc->scanner;
   if (scanner->stackSize - scanner->stackBase <= 0) return 0;
+  if (++scanner->reopensWithoutInput > MAX_REOPENS_WITHOUT_INPUT) return 0;
   for (int i = scanner->stackSize - 1; i >= scanner->stackBase; --i) {
     if (scanner->inlineStack[i].elemDef == element->elemDef) {
       scanner->reopenCursor = scanner->inlineStack + i;

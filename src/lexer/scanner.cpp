@@ -499,6 +499,7 @@ DocNode* nextToken(Document* doc, int mode) {
 
   CharReader* reader = doc->activeReader;
   if (!reader) return giveToken(scanner, nullptr);
+  scanner->reopensWithoutInput = 0;
   if (mode == LEX_SCRIPT) return readRawContent(doc);
 
   recordReaderPosition(scanner, reader);

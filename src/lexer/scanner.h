@@ -78,6 +78,9 @@ struct Scanner {
   int stackSize = 0;
   int stackBase = 0;  // entries below belong to an outer context
   StyleRule* styleList = nullptr;
+  // Re-openings of the inline stack since a token was last read from the
+  // input; bounds repairs that would otherwise hand the same token round.
+  int reopensWithoutInput = 0;
 };
 
 // Makes a Scanner for the document, installs it as doc->scanner and returns it.

@@ -39,18 +39,6 @@ TEST(FuzzReplay, EveryReproducerRunsClean) {
   }
 }
 
-// Inputs whose fault is not mended yet: they still loop or crash, so they
-// are kept out of the default run. Run them with
-// --gtest_also_run_disabled_tests; once one passes, move it to reproducers/.
-TEST(FuzzReplay, DISABLED_OpenReproducersRunClean) {
-  for (const fs::path& file : filesIn(fs::path(VEMO_TEST_DIR) / "reproducers-open")) {
-    SCOPED_TRACE(file.filename().string());
-    robust::Deadline deadline("open fuzz reproducer", 60);
-    const char* problem = replay(robust::readWholeFile(file));
-    EXPECT_EQ(problem, nullptr) << problem;
-  }
-}
-
 TEST(FuzzReplay, EverySeedUnderEveryProfile) {
   const auto seeds = filesIn(fs::path(VEMO_TEST_DIR) / ".." / ".." / "fuzz" / "corpus");
   ASSERT_FALSE(seeds.empty());
