@@ -4,6 +4,7 @@
 
 #include "config/options.h"
 #include "dict/attributes.h"
+#include "io/stream.h"
 #include "lexer/version.h"
 #include "parser/parser_internal.h"
 #include "util/str.h"
@@ -16,6 +17,28 @@ constexpr uint32_t kStrictAndHtml20 = 0x125;
 
 void constrainToAllBut(Document* doc, uint32_t mask) {
   narrowVersions(doc, ~mask);
+}
+
+// A start tag for which the body re-opened the open inline elements, and
+// where the input stood then. When the re-opened elements cannot take the
+// tag (an anchor is open around the whole body, say), they hand it back
+// unread; a mixed element among them starts the body's next inline run, so
+// without this note the body would re-open them again and again.
+struct ReopenNote {
+  const DocNode* token = nullptr;
+  int line = 0;
+  int column = 0;
+};
+
+void inputPosition(Document* doc, int* line, int* column) {
+  *line = doc->activeReader ? readerLine(doc->activeReader) : 0;
+  *column = doc->activeReader ? readerColumn(doc->activeReader) : 0;
+}
+
+bool reopenedAlready(Document* doc, const ReopenNote& note, const DocNode* token) {
+  int line, column;
+  inputPosition(doc, &line, &column);
+  return note.token == token && note.line == line && note.column == column;
 }
 
 }  // namespace
@@ -325,6 +348,7 @@ void continueBodyContent(Document* doc, DocNode* body) {
   Scanner* sc = scannerOf(doc);
   int mode = LEX_SKIP_SPACE;
   bool firstInline = true;
+  ReopenNote reopened;
   for (;;) {
     DocNode* token = nextToken(doc, mode);
     // a. End of input.
@@ -467,7 +491,11 @@ void continueBodyContent(Document* doc, DocNode* body) {
       constrainToAllBut(doc, hasId(token, TAG_IMG) ? kStrictVersions : kStrictAndHtml20);
       if (firstInline && !token->implicit) {
         firstInline = false;
-        if (inlineReopenAll(doc, token) > 0) continue;
+        if (!reopenedAlready(doc, reopened, token) && inlineReopenAll(doc, token) > 0) {
+          reopened.token = token;
+          inputPosition(doc, &reopened.line, &reopened.column);
+          continue;
+        }
       }
       mode = LEX_TEXT;
     } else {

@@ -136,6 +136,26 @@ TEST(DocumentSkeleton, StrayElementsInTheBodyGetTheirContainers) {
       << input.allMessages();
 }
 
+// An anchor open around a body (through a noframes or a mixed element) makes
+// every re-opened anchor hand a new anchor tag back unread; the body must
+// then take the tag itself instead of re-opening the elements forever.
+TEST(DocumentSkeleton, ReopenedElementsThatHandTheTagBackDoNotLoop) {
+  struct Case {
+    const char* input;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"<ins><a href='#'><nolayer><noframes><a href='#'>x",
+       "ins(a(nolayer(noframes(body*(ins*(a*) a(\"x\"))))))"},
+      {"<a href='#'><servlet><ins><body><a href='#'>x", "a(servlet(ins(body(a(\"x\")))))"},
+  };
+  for (const Case& c : cases) {
+    ParsedDocument parsed(c.input);
+    EXPECT_EQ(parsed.tree(), std::string("html*(head*(title*) body*(") + c.body + "))") << c.input;
+    EXPECT_TRUE(checkTreeIntegrity(&parsed.doc->root)) << c.input;
+  }
+}
+
 TEST(DocumentSkeleton, DoctypesInsideTheDocument) {
   ParsedDocument none("<p>x</p><!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">");
   EXPECT_EQ(none.tree(), "!DOCTYPE html*(head*(title*) body*(p(\"x\")))");
