@@ -138,18 +138,20 @@ void pushFrame(OpenPath* path, DocNode* element, long parent, const size_t* pass
                size_t passedCount) {
   const size_t n = path->frames.size();
   OpenFrame frame{element, element->elemDef, false, parent, 0, path->maskLog.size()};
-  if (parent == kOpenAtRoot) {
+  if (parent == kOpenUnknown) {
+    passedCount = 0;
+  } else if (parent == kOpenAtRoot) {
     frame.intact = true;
-  } else if (parent != kOpenUnknown) {
+  } else {
     const OpenFrame& held = path->frames[size_t(parent)];
     frame.intact = held.intact && held.element->elemDef == held.def &&
                    linksHold(path, held.element, held.parent);
-    for (size_t i = 0; i < passedCount; ++i) {
-      OpenFrame& f = path->frames[passed[i]];
-      f.maskedBy = n + 1;
-      countDef(path, f.def, -1);
-      path->maskLog.push_back(passed[i]);
-    }
+  }
+  for (size_t i = 0; i < passedCount; ++i) {
+    OpenFrame& f = path->frames[passed[i]];
+    f.maskedBy = n + 1;
+    countDef(path, f.def, -1);
+    path->maskLog.push_back(passed[i]);
   }
   path->frames.push_back(frame);
   countDef(path, element->elemDef, +1);
