@@ -137,7 +137,8 @@ long findRunning(const OpenPath* path, const DocNode* node, size_t* passed, size
 void pushFrame(OpenPath* path, DocNode* element, long parent, const size_t* passed,
                size_t passedCount) {
   const size_t n = path->frames.size();
-  OpenFrame frame{element, element->elemDef, false, parent, 0, path->maskLog.size()};
+  OpenFrame frame{element, element->elemDef, int32_t(parent), 0, uint32_t(path->maskLog.size()),
+                  false};
   if (parent == kOpenUnknown) {
     passedCount = 0;
   } else if (parent == kOpenAtRoot) {
@@ -149,9 +150,9 @@ void pushFrame(OpenPath* path, DocNode* element, long parent, const size_t* pass
   }
   for (size_t i = 0; i < passedCount; ++i) {
     OpenFrame& f = path->frames[passed[i]];
-    f.maskedBy = n + 1;
+    f.maskedBy = uint32_t(n + 1);
     countDef(path, f.def, -1);
-    path->maskLog.push_back(passed[i]);
+    path->maskLog.push_back(uint32_t(passed[i]));
   }
   path->frames.push_back(frame);
   countDef(path, element->elemDef, +1);
@@ -171,11 +172,14 @@ void popFrame(OpenPath* path) {
 
 }  // namespace
 
-OpenElementScope::OpenElementScope(DocNode* element) : pushed_(0) {
-  OpenPath* path = activePath;
-  if (!path || !element || !element->elemDef) return;
+namespace {
+
+// Kept out of line: the scope lives in the frame of every recursing routine,
+// and the search's scratch space must not.
+[[gnu::noinline]] int openElement(OpenPath* path, DocNode* element) {
   size_t passed[kParentSearch];
   size_t passedCount = 0;
+  int pushed = 0;
   DocNode* up = element->parent;
   long parent = findRunning(path, up, passed, &passedCount);
   if (parent == kOpenUnknown && up && up->elemDef && up->parent) {
@@ -185,13 +189,19 @@ OpenElementScope::OpenElementScope(DocNode* element) : pushed_(0) {
     long grand = findRunning(path, up->parent, passed, &passedCount);
     if (grand != kOpenUnknown) {
       pushFrame(path, up, grand, passed, passedCount);
-      pushed_++;
+      pushed++;
       parent = long(path->frames.size()) - 1;
       passedCount = 0;
     }
   }
   pushFrame(path, element, parent, passed, passedCount);
-  pushed_++;
+  return pushed + 1;
+}
+
+}  // namespace
+
+OpenElementScope::OpenElementScope(DocNode* element) : pushed_(0) {
+  if (activePath && element && element->elemDef) pushed_ = openElement(activePath, element);
 }
 
 OpenElementScope::~OpenElementScope() {

@@ -65,15 +65,15 @@ constexpr long kOpenUnknown = -2;  // OpenFrame::parent: not a running element
 struct OpenFrame {
   DocNode* element;
   const ElementDef* def;  // as counted
+  int32_t parent;         // index of the frame holding the element's parent
+  uint32_t maskedBy;      // 1 + index of the frame that took this one out of the counts
+  uint32_t maskLogStart;  // where the frames this one took out are logged
   bool intact;            // the frames below up to the root are its ancestors
-  long parent;            // index of the frame holding the element's parent
-  size_t maskedBy;        // 1 + index of the frame that took this one out of the counts
-  size_t maskLogStart;    // where the frames this one took out are logged
 };
 struct OpenPath {
   DocNode* root = nullptr;
   std::vector<OpenFrame> frames;
-  std::vector<size_t> maskLog;         // frames taken out of the counts, by frame
+  std::vector<uint32_t> maskLog;       // frames taken out of the counts, by frame
   std::vector<uint32_t> idCount;       // by element id, any definition
   std::vector<uint32_t> builtinCount;  // by element id, built-in definition only
   std::unordered_map<const ElementDef*, uint32_t> otherDefs;  // declared, XML
