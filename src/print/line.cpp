@@ -113,6 +113,13 @@ void initPrintState(Document* doc) {
   ps.spaceMemoOn = false;
   ps.spaceMemoNode = nullptr;
   ps.spaceMemoState = 0;
+  ps.xmlOutput = false;
+  ps.namedReferences = true;
+  ps.rootElement = nullptr;
+  std::vector<std::pair<std::string, std::string>>().swap(ps.namespaceDeclarations);
+  ps.guard = 0;
+  ps.guardLast = 0;
+  ps.guardBeforeLast = 0;
 }
 
 void freePrintState(Document* doc) {

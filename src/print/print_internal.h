@@ -15,3 +15,19 @@ void appendAscii(Document* doc, const char* text);
 // Appends UTF-8 text, one code point per character; ASCII letters are
 // uppercased when asked.
 void appendUtf8(Document* doc, const char* text, bool upper);
+
+// XML output. prepareOutput runs before a tree is printed and settles what an
+// XML reader would reject (it may move stray content into the root element);
+// finishOutput clears what it set.
+void prepareOutput(Document* doc, DocNode* top);
+void finishOutput(Document* doc);
+// Whether c may be written in XML output under the output encoding.
+bool isXmlCharacter(const Document* doc, uint32_t c);
+bool isXmlNameStart(uint32_t c);
+bool isXmlNamePart(uint32_t c);
+// A name with at most one colon, neither first nor last.
+bool isXmlQualifiedName(const char* name);
+// Appends c to comment or CDATA text, keeping what would end it early out.
+void appendGuardedChar(Document* doc, uint32_t c);
+// The attributes of an element in XML output.
+void emitXmlAttributes(Document* doc, uint32_t indent, DocNode* node);

@@ -3,6 +3,9 @@
 // records that carry indentation and attribute-value state across a break.
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 struct DocNode;
 
@@ -34,4 +37,17 @@ struct PrintState {
   bool spaceMemoOn = false;
   const DocNode* spaceMemoNode = nullptr;
   int32_t spaceMemoState = 0;
+  // Set for each printed tree: whether the output is XML, which must stay
+  // well-formed, and what that allows.
+  bool xmlOutput = false;
+  bool namedReferences = true;  // the doctype declares the HTML entity names
+  const DocNode* rootElement = nullptr;
+  // Declarations the root element's start tag adds for prefixes used
+  // outside the reach of any declaration: (attribute name, namespace).
+  std::vector<std::pair<std::string, std::string>> namespaceDeclarations;
+  // The last characters of comment or CDATA text, to keep "--" out of a
+  // comment and "]]>" inside a CDATA section from ending it.
+  uint32_t guardLast = 0;
+  uint32_t guardBeforeLast = 0;
+  int guard = 0;  // 0 none, 1 comment, 2 CDATA, 3 processing instruction text
 };
