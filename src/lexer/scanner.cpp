@@ -327,7 +327,15 @@ void finishStartTag(Document* doc, DocNode* node) {
     return;
   }
   if (inputIsXml(doc)) return;
-  scanner->versions &= (def->versions | VERSIONS_PROPRIETARY);
+  // Obsolete elements are always replaced after the parse (dir and menu by
+  // ul, the others by pre); the document is judged by what it will hold,
+  // or a second run over the output would choose another doctype.
+  uint32_t versions = def->versions;
+  if (def->id == TAG_DIR || def->id == TAG_MENU)
+    versions = tagDefById(TAG_UL)->versions;
+  else if (def->id == TAG_XMP || def->id == TAG_LISTING || def->id == TAG_PLAINTEXT)
+    versions = tagDefById(TAG_PRE)->versions;
+  scanner->versions &= (versions | VERSIONS_PROPRIETARY);
   if (def->versions & VERSIONS_PROPRIETARY) {
     bool excused = (def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN);
     if (!excused) {

@@ -31,3 +31,5 @@ bool isXmlQualifiedName(const char* name);
 void appendGuardedChar(Document* doc, uint32_t c);
 // The attributes of an element in XML output.
 void emitXmlAttributes(Document* doc, uint32_t indent, DocNode* node);
+// A processing instruction inside preserved content: no line end after it.
+void emitProcInsInPlace(Document* doc, uint32_t indent, DocNode* node);

@@ -18,6 +18,12 @@ enum PrintMode : uint32_t {
   PM_RAW = 0x10,        // markup characters pass unescaped (script, style, server code)
 };
 
+// A space of content whose spaces matter (preformatted text, comments,
+// script, attribute values) is held in the line with this bit set, so that
+// only the spaces of ordinary text are dropped where they end a line: the
+// line end already separates what they did. Written out without the bit.
+constexpr uint32_t KEPT_SPACE = 0x80000000u | ' ';
+
 // All fields are -1 when not set.
 struct IndentRecord {
   int32_t width = -1;         // indentation of the line in spaces

@@ -99,14 +99,14 @@ const char* nbspReference(Document* doc) {
 void appendGuardedChar(Document* doc, uint32_t c) {
   PrintState& ps = doc->printer;
   if (ps.guard == 1 && c == '-' && ps.guardLast == '-') {
-    lineAppend(doc, ' ');
+    lineAppend(doc, KEPT_SPACE);
     ps.guardLast = ' ';
   } else if (ps.guard == 2 && c == '>' && ps.guardLast == ']' && ps.guardBeforeLast == ']') {
     appendAscii(doc, "]]><![CDATA[");
   } else if (ps.guard == 3 && c == '>' && ps.guardLast == '?') {
-    lineAppend(doc, ' ');
+    lineAppend(doc, KEPT_SPACE);
   }
-  lineAppend(doc, c);
+  lineAppend(doc, c == ' ' ? KEPT_SPACE : c);
   ps.guardBeforeLast = ps.guardLast;
   ps.guardLast = c;
 }
@@ -181,10 +181,37 @@ bool trailingBlankCount(Document* doc, uint32_t mode, const DocNode* node, uint3
   return false;
 }
 
+namespace {
+
+void emitCharInLine(Document* doc, uint32_t c, uint32_t mode);
+
+}  // namespace
+
 void emitChar(Document* doc, uint32_t c, uint32_t mode) {
+  PrintState& ps = doc->printer;
+  // A space of ordinary text at the start of a line adds nothing to the line
+  // end before it; leaving it out keeps a second pass from moving it.
+  if (c == ' ' && ps.length == 0 &&
+      !(mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW | PM_NO_WRAP)))
+    return;
+  emitCharInLine(doc, c, mode);
+  if (c == ' ' && (mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW | PM_NO_WRAP)) &&
+      ps.length > 0 && ps.line[ps.length - 1] == ' ')
+    ps.line[ps.length - 1] = KEPT_SPACE;
+}
+
+namespace {
+
+void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
   PrintState& ps = doc->printer;
   // What XML forbids is left out; the reader has reported where it came from.
   if (ps.xmlOutput && !isXmlCharacter(doc, c)) return;
+  // So are control characters, which no reference can stand for either,
+  // except the escape that shifts the byte-carrying encodings.
+  if (c < 32 && c != '\t' && c != '\n' && c != '\r') {
+    const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+    if (c != 27 || (encoding != ENC_ISO2022 && encoding != ENC_RAW)) return;
+  }
   if (c == ' ' && !(mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW))) {
     if (mode & PM_NO_WRAP) {
       appendText(doc, nbspReference(doc));
@@ -291,6 +318,8 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
       return;
   }
 }
+
+}  // namespace
 
 void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
   if (!node || !doc->scanner) return;

@@ -52,6 +52,9 @@ struct Frame {
   bool indentsInner;  // inline and block: indentsContent was true
   bool cdataWrapped;  // script: the printer opened a CDATA section
   bool mixed;         // XML: the element has text children
+  bool resumesWrap;   // XML: preserved content began here with wrapping suspended
+  bool scriptText;    // XML: script or style read as HTML, whose text is raw
+  uint32_t savedWrap;
 };
 
 bool opt(const Document* doc, OptionId id) {
@@ -85,6 +88,24 @@ bool hasTextChild(const DocNode* node) {
   return false;
 }
 
+bool isBlankTextNode(const Document* doc, const DocNode* node) {
+  if (node->kind != NODE_TEXT || !doc->scanner) return false;
+  const char* text = doc->scanner->textBuffer;
+  const uint32_t end = node->textEnd < doc->scanner->length ? node->textEnd : doc->scanner->length;
+  for (uint32_t i = node->textStart; i < end; ++i)
+    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return false;
+  return true;
+}
+
+// In the XML layout an element is mixed when it holds text other than white
+// space: the line ends and indentation of element content stand for blanks
+// between its children, as they did when the output was printed before.
+bool hasWordsChild(const Document* doc, const DocNode* node) {
+  for (const DocNode* c = node->firstChild; c; c = c->next)
+    if (c->kind == NODE_TEXT && !isBlankTextNode(doc, c)) return true;
+  return false;
+}
+
 bool withinHead(const DocNode* node) {
   for (; node; node = node->parent)
     if (isKind(node, TAG_HEAD)) return true;
@@ -98,8 +119,11 @@ bool keepsCase(const Document* doc, const char* name) {
   return std::strchr(name, ':') != nullptr || std::strncmp(name, "xml", 3) == 0;
 }
 
+// XHTML names are lower case whatever was asked: the output may have become
+// XHTML only while the document was repaired.
 void appendName(Document* doc, const char* name, OptionId upperOption) {
-  appendUtf8(doc, name, opt(doc, upperOption) && !keepsCase(doc, name));
+  appendUtf8(doc, name,
+             opt(doc, upperOption) && !keepsCase(doc, name) && !opt(doc, OPT_OUTPUT_XHTML));
 }
 
 // Empty elements: only the start tag, never children or an end tag.
@@ -253,7 +277,7 @@ void emitScriptXmlText(Document* doc, DocNode* node) {
     if (c == '\n')
       endLine(doc, 0);
     else if (isXmlCharacter(doc, c))
-      lineAppend(doc, c);
+      lineAppend(doc, c == ' ' ? KEPT_SPACE : c);
   }
 }
 
@@ -336,7 +360,15 @@ class TreePrinter {
     if (!node) return;
     switch (node->kind) {
       case NODE_TEXT:
-        if (!stack_.empty() && stack_.back().layout == LAYOUT_SCRIPT && doc_->printer.xmlOutput)
+        // Blanks between the children of element content give way to the
+        // layout's own line ends.
+        if (xml && !stack_.empty() && stack_.back().layout == LAYOUT_XML && !stack_.back().mixed &&
+            isBlankTextNode(doc_, node))
+          return;
+        if (!stack_.empty() && stack_.back().layout == LAYOUT_XML && stack_.back().scriptText)
+          emitScriptXmlText(doc_, node);
+        else if (!stack_.empty() && stack_.back().layout == LAYOUT_SCRIPT &&
+                 doc_->printer.xmlOutput)
           emitScriptText(stack_.back(), node);
         else
           emitText(doc_, mode, indent, node);
@@ -352,7 +384,10 @@ class TreePrinter {
         emitDoctype(doc_, indent, node);
         return;
       case NODE_PROCINS:
-        emitProcIns(doc_, indent, node);
+        if (xml && (mode & PM_PRE))
+          emitProcInsInPlace(doc_, indent, node);
+        else
+          emitProcIns(doc_, indent, node);
         return;
       case NODE_XMLDECL:
         emitXmlDecl(doc_, indent, node);
@@ -364,16 +399,19 @@ class TreePrinter {
           emitCdata(doc_, indent, node);
         return;
       case NODE_SECTION:
-        emitSection(doc_, indent, node);
-        return;
       case NODE_ASP:
-        emitAsp(doc_, indent, node);
-        return;
       case NODE_JSTE:
-        emitJste(doc_, indent, node);
-        return;
       case NODE_PHP:
-        emitPhp(doc_, indent, node);
+        // Printed as comments in XML output, they are laid out as comments.
+        if (xml && doc_->printer.xmlOutput && !(mode & PM_PRE)) endLineIfAny(doc_, indent);
+        if (node->kind == NODE_SECTION)
+          emitSection(doc_, indent, node);
+        else if (node->kind == NODE_ASP)
+          emitAsp(doc_, indent, node);
+        else if (node->kind == NODE_JSTE)
+          emitJste(doc_, indent, node);
+        else
+          emitPhp(doc_, indent, node);
         return;
       default:
         if (xml)
@@ -409,7 +447,10 @@ class TreePrinter {
     endLineIfAny(doc_, indent);
     if (opt(doc_, OPT_VERTICAL_SPACE) && node->parent && !isFirstChild(node)) endLine(doc_, indent);
     emitStartTag(doc_, mode, indent, node);
-    endLine(doc_, 0);
+    // One line end after the start tag, which readers drop; the tag may
+    // have ended a full line itself, and a second would become content.
+    endLineIfAny(doc_, 0);
+    doc_->printer.records[0].width = 0;
     Frame& f = push(LAYOUT_PRE, node, mode, indent, false);
     f.childMode = mode | PM_PRE | PM_NO_WRAP;
     f.childIndent = 0;
@@ -544,7 +585,7 @@ class TreePrinter {
       emitStartTag(doc_, mode, indent, node);
       return;
     }
-    bool mixed = hasTextChild(node);
+    bool mixed = hasWordsChild(doc_, node);
     if (!within) endLineIfAny(doc_, indent);
     uint32_t contentIndent;
     const bool preserve = within || isXmlPreserve(doc_, node);
@@ -561,11 +602,25 @@ class TreePrinter {
     f.childIndent = contentIndent;
     f.mixed = mixed;
     if (preserve) f.childMode = mode | PM_PRE;
+    if (preserve && !within) {
+      f.resumesWrap = true;
+      f.savedWrap = suspendWrapping(doc_);
+      doc_->printer.breakAt = 0;
+    }
+    // Script and style of an HTML document keep their text raw: printed
+    // escaped as other text would be, a second run would escape it again.
+    f.scriptText =
+        !opt(doc_, OPT_INPUT_XML) && (isKind(node, TAG_SCRIPT) || isKind(node, TAG_STYLE));
   }
 
   void closeXml(const Frame& f) {
     if (!f.mixed && f.node->firstChild) endLineIfAny(doc_, f.indent);
     emitEndTag(doc_, f.node);
+    if (f.resumesWrap) {
+      // No break point inside the preserved content may be taken later.
+      doc_->printer.breakAt = 0;
+      resumeWrapping(doc_, f.savedWrap);
+    }
   }
 
   // Script and style text in XHTML output: inside the section the printer
@@ -1039,7 +1094,7 @@ void emitComment(Document* doc, uint32_t indent, DocNode* node) {
     ps.guardLast = ps.guardBeforeLast = 0;
   }
   emitText(doc, PM_COMMENT, 0, node);
-  if (ps.guard == 1 && ps.guardLast == '-') lineAppend(doc, ' ');
+  if (ps.guard == 1 && ps.guardLast == '-') lineAppend(doc, KEPT_SPACE);
   ps.guard = 0;
   appendAscii(doc, "--");
   lineAppend(doc, '>');
@@ -1117,7 +1172,24 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
   endLineIfAny(doc, indent);
 }
 
+namespace {
+
+void emitProcInsAt(Document* doc, uint32_t indent, DocNode* node, bool ownLine);
+
+}  // namespace
+
 void emitProcIns(Document* doc, uint32_t indent, DocNode* node) {
+  emitProcInsAt(doc, indent, node, true);
+}
+
+// Inside preserved content nothing is added around the instruction.
+void emitProcInsInPlace(Document* doc, uint32_t indent, DocNode* node) {
+  emitProcInsAt(doc, indent, node, false);
+}
+
+namespace {
+
+void emitProcInsAt(Document* doc, uint32_t indent, DocNode* node, bool ownLine) {
   PrintState& ps = doc->printer;
   if (ps.xmlOutput && !xmlTargetAllowed(node->tagName)) return;
   noteBreak(doc, indent);
@@ -1133,12 +1205,14 @@ void emitProcIns(Document* doc, uint32_t indent, DocNode* node) {
     ps.guardLast = ps.guardBeforeLast = 0;
   }
   emitText(doc, PM_RAW, indent, node);
-  if (ps.guard == 3 && ps.guardLast == '?') lineAppend(doc, ' ');
+  if (ps.guard == 3 && ps.guardLast == '?') lineAppend(doc, KEPT_SPACE);
   ps.guard = 0;
   if (opt(doc, OPT_OUTPUT_XML) || opt(doc, OPT_OUTPUT_XHTML) || node->closed) lineAppend(doc, '?');
   lineAppend(doc, '>');
-  endLineIfAny(doc, indent);
+  if (ownLine) endLineIfAny(doc, indent);
 }
+
+}  // namespace
 
 void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node) {
   // XML allows the declaration only at the very start.
@@ -1184,6 +1258,7 @@ void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node) {
 void emitAsComment(Document* doc, uint32_t indent, DocNode* node, const char* open,
                    const char* closeText) {
   PrintState& ps = doc->printer;
+  noteBreak(doc, indent);  // as before a comment, which the next pass reads it as
   const uint32_t saved = suspendWrapping(doc);
   appendAscii(doc, "<!--");
   appendAscii(doc, open);
@@ -1191,7 +1266,7 @@ void emitAsComment(Document* doc, uint32_t indent, DocNode* node, const char* op
   ps.guardLast = open[0] ? static_cast<uint32_t>(open[std::strlen(open) - 1]) : 0;
   emitText(doc, PM_COMMENT, indent, node);
   for (const char* c = closeText; *c; ++c) appendGuardedChar(doc, static_cast<uint32_t>(*c));
-  if (ps.guardLast == '-') lineAppend(doc, ' ');
+  if (ps.guardLast == '-') lineAppend(doc, KEPT_SPACE);
   ps.guard = 0;
   appendAscii(doc, "-->");
   resumeWrapping(doc, saved);
