@@ -1,12 +1,85 @@
 // libFuzzer entry: the whole pipeline on each input; a broken promise of
-// the pipeline aborts so that the fuzzer keeps the input.
+// the pipeline aborts so that the fuzzer keeps the input. Besides the
+// harness's own checks, every XML output is read back with a real XML
+// parser, which must find it well-formed and namespace-well-formed, and
+// outputs that promise it must come out the same from a second pass.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "robust/fuzz_harness.h"
 
+#ifdef VEMO_FUZZ_LIBXML2
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+namespace {
+
+struct ParseErrors {
+  std::string first;
+  bool documentEmpty = false;
+};
+
+void collectError(void* data, xmlErrorPtr error) {
+  auto* errors = static_cast<ParseErrors*>(data);
+  if (!error || error->level < XML_ERR_ERROR) return;
+  if (error->code == XML_ERR_DOCUMENT_EMPTY) errors->documentEmpty = true;
+  if (errors->first.empty()) {
+    errors->first = "line " + std::to_string(error->line) + ": ";
+    errors->first += error->message ? error->message : "unknown error";
+    while (!errors->first.empty() && errors->first.back() == '\n') errors->first.pop_back();
+  }
+}
+
+// Encodings whose output an XML reader can decode: raw output carries the
+// input's bytes under no declared encoding and is left out.
+bool readable(int encoding) {
+  return encoding != ENC_RAW;
+}
+
+const char* xmlOracle(const fuzz_harness::Printed& printed) {
+  static std::string problem;
+  if (!printed.xml || printed.bodyOnly || !readable(printed.encoding)) return nullptr;
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) return "libxml2 could not make a parser";
+  ParseErrors errors;
+  xmlSetStructuredErrorFunc(&errors, collectError);
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, printed.bytes.data(),
+                                    static_cast<int>(printed.bytes.size()), "output.xml", nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOWARNING);
+  const bool wellFormed = ctxt->wellFormed && ctxt->nsWellFormed;
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  if (doc) xmlFreeDoc(doc);
+  xmlFreeParserCtxt(ctxt);
+  // A document without any element (text alone in XML input) has nothing
+  // to be well-formed about.
+  if (wellFormed || errors.documentEmpty) return nullptr;
+  problem = "XML output is not well-formed: " + errors.first;
+  return problem.c_str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  xmlInitParser();
+  return 0;
+}
+#else
+namespace {
+const fuzz_harness::OutputOracle xmlOracle = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::fprintf(stderr,
+               "vemo_fuzz: built without libxml2 (libxml2-dev missing): XML output is not "
+               "checked for well-formedness\n");
+  return 0;
+}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (const char* problem = runFuzzInput(data, size)) {
+  if (const char* problem = runFuzzInput(data, size, xmlOracle, true)) {
     std::fprintf(stderr, "vemo_fuzz: %s\n", problem);
     std::abort();
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the printer's own files.
 
+#include <cstddef>
 #include <cstdint>
 
 struct Document;
@@ -33,3 +34,5 @@ void appendGuardedChar(Document* doc, uint32_t c);
 void emitXmlAttributes(Document* doc, uint32_t indent, DocNode* node);
 // A processing instruction inside preserved content: no line end after it.
 void emitProcInsInPlace(Document* doc, uint32_t indent, DocNode* node);
+// Whether an XML reader takes the internal subset as it stands.
+bool internalSubsetWellFormed(const char* text, size_t length);

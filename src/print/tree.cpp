@@ -697,73 +697,6 @@ bool isPublicIdText(const char* text) {
   return true;
 }
 
-// Whether the internal subset is one an XML reader takes: markup
-// declarations with balanced quotes, comments, processing instructions,
-// parameter entity references and white space. Anything else, and every
-// declaration whose keyword is not one of the four, makes it unusable.
-bool internalSubsetWellFormed(const char* text, size_t length) {
-  size_t i = 0;
-  auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  auto at = [&](const char* word) {
-    const size_t n = std::strlen(word);
-    return i + n <= length && std::strncmp(text + i, word, n) == 0;
-  };
-  while (i < length) {
-    if (isBlank(text[i])) {
-      ++i;
-    } else if (at("<!--")) {
-      const char* endText = strSearchBuffer(text + i + 4, length - i - 4, "-->");
-      if (!endText) return false;
-      const char* body = text + i + 4;
-      if (strSearchBuffer(body, static_cast<size_t>(endText - body), "--")) return false;
-      if (endText > body && endText[-1] == '-') return false;
-      i = static_cast<size_t>(endText - text) + 3;
-    } else if (at("<?")) {
-      const char* endText = strSearchBuffer(text + i + 2, length - i - 2, "?>");
-      if (!endText) return false;
-      i = static_cast<size_t>(endText - text) + 2;
-    } else if (text[i] == '%') {
-      size_t j = i + 1;
-      while (j < length && (isXmlNamePart(static_cast<unsigned char>(text[j])) || text[j] < 0) &&
-             text[j] != ':')
-        ++j;
-      if (j == i + 1 || j >= length || text[j] != ';') return false;
-      i = j + 1;
-    } else if (at("<!ELEMENT") || at("<!ATTLIST") || at("<!ENTITY") || at("<!NOTATION")) {
-      const size_t keyword = at("<!ENTITY") ? 8 : (at("<!NOTATION") ? 10 : 9);
-      i += keyword;
-      if (i >= length || !isBlank(text[i])) return false;
-      // Entity values may name only declared parameter entities and hold
-      // no "<" of markup; such subtleties are left out: a value holding "%"
-      // or "<" or an unquoted "&" is not taken.
-      bool closed = false;
-      while (i < length) {
-        const char c = text[i];
-        if (c == '"' || c == '\'') {
-          const char* endQuote =
-              static_cast<const char*>(std::memchr(text + i + 1, c, length - i - 1));
-          if (!endQuote) return false;
-          for (const char* q = text + i + 1; q < endQuote; ++q)
-            if (*q == '%' || *q == '<' || *q == '&') return false;
-          i = static_cast<size_t>(endQuote - text) + 1;
-        } else if (c == '>') {
-          ++i;
-          closed = true;
-          break;
-        } else if (c == '<' || c == '[' || c == ']') {
-          return false;
-        } else {
-          ++i;
-        }
-      }
-      if (!closed) return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool isXmlVersion(const char* value) {
   if (!value || value[0] != '1' || value[1] != '.' || !value[2]) return false;
   for (const char* c = value + 2; *c; ++c)
@@ -1226,6 +1159,7 @@ void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node) {
   NodeAttr* encoding = findAttributeById(node, ATTR_ENCODING);
   NodeAttr* standalone = findAttributeByName(node, "standalone");
   NodeAttr defaultVersion;
+  NodeAttr actualEncoding;
   if (doc->printer.xmlOutput) {
     // A declaration XML readers take: a version of the form 1.n, an
     // encoding name, standalone yes or no.
@@ -1235,7 +1169,25 @@ void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node) {
       defaultVersion.quoteChar = '"';
       version = &defaultVersion;
     }
-    if (encoding && !isEncodingName(encoding->value)) encoding = nullptr;
+    // The encoding named is the one the output is written in.
+    if (encoding) {
+      const int output = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+      const char* written = encodingCharsetName(output);
+      if (output == ENC_RAW)
+        encoding = isEncodingName(encoding->value) ? encoding : nullptr;
+      else if (!isEncodingName(encoding->value) ||
+               encodingIdFromCharsetName(encoding->value) != output) {
+        if (written) {
+          actualEncoding.attrName = const_cast<char*>("encoding");
+          actualEncoding.value = const_cast<char*>(written);
+          actualEncoding.quoteChar = '"';
+          actualEncoding.attrDef = encoding->attrDef;
+          encoding = &actualEncoding;
+        } else {
+          encoding = nullptr;
+        }
+      }
+    }
     if (standalone && (!standalone->value || (std::strcmp(standalone->value, "yes") != 0 &&
                                               std::strcmp(standalone->value, "no") != 0)))
       standalone = nullptr;

@@ -5,6 +5,7 @@
 // forced out of broken input is still a well-formed, namespace-well-formed
 // document.
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -291,4 +292,248 @@ void finishOutput(Document* doc) {
   ps.namedReferences = true;
   ps.rootElement = nullptr;
   ps.namespaceDeclarations.clear();
+}
+
+namespace {
+
+// Reads an internal subset the way an XML reader would, far enough to know
+// it would take it: markup declarations of the four kinds with their
+// grammar, comments, processing instructions and white space. Parameter
+// entity references are refused, as are entity and attribute values that
+// hold markup or references, since what they would expand to is not known.
+class SubsetReader {
+ public:
+  SubsetReader(const char* text, size_t length) : text_(text), end_(length) {}
+
+  bool wellFormed() {
+    while (at_ < end_) {
+      if (blank()) {
+        ++at_;
+      } else if (word("<!--")) {
+        if (!skipComment()) return false;
+      } else if (word("<?")) {
+        if (!skipInstruction()) return false;
+      } else if (word("<!ENTITY")) {
+        if (!entity()) return false;
+      } else if (word("<!ELEMENT")) {
+        if (!element()) return false;
+      } else if (word("<!ATTLIST")) {
+        if (!attributeList()) return false;
+      } else if (word("<!NOTATION")) {
+        if (!notation()) return false;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool blank() const {
+    const char c = text_[at_];
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  }
+  // Consumes the word when the text continues with it.
+  bool word(const char* w) {
+    const size_t n = std::strlen(w);
+    if (at_ + n > end_ || std::strncmp(text_ + at_, w, n) != 0) return false;
+    at_ += n;
+    return true;
+  }
+  bool spaces() {
+    const size_t start = at_;
+    while (at_ < end_ && blank()) ++at_;
+    return at_ > start;
+  }
+  uint32_t peekChar(size_t* width) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_ + at_);
+    uint32_t c = bytes[0];
+    *width = 1;
+    if (c > 127) *width += static_cast<size_t>(decodeUtf8Char(bytes, &c));
+    if (at_ + *width > end_) return 0;
+    return c;
+  }
+  bool name(bool token = false) {
+    size_t width = 0;
+    bool first = true;
+    while (at_ < end_) {
+      const uint32_t c = peekChar(&width);
+      if (!(first && !token ? isXmlNameStart(c) : isXmlNamePart(c))) break;
+      at_ += width;
+      first = false;
+    }
+    return !first;
+  }
+  bool quoted(bool plainOnly) {
+    if (at_ >= end_ || (text_[at_] != '"' && text_[at_] != '\'')) return false;
+    const char quote = text_[at_++];
+    while (at_ < end_ && text_[at_] != quote) {
+      const char c = text_[at_];
+      if (plainOnly && (c == '%' || c == '&' || c == '<')) return false;
+      size_t width = 0;
+      const uint32_t ch = peekChar(&width);
+      if (ch == 0 || (ch < 32 && ch != 9 && ch != 10 && ch != 13) || ch == 0xFFFE || ch == 0xFFFF)
+        return false;
+      at_ += width;
+    }
+    if (at_ >= end_) return false;
+    ++at_;
+    return true;
+  }
+  bool publicLiteral() {
+    if (at_ >= end_ || (text_[at_] != '"' && text_[at_] != '\'')) return false;
+    const char quote = text_[at_++];
+    const char* allowed = " \r\n-'()+,./:=?;!*#@$_%";
+    while (at_ < end_ && text_[at_] != quote) {
+      const char c = text_[at_];
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            std::strchr(allowed, c)))
+        return false;
+      ++at_;
+    }
+    if (at_ >= end_) return false;
+    ++at_;
+    return true;
+  }
+  bool externalId(bool publicAlone) {
+    if (word("SYSTEM")) return spaces() && quoted(false);
+    if (!word("PUBLIC") || !spaces() || !publicLiteral()) return false;
+    const size_t before = at_;
+    if (spaces() && at_ < end_ && (text_[at_] == '"' || text_[at_] == '\'')) return quoted(false);
+    at_ = before;
+    return publicAlone;
+  }
+  bool close() {
+    spaces();
+    return word(">");
+  }
+  bool skipComment() {
+    for (; at_ + 1 < end_; ++at_) {
+      if (text_[at_] == '-' && text_[at_ + 1] == '-') {
+        if (at_ + 2 < end_ && text_[at_ + 2] == '>') {
+          at_ += 3;
+          return true;
+        }
+        return false;
+      }
+    }
+    return false;
+  }
+  bool skipInstruction() {
+    const size_t target = at_;
+    if (!name()) return false;
+    const std::string_view t(text_ + target, at_ - target);
+    if (t.size() == 3 && (t[0] | 32) == 'x' && (t[1] | 32) == 'm' && (t[2] | 32) == 'l')
+      return false;
+    if (at_ < end_ && !blank() && !word("?>")) return false;
+    if (text_[at_ - 1] == '>' && text_[at_ - 2] == '?') return true;
+    for (; at_ + 1 < end_; ++at_)
+      if (text_[at_] == '?' && text_[at_ + 1] == '>') {
+        at_ += 2;
+        return true;
+      }
+    return false;
+  }
+  bool entity() {
+    if (!spaces()) return false;
+    bool parameter = false;
+    if (at_ < end_ && text_[at_] == '%') {
+      ++at_;
+      if (!spaces()) return false;
+      parameter = true;
+    }
+    if (!name() || !spaces()) return false;
+    if (at_ < end_ && (text_[at_] == '"' || text_[at_] == '\'')) return quoted(true) && close();
+    if (!externalId(false)) return false;
+    const size_t before = at_;
+    if (!parameter && spaces() && word("NDATA")) return spaces() && name() && close();
+    at_ = before;
+    return close();
+  }
+  bool notation() { return spaces() && name() && spaces() && externalId(true) && close(); }
+  bool repeat() {
+    if (at_ < end_ && (text_[at_] == '?' || text_[at_] == '*' || text_[at_] == '+')) ++at_;
+    return true;
+  }
+  // A parenthesised group of content particles, after its "(".
+  bool group(int depth) {
+    if (depth > 64) return false;
+    char separator = 0;
+    for (;;) {
+      spaces();
+      if (word("(")) {
+        if (!group(depth + 1)) return false;
+      } else if (!name()) {
+        return false;
+      }
+      repeat();
+      spaces();
+      if (word(")")) return repeat();
+      if (at_ >= end_ || (text_[at_] != ',' && text_[at_] != '|')) return false;
+      if (separator && text_[at_] != separator) return false;
+      separator = text_[at_++];
+    }
+  }
+  bool element() {
+    if (!spaces() || !name() || !spaces()) return false;
+    if (word("EMPTY") || word("ANY")) return close();
+    if (!word("(")) return false;
+    spaces();
+    if (word("#PCDATA")) {
+      spaces();
+      if (word(")")) {
+        word("*");
+        return close();
+      }
+      while (word("|")) {
+        spaces();
+        if (!name()) return false;
+        spaces();
+      }
+      return word(")*") && close();
+    }
+    // The first particle follows the "(" already read.
+    return group(0) && close();
+  }
+  bool attributeList() {
+    if (!spaces() || !name()) return false;
+    for (;;) {
+      const bool spaced = spaces();
+      if (word(">")) return true;
+      if (!spaced || !name() || !spaces()) return false;
+      if (word("NOTATION")) {
+        if (!spaces() || !word("(")) return false;
+        if (!names(false)) return false;
+      } else if (word("(")) {
+        if (!names(true)) return false;
+      } else if (!(word("CDATA") || word("IDREFS") || word("IDREF") || word("ID") ||
+                   word("ENTITY") || word("ENTITIES") || word("NMTOKENS") || word("NMTOKEN"))) {
+        return false;
+      }
+      if (!spaces()) return false;
+      if (word("#REQUIRED") || word("#IMPLIED")) continue;
+      if (word("#FIXED") && !spaces()) return false;
+      if (!quoted(true)) return false;
+    }
+  }
+  // "a | b | c)" after the "(" of an enumeration.
+  bool names(bool tokens) {
+    for (;;) {
+      spaces();
+      if (!name(tokens)) return false;
+      spaces();
+      if (word(")")) return true;
+      if (!word("|")) return false;
+    }
+  }
+
+  const char* text_;
+  size_t end_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+bool internalSubsetWellFormed(const char* text, size_t length) {
+  return SubsetReader(text, length).wellFormed();
 }
