@@ -191,8 +191,9 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
   PrintState& ps = doc->printer;
   // A space of ordinary text at the start of a line adds nothing to the line
   // end before it; leaving it out keeps a second pass from moving it.
-  if (c == ' ' && ps.length == 0 &&
-      !(mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW | PM_NO_WRAP)))
+  // Nor does one right after another: a reader takes a run of them as one.
+  if (c == ' ' && !(mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW | PM_NO_WRAP)) &&
+      (ps.length == 0 || ps.line[ps.length - 1] == ' '))
     return;
   emitCharInLine(doc, c, mode);
   if (c == ' ' && (mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW | PM_NO_WRAP)) &&

@@ -106,6 +106,13 @@ bool hasWordsChild(const Document* doc, const DocNode* node) {
   return false;
 }
 
+bool beginsWithHeadMatter(const DocNode* node) {
+  if (!isKind(node, TAG_BODY) || !node->firstChild) return false;
+  const int kind = node->firstChild->kind;
+  return kind == NODE_COMMENT || kind == NODE_PROCINS || kind == NODE_ASP || kind == NODE_JSTE ||
+         kind == NODE_PHP || kind == NODE_SECTION || kind == NODE_CDATA;
+}
+
 bool withinHead(const DocNode* node) {
   for (; node; node = node->parent)
     if (isKind(node, TAG_HEAD)) return true;
@@ -528,8 +535,10 @@ class TreePrinter {
     endLineIfAny(doc_, indent);
     if (smart && node->prev) endLine(doc_, indent);
 
-    const bool startOmitted =
-        hideEnd && hasModelBits(node, MODEL_OPTIONAL_START) && node->attrList == nullptr;
+    // A body that begins with a comment or the like keeps its start tag:
+    // without it a reader would put them in the head.
+    const bool startOmitted = hideEnd && hasModelBits(node, MODEL_OPTIONAL_START) &&
+                              node->attrList == nullptr && !beginsWithHeadMatter(node);
     if (!startOmitted) {
       emitStartTag(doc_, mode, indent, node);
       if (inner) {
