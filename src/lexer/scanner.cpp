@@ -363,7 +363,10 @@ DocNode* readStartTag(Document* doc, int mode) {
   }
   truncateBuffer(scanner, scanner->tokenStart);
 
-  bool breakTag = node->elemDef && (node->elemDef->id == TAG_BR || node->elemDef->id == TAG_HR);
+  // In preformatted text a line end after a br is content: dropped there,
+  // every run over the output would lose one more.
+  bool breakTag = node->elemDef && (node->elemDef->id == TAG_BR || node->elemDef->id == TAG_HR) &&
+                  mode != LEX_PRE;
   if ((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) {
     uint32_t next = readChar(reader);
     if (!isLineEnd(next)) ungetChar(next, reader);

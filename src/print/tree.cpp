@@ -433,6 +433,11 @@ class TreePrinter {
     const bool xhtml = opt(doc_, OPT_OUTPUT_XHTML);
     if (hasModelBits(node, MODEL_EMPTY) || (node->kind == NODE_STARTEND && !xhtml)) {
       emitEmptyElement(doc_, mode, indent, node);
+      // A known element that may have content, written "<a/>": its start
+      // tag alone would open it for what follows when the output is read.
+      if (!hasModelBits(node, MODEL_EMPTY) && node->elemDef &&
+          !hasModelBits(node, MODEL_USER_DEFINED))
+        emitEndTag(doc_, node);
       return;
     }
     // In XHTML a non-empty element written as an empty-element tag gets its
