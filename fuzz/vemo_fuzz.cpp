@@ -32,10 +32,13 @@ void collectError(void* data, xmlErrorPtr error) {
   }
 }
 
-// Encodings whose output an XML reader can decode: raw output carries the
-// input's bytes under no declared encoding and is left out.
+// Encodings whose output an XML reader can decode as the printer made it.
+// The byte-carrying ones are left out: raw output carries the input's bytes
+// under no declared encoding, and ISO-2022, Big5 and Shift_JIS output
+// passes the input's byte sequences on as they came, valid or not.
 bool readable(int encoding) {
-  return encoding != ENC_RAW;
+  return encoding != ENC_RAW && encoding != ENC_ISO2022 && encoding != ENC_BIG5 &&
+         encoding != ENC_SHIFTJIS;
 }
 
 const char* xmlOracle(const fuzz_harness::Printed& printed) {
@@ -78,8 +81,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 #endif
 
+// VEMO_FUZZ_NO_FIXED_POINT=1 leaves the second pass out, to look for other
+// faults without stopping at the first output that changes.
+bool fixedPointWanted() {
+  static const bool wanted = [] {
+    const char* off = std::getenv("VEMO_FUZZ_NO_FIXED_POINT");
+    return !(off && off[0] == '1');
+  }();
+  return wanted;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (const char* problem = runFuzzInput(data, size, xmlOracle, true)) {
+  if (const char* problem = runFuzzInput(data, size, xmlOracle, fixedPointWanted())) {
     std::fprintf(stderr, "vemo_fuzz: %s\n", problem);
     std::abort();
   }

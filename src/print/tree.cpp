@@ -1056,6 +1056,10 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
   NodeAttr knownSystem;  // the system identifier that goes with a known public one
   bool subset = node->firstChild != nullptr;
   if (ps.xmlOutput) {
+    // XML takes one doctype, before the root element.
+    if (node->parent != &doc->root) return;
+    for (const DocNode* p = node->prev; p; p = p->prev)
+      if (p->kind == NODE_DOCTYPE || p->kind == NODE_START || p->kind == NODE_STARTEND) return;
     // XML wants a root name, a public identifier only together with a
     // system identifier, literals it can quote and a subset it can read.
     if (!isXmlQualifiedName(rootName))
