@@ -18,13 +18,15 @@ namespace {
 
 struct ParseErrors {
   std::string first;
-  bool documentEmpty = false;
+  bool namespaceError = false;
 };
 
 void collectError(void* data, xmlErrorPtr error) {
   auto* errors = static_cast<ParseErrors*>(data);
   if (!error || error->level < XML_ERR_ERROR) return;
-  if (error->code == XML_ERR_DOCUMENT_EMPTY) errors->documentEmpty = true;
+  // A namespace name that is no URI is a recommendation, not a constraint.
+  if (error->code == XML_WAR_NS_URI || error->code == XML_WAR_NS_URI_RELATIVE) return;
+  if (error->domain == XML_FROM_NAMESPACE) errors->namespaceError = true;
   if (errors->first.empty()) {
     errors->first = "line " + std::to_string(error->line) + ": ";
     errors->first += error->message ? error->message : "unknown error";
@@ -43,7 +45,10 @@ bool readable(int encoding) {
 
 const char* xmlOracle(const fuzz_harness::Printed& printed) {
   static std::string problem;
-  if (!printed.xml || printed.bodyOnly || !readable(printed.encoding)) return nullptr;
+  // Without an element there is no XML document to speak of (text alone in
+  // XML input, say).
+  if (!printed.xml || printed.bodyOnly || !printed.hasElement || !readable(printed.encoding))
+    return nullptr;
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) return "libxml2 could not make a parser";
   ParseErrors errors;
@@ -51,13 +56,11 @@ const char* xmlOracle(const fuzz_harness::Printed& printed) {
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, printed.bytes.data(),
                                     static_cast<int>(printed.bytes.size()), "output.xml", nullptr,
                                     XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOWARNING);
-  const bool wellFormed = ctxt->wellFormed && ctxt->nsWellFormed;
+  const bool wellFormed = ctxt->wellFormed && !errors.namespaceError;
   xmlSetStructuredErrorFunc(nullptr, nullptr);
   if (doc) xmlFreeDoc(doc);
   xmlFreeParserCtxt(ctxt);
-  // A document without any element (text alone in XML input) has nothing
-  // to be well-formed about.
-  if (wellFormed || errors.documentEmpty) return nullptr;
+  if (wellFormed) return nullptr;
   problem = "XML output is not well-formed: " + errors.first;
   return problem.c_str();
 }

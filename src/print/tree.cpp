@@ -35,7 +35,7 @@ enum Layout : uint8_t {
   LAYOUT_PRE,     // preformatted elements and textarea
   LAYOUT_SCRIPT,  // script and style, at column 0
   LAYOUT_INLINE,  // inline elements
-  LAYOUT_NOBR,    // nobr under clean: children only, no tags
+  LAYOUT_NOBR,    // nobr under clean, or a name XML cannot take: children only, no tags
   LAYOUT_BLOCK,   // everything else in markup output
   LAYOUT_XML,     // elements in plain XML output
 };
@@ -421,6 +421,12 @@ class TreePrinter {
           emitPhp(doc_, indent, node);
         return;
       default:
+        // A name XML cannot read leaves its tags out; the content stays.
+        if (doc_->printer.xmlOutput && (!isXmlQualifiedName(node->tagName) ||
+                                        std::strncmp(node->tagName, "xmlns:", 6) == 0)) {
+          push(LAYOUT_NOBR, node, mode, indent, xml);
+          return;
+        }
         if (xml)
           visitXmlElement(mode, indent, node);
         else

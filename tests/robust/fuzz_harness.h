@@ -24,6 +24,7 @@
 #include "config/options.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
+#include "lexer/node.h"
 
 namespace fuzz_harness {
 
@@ -207,9 +208,10 @@ inline void configure(Document* doc, const Profile& profile, int inEncoding, int
 // What one run printed, for the oracles that judge it.
 struct Printed {
   std::string bytes;
-  int encoding = 0;       // the output encoding it was written in
-  bool xml = false;       // XML output was on when it was printed
-  bool bodyOnly = false;  // only the body's content was asked for
+  int encoding = 0;         // the output encoding it was written in
+  bool xml = false;         // XML output was on when it was printed
+  bool bodyOnly = false;    // only the body's content was asked for
+  bool hasElement = false;  // the tree held an element at its top
 };
 
 // An oracle of the fuzz target's own: null, or what is wrong with the output.
@@ -245,6 +247,8 @@ inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size,
     printed->encoding = *written;
     printed->xml = optionGetBool(doc, OPT_OUTPUT_XML);
     printed->bodyOnly = optionGetBool(doc, OPT_SHOW_BODY_ONLY);
+    for (const DocNode* c = doc->root.firstChild; c; c = c->next)
+      if (c->kind == NODE_START || c->kind == NODE_STARTEND) printed->hasElement = true;
   }
   if (throughSaveFile) {
     status = saveFile(doc, "/dev/null");
