@@ -422,8 +422,8 @@ class TreePrinter {
         return;
       default:
         // A name XML cannot read leaves its tags out; the content stays.
-        if (doc_->printer.xmlOutput && (!isXmlQualifiedName(node->tagName) ||
-                                        std::strncmp(node->tagName, "xmlns:", 6) == 0)) {
+        if (doc_->printer.xmlOutput &&
+            (!isXmlQualifiedName(node->tagName) || std::strncmp(node->tagName, "xmlns:", 6) == 0)) {
           push(LAYOUT_NOBR, node, mode, indent, xml);
           return;
         }
@@ -437,17 +437,16 @@ class TreePrinter {
 
   void visitElement(uint32_t mode, uint32_t indent, DocNode* node) {
     const bool xhtml = opt(doc_, OPT_OUTPUT_XHTML);
-    if (hasModelBits(node, MODEL_EMPTY) || (node->kind == NODE_STARTEND && !xhtml)) {
+    // A known element that may have content, written "<a/>", is printed as
+    // an element with start and end tag: its start tag alone would open it
+    // for what follows when the output is read again.
+    const bool known = node->elemDef && !hasModelBits(node, MODEL_USER_DEFINED);
+    if (hasModelBits(node, MODEL_EMPTY) || (node->kind == NODE_STARTEND && !xhtml && !known)) {
       emitEmptyElement(doc_, mode, indent, node);
-      // A known element that may have content, written "<a/>": its start
-      // tag alone would open it for what follows when the output is read.
-      if (!hasModelBits(node, MODEL_EMPTY) && node->elemDef &&
-          !hasModelBits(node, MODEL_USER_DEFINED))
-        emitEndTag(doc_, node);
       return;
     }
-    // In XHTML a non-empty element written as an empty-element tag gets its
-    // end tag; the change stays in the tree.
+    // Such an element gets its end tag, in XHTML for any non-empty element;
+    // the change stays in the tree.
     if (node->kind == NODE_STARTEND) node->kind = NODE_START;
 
     if (isPreformatted(node) || isKind(node, TAG_TEXTAREA)) {

@@ -239,7 +239,7 @@ const PassCase PASS_CASES[] = {
     {"line ends after a br in preformatted text", {}, "<pre>a<br>\n\n\n  b<br>c</pre>"},
     {"an element with content written as an empty-element tag",
      {},
-     "<h3><a name=\"x\"/>Title ()</h3><p><b/>bold?</p>"},
+     "<h3><a name=\"x\"/>Title ()</h3><p><b/>bold?</p><table><tr><td>a</td><td/></tr></table>"},
     {"narrow wrap before a CDATA section",
      {"--indent", "yes", "--wrap", "12"},
      "<body>\n    t&amp;e;\n<![CDATA[ <raw> ]]>\n</body>"},
