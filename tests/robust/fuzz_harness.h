@@ -316,10 +316,14 @@ inline const char* runFuzzInput(const uint8_t* data, size_t size,
   // Printing its own output again under the same options changes nothing,
   // for the profiles that promise it and the runs where the output is the
   // whole story: no options picked from the input, everything printed.
-  // ISO-2022 is left out: its shift state travels through the document
-  // as bytes, and a broken shift reads back differently by nature.
-  if (!problem && fixedPoint && profile.fixedPoint && !picked && inEncoding != ENC_ISO2022 &&
-      outEncoding != ENC_ISO2022 && !(flags & (FLAG_NO_FORCE | FLAG_NO_MARKUP)) && !out.empty()) {
+  // Output in the byte-carrying encodings is left out: ISO-2022's shift
+  // state travels through the document as bytes, and the Big5 and Shift_JIS
+  // readers take no numeric references, which that output needs for
+  // characters it cannot carry. So is input read as ISO-2022.
+  const bool byteOutput = outEncoding == ENC_RAW || outEncoding == ENC_ISO2022 ||
+                          outEncoding == ENC_BIG5 || outEncoding == ENC_SHIFTJIS;
+  if (!problem && fixedPoint && profile.fixedPoint && !picked && !byteOutput &&
+      inEncoding != ENC_ISO2022 && !(flags & (FLAG_NO_FORCE | FLAG_NO_MARKUP)) && !out.empty()) {
     Document* again = makeRunDocument(profile, written, outEncoding, flags, nullptr);
     if (!again) {
       problem = "cannot open the null device";
