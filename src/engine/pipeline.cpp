@@ -61,6 +61,11 @@ int parseFromReader(Document* doc, CharReader* reader) {
 
   doc->inputHadByteOrderMark = 0;
   int marked = readByteOrderMark(reader);
+  // Without a mark and without an encoding the user chose, the document's
+  // own declaration (or bytes that can only be UTF-8) decides.
+  if (marked < 0 && !optionIsChosen(doc, OPT_CHAR_ENCODING) &&
+      !optionIsChosen(doc, OPT_INPUT_ENCODING))
+    marked = detectDocumentEncoding(reader);
   if (marked >= 0) {
     setReaderEncoding(reader, marked);
     optionSetInt(doc, OPT_INPUT_ENCODING, marked);
@@ -345,8 +350,12 @@ static int writeReplacing(Document* doc, const char* path) {
 }
 
 int saveFile(Document* doc, const char* path) {
-  if (doc->errorTotal > 0 && option(doc, OPT_WRITE_BACK) && !option(doc, OPT_FORCE_OUTPUT))
+  // The original is left untouched; the option changes this document made
+  // are still undone, so that they cannot leak into the next one.
+  if (doc->errorTotal > 0 && option(doc, OPT_WRITE_BACK) && !option(doc, OPT_FORCE_OUTPUT)) {
+    if (optionSnapshotPending(doc)) restoreOptionSnapshot(doc);
     return documentStatus(doc);
+  }
 
   // A save that prints nothing must not create or empty the file: the passes
   // and the option restore still run, but the file is left alone.

@@ -615,10 +615,14 @@ void emitV(Document* doc, ReportLevel level, int line, int column, const char* f
   if (line > 0 && column > 0) {
     char prefix[PREFIX_SIZE];
     const char* file = optionGetString(doc, OPT_GNU_EMACS_FILE);
-    if (optionGetBool(doc, OPT_GNU_EMACS) && file && *file)
-      strFormat(prefix, sizeof prefix, "%s:%d:%d: ", file, line, column);
-    else
+    if (optionGetBool(doc, OPT_GNU_EMACS) && file && *file) {
+      // An editor finds the place only from the whole file:line:column, so
+      // a long path is written in full rather than cut.
+      writeText(sink, file);
+      strFormat(prefix, sizeof prefix, ":%d:%d: ", line, column);
+    } else {
       strFormat(prefix, sizeof prefix, "line %d column %d - ", line, column);
+    }
     writeText(sink, prefix);
   }
   if (level >= LEVEL_INFO && level <= LEVEL_PANIC) writeText(sink, levelTable[level].label);
