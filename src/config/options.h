@@ -28,7 +28,7 @@ struct OptionStore {
   bool chosen[OPTION_COUNT + 1] = {};
   bool chosenSnapshot[OPTION_COUNT + 1] = {};
   bool snapshotPending = false;  // taken at a parse and not yet restored
-  int lookahead = 0;  // configuration reader's current character
+  int lookahead = 0;             // configuration reader's current character
   CharReader* configReader = nullptr;
 };
 

@@ -753,6 +753,10 @@ void reportCantOpen(Document* doc, const char* path, ReportLevel level) {
   reportPlain(doc, level, "Can't open \"%s\"\n", path ? path : "");
 }
 
+void reportCantWrite(Document* doc, const char* path, const char* reason) {
+  reportPlain(doc, LEVEL_ERROR, "Can't write \"%s\": %s\n", path ? path : "", reason ? reason : "");
+}
+
 void reportNoSuchOption(Document* doc, const char* name) {
   reportPlain(doc, LEVEL_CONFIG, "unknown option: %s", name ? name : "");
 }
