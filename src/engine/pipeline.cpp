@@ -235,6 +235,7 @@ int saveToWriter(Document* doc, CharWriter* writer) {
     nbspToSpaceInPre(doc, root);
 
   if (prints && writer) {
+    fixXmlDeclaration(doc);
     if (outputBom == AUTOBOOL_YES || (outputBom == AUTOBOOL_AUTO && doc->inputHadByteOrderMark))
       writeByteOrderMark(writer);
     doc->activeWriter = writer;

@@ -111,6 +111,16 @@ int encodingIdFromDeclaredName(const char* name);
 int detectEncodingOfBytes(const unsigned char* bytes, size_t size);
 int detectDocumentEncoding(CharReader* reader);
 
+// Under raw, ISO-2022 and Shift_JIS input a reference may stand for a value
+// that the reader also returns for a byte of the input (such as 0xE9, which
+// is a byte of a UTF-8 sequence under raw input). The Scanner keeps such a
+// character as REFERENCE_MARK + c, so that output in a byte encoding can
+// still tell it from a byte and write it as a reference.
+constexpr uint32_t REFERENCE_MARK = 0xF0000;
+uint32_t markReferenceChar(int inputEncoding, uint32_t c);
+// True, with the character the reference stood for, for a marked value.
+bool unmarkReferenceChar(int inputEncoding, uint32_t c, uint32_t* original);
+
 // Windows-1252 meaning of a value 128..159: the Unicode character, or 0 for
 // the five undefined codes (and for values outside 128..159).
 uint32_t win1252ToUnicode(uint32_t value);
