@@ -28,7 +28,9 @@ void checkNoframes(AccessRun& run, const DocNode* noframes) {
       return;
     }
   }
-  if (!first || isOnlyWhite(textOfNode(run, first)))
+  // An element child (a body, a paragraph) is content in itself; only
+  // nothing, or nothing but white space, leaves the section empty.
+  if (!first || (!isElement(first) && isOnlyWhite(textOfNode(run, first))))
     say(run, noframes, ACC_NOFRAMES_INVALID_NO_VALUE);
 }
 

@@ -37,15 +37,15 @@ bool isDescriptionLink(AccessRun& run, const DocNode* node) {
   return std::strcmp(text, "d") == 0 || std::strcmp(text, "D") == 0;
 }
 
-// Judges an alt value; returns whether it stands as alternative text and
-// reports what looks wrong with it.
-bool judgeAltText(AccessRun& run, const DocNode* img, const char* alt) {
+// Reports what looks wrong with an alt value; any alt still stands as
+// alternative text.
+void judgeAltText(AccessRun& run, const DocNode* img, const char* alt) {
   size_t length = characterCount(alt);
   bool placeholder = std::strstr(alt, "image") || std::strstr(alt, "photo");
   bool objectWord = std::strstr(alt, "object") != nullptr;
   bool fileSize = endsWith(alt, "bytes");
   bool fileName = hasImageExtension(alt);
-  if (length < ALT_TOO_LONG && !placeholder && !objectWord && !fileSize && !fileName) return true;
+  if (length < ALT_TOO_LONG && !placeholder && !objectWord && !fileSize && !fileName) return;
   if (length >= ALT_TOO_LONG)
     say(run, img, ACC_IMG_ALT_SUSPICIOUS_TOO_LONG);
   else if (fileName)
@@ -54,7 +54,6 @@ bool judgeAltText(AccessRun& run, const DocNode* img, const char* alt) {
     say(run, img, ACC_IMG_ALT_SUSPICIOUS_PLACEHOLDER);
   else
     say(run, img, ACC_IMG_ALT_SUSPICIOUS_FILE_SIZE);
-  return true;
 }
 
 // "_new" and "_blank" open windows the reader is not told about.
@@ -89,7 +88,10 @@ void checkImage(AccessRun& run, DocNode* img) {
   for (NodeAttr* attr = img->attrList; attr; attr = attr->next) {
     switch (attrIdOf(attr)) {
       case ATTR_ALT:
-        if (attr->value) hasAlt = judgeAltText(run, img, attr->value) || hasAlt;
+        // An empty alt (which the tree keeps without a value) is the right
+        // text for an image that only decorates.
+        hasAlt = true;
+        if (attr->value) judgeAltText(run, img, attr->value);
         break;
       case ATTR_WIDTH:
         if (hasText(attr->value)) {
@@ -183,7 +185,7 @@ void checkArea(AccessRun& run, DocNode* area) {
   bool hasAlt = false;
   for (NodeAttr* attr = area->attrList; attr; attr = attr->next) {
     int id = attrIdOf(attr);
-    if (id == ATTR_ALT && attr->value) hasAlt = true;
+    if (id == ATTR_ALT) hasAlt = true;  // empty or not, as for images
     if (id == ATTR_TARGET && run.level >= 2) checkTarget(run, area, attr);
   }
   if (!hasAlt) say(run, area, ACC_AREA_MISSING_ALT);
