@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -208,6 +209,19 @@ TEST_F(WriteBackTest, ReplacedFileKeepsItsOwnerAndGroup) {
   EXPECT_EQ(info.st_uid, 4321u);
   EXPECT_EQ(info.st_gid, 4322u);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(WriteBackTest, ReplacedFileKeepsItsExtendedAttributes) {
+  writeWholeFile(file("page.html"), "<p>x");
+  const char value[] = "kept";
+  if (setxattr(file("page.html").c_str(), "user.vemo-test", value, sizeof value - 1, 0) != 0)
+    GTEST_SKIP() << "the file system of the temporary folder keeps no user attributes";
+  ProcessResult r = runVemo({"-m", "page.html"}, folder_);
+  EXPECT_LE(r.code, 1) << r.err;
+  EXPECT_NE(readWholeFile(file("page.html")).find("<p>x</p>"), std::string::npos);
+  char got[16] = {};
+  const ssize_t length = getxattr(file("page.html").c_str(), "user.vemo-test", got, sizeof got);
+  EXPECT_EQ(std::string(got, length > 0 ? static_cast<size_t>(length) : 0), "kept");
 }
 
 TEST_F(WriteBackTest, FailedStandardOutputIsAnError) {
