@@ -27,19 +27,20 @@ TEST(AccessGolden, ClosingTextsAtEachLevel) {
   const fs::path work =
       fs::temp_directory_path() / ("vemo-access-golden-" + std::to_string(::getpid()));
   fs::create_directories(work);
-  for (const char* page : {"page.html", "frames.html"})
+  for (const char* page : {"page.html", "frames.html", "clean.html"})
     fs::copy_file(golden / page, work / page, fs::copy_options::overwrite_existing);
   struct Case {
     const char* page;
     const char* level;
-  } cases[] = {{"page", "0"}, {"page", "1"},   {"page", "2"},
-               {"page", "3"}, {"frames", "0"}, {"frames", "1"}};
+    int exitCode;  // accessibility findings alone do not make it 1
+  } cases[] = {{"page", "0", 1},   {"page", "1", 1},   {"page", "2", 1}, {"page", "3", 1},
+               {"frames", "0", 1}, {"frames", "1", 1}, {"clean", "1", 0}};
   for (const Case& c : cases) {
     const std::string name = std::string(c.page) + "-" + c.level;
     robust::ProcessResult r =
         robust::runVemo({"-access", c.level, std::string(c.page) + ".html"}, work);
     ASSERT_TRUE(r.exited) << name;
-    EXPECT_EQ(r.code, 1) << name;
+    EXPECT_EQ(r.code, c.exitCode) << name;
     EXPECT_EQ(withoutCarriageReturns(r.err), robust::readWholeFile(golden / (name + ".txt")))
         << name;
   }
