@@ -12,9 +12,7 @@ namespace {
 // Whether an ancestor below the nearest body has the token's definition;
 // the body and what lies beyond it are not searched.
 bool openBelowBody(const DocNode* list, const DocNode* token) {
-  for (const DocNode* p = list->parent; p && !hasId(p, TAG_BODY); p = p->parent)
-    if (p->elemDef && p->elemDef == token->elemDef) return true;
-  return false;
+  return hasAncestorBelowBody(list, token->elemDef);
 }
 
 bool hasBodyAncestor(const DocNode* node) {

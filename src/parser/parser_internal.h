@@ -106,6 +106,8 @@ class OpenElementScope {
 void openElementReplaced(DocNode* old, DocNode* now);
 // Some ancestor's definition is `def`.
 bool hasAncestorWithDef(const DocNode* node, const ElementDef* def);
+// Some ancestor below the nearest body (or any, without a body) has `def`.
+bool hasAncestorBelowBody(const DocNode* node, const ElementDef* def);
 
 // Inline stack depth and base (the table and object routines move the base).
 int inlineDepth(Document* doc);
