@@ -236,12 +236,15 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
   CharReader* reader = doc->activeReader;
   *delimiter = 34;
   const bool collapse = !optionGetBool(doc, OPT_LITERAL_ATTRIBUTES);
+  // XML knows no attribute without a value, nor a value without quotes.
+  const bool xml = inputIsXml(doc) && isValidAttributeName(doc, name);
 
   uint32_t c;
   do c = readChar(reader);
   while (isWhite(c));
   if (c != '=' && c != '"' && c != '\'') {
     ungetChar(c, reader);
+    if (xml) reportNamedProblem(doc, element, name, nullptr, MSG_MISSING_ATTR_VALUE);
     return nullptr;
   }
   do c = readChar(reader);
@@ -363,6 +366,9 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
     memFree(value);
     value = nullptr;
   }
+  if (xml && !quote)
+    reportNamedProblem(doc, element, name, value,
+                       value ? MSG_UNQUOTED_ATTR_VALUE : MSG_MISSING_ATTR_VALUE);
   if (!value) return nullptr;
   if (quote) *delimiter = static_cast<int>(quote);
   return value;

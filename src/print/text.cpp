@@ -158,6 +158,10 @@ bool trailingBlankCount(Document* doc, uint32_t mode, const DocNode* node, uint3
 
 void emitChar(Document* doc, uint32_t c, uint32_t mode) {
   PrintState& ps = doc->printer;
+  if (c == KEPT_REFERENCE_MARK) {
+    lineAppend(doc, '&');  // an entity reference kept as written
+    return;
+  }
   if (c == ' ' && !(mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW))) {
     if (mode & PM_NO_WRAP) {
       appendText(doc, nbspReference(doc));
