@@ -312,10 +312,10 @@ TEST(PresentationPasses, MergeDivs) {
        input,
        "<div class=\"a\">\n<div id=\"x\" class=\"b\">t</div>\n</div>\n",
        "<none>"},
-      {"yes drops the inner attributes",
+      {"yes moves the inner attributes too",
        {{OPT_CLEAN, 1}, {OPT_MERGE_DIVS, AUTOBOOL_YES}},
        input,
-       "<div class=\"a b\">t</div>\n",
+       "<div class=\"a b\" id=\"x\">t</div>\n",
        "<none>"},
       {"auto moves them",
        {{OPT_CLEAN, 1}, {OPT_MERGE_DIVS, AUTOBOOL_AUTO}},
@@ -327,11 +327,63 @@ TEST(PresentationPasses, MergeDivs) {
        both,
        "<div id=\"y\">\n<div id=\"x\">t</div>\n</div>\n",
        "<none>"},
-      {"yes merges despite two ids",
+      {"yes keeps two ids apart too",
        {{OPT_CLEAN, 1}, {OPT_MERGE_DIVS, AUTOBOOL_YES}},
        both,
-       "<div id=\"y\">t</div>\n",
+       "<div id=\"y\">\n<div id=\"x\">t</div>\n</div>\n",
        "<none>"},
+  });
+}
+
+// A repair removes an element only when each of its attributes can go to the
+// element that takes its place (which lacks it, or has the same value);
+// otherwise the element stays. Links to its id keep their target.
+TEST(PresentationPasses, RemovedElementsHandOnTheirAttributes) {
+  const std::vector<std::pair<OptionId, int>> clean = {{OPT_CLEAN, 1}};
+  const std::vector<std::pair<OptionId, int>> dropFonts = {{OPT_CLEAN, 1}, {OPT_DROP_FONT_TAGS, 1}};
+  runCleanCases({
+      {"a lone b hands its attributes to the heading", clean,
+       "<h2><b id=\"s1\" onclick=\"f()\" title=\"t\">Section</b></h2>",
+       "<h2 class=\"c1\" id=\"s1\" onclick=\"f()\" title=\"t\">Section</h2>\n",
+       " h2.c1 {font-weight: bold}\n"},
+      {"a lone b whose title differs stays", clean, "<h2 title=\"a\"><b title=\"b\">x</b></h2>",
+       "<h2 title=\"a\"><b title=\"b\">x</b></h2>\n", "<none>"},
+      {"the same value is no loss", clean, "<h2 title=\"a\"><b title=\"a\">x</b></h2>",
+       "<h2 class=\"c1\" title=\"a\">x</h2>\n", " h2.c1 {font-weight: bold}\n"},
+      {"a nested b among other content keeps its attributes",
+       {},
+       "<p><b>x <b id=\"s2\" title=\"t\">y</b> z</b></p>",
+       "<p><b>x <b id=\"s2\" title=\"t\">y</b> z</b></p>\n",
+       "<none>"},
+      {"a nested b alone in its twin hands them on",
+       {},
+       "<p><b><b id=\"s2\">y</b></b></p>",
+       "<p><b id=\"s2\">y</b></p>\n",
+       "<none>"},
+      {"a nested b without attributes still goes",
+       {},
+       "<p><b><b>y</b> z</b></p>",
+       "<p><b>y z</b></p>\n",
+       "<none>"},
+      {"the outer list of a nested list hands its id to the inner", clean,
+       "<ul id=\"o\"><li><ul><li>x</li></ul></li></ul>", "<ul id=\"o\">\n<li>x</li>\n</ul>\n",
+       "<none>"},
+      {"a nested list with an id on every level stays", clean,
+       "<ul id=\"o\"><li id=\"i\"><ul id=\"n\"><li>x</li></ul></li></ul>",
+       "<ul id=\"o\">\n<li id=\"i\">\n<ul id=\"n\">\n<li>x</li>\n</ul>\n</li>\n</ul>\n", "<none>"},
+      {"a blockquote inside an indenting one hands on its id", clean,
+       "<ul><blockquote id=\"q\"><p>x</p></blockquote></ul>",
+       "<div class=\"c1\" id=\"q\">\n<p>x</p>\n</div>\n", " div.c1 {margin-left: 4em}\n"},
+      {"a dropped center with an id stays as a div", dropFonts,
+       "<center id=\"c\"><p>x</p></center>", "<div id=\"c\">\n<p>x</p>\n</div>\n", "<none>"},
+      {"a font keeps its other attributes on the span", clean,
+       "<p>a <font id=\"f\" color=\"red\" title=\"t\">x</font> b</p>",
+       "<p>a <span class=\"c1\" id=\"f\" title=\"t\">x</span> b</p>\n", " span.c1 {color: red}\n"},
+      {"a dropped font with an id stays as a span", dropFonts,
+       "<p>a <font id=\"f\" color=\"red\">x</font> b</p>", "<p>a <span id=\"f\">x</span> b</p>\n",
+       "<none>"},
+      {"a dropped font with presentation only goes", dropFonts,
+       "<p>a <font color=\"red\">x</font> b</p>", "<p>a x b</p>\n", "<none>"},
   });
 }
 
