@@ -382,6 +382,9 @@ TEST(PresentationPasses, RemovedElementsHandOnTheirAttributes) {
       {"a dropped font with an id stays as a span", dropFonts,
        "<p>a <font id=\"f\" color=\"red\">x</font> b</p>", "<p>a <span id=\"f\">x</span> b</p>\n",
        "<none>"},
+      {"a lone font its block cannot take stays a span to the end", clean,
+       "<p title=\"a\"><font title=\"b\" color=\"red\">x</font></p>",
+       "<p title=\"a\"><span style=\"color: red\" title=\"b\">x</span></p>\n", "<none>"},
       {"a dropped font with presentation only goes", dropFonts,
        "<p>a <font color=\"red\">x</font> b</p>", "<p>a x b</p>\n", "<none>"},
   });
