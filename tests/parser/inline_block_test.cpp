@@ -315,4 +315,16 @@ TEST(EmptyElements, OwnXhtmlOutputKeepsAreasAndParams) {
   EXPECT_EQ(again.allMessages().find("discarding"), std::string::npos) << again.allMessages();
 }
 
+// A documentation page whose generator writes image maps in XHTML: every
+// area, with its link and title, is in the tree.
+TEST(EmptyElements, GeneratedImageMapKeepsEveryArea) {
+  std::ifstream in(std::string(VEMO_TEST_DIR) + "/pages/doxygen-group-map.html", std::ios::binary);
+  ASSERT_TRUE(in) << "fixture missing";
+  std::stringstream text;
+  text << in.rdbuf();
+  ParsedDocument parsed(text.str());
+  EXPECT_EQ(parsed.body(), "div(img) map(area area area area)") << parsed.allMessages();
+  EXPECT_EQ(parsed.allMessages().find("discarding"), std::string::npos) << parsed.allMessages();
+}
+
 }  // namespace
