@@ -437,6 +437,19 @@ void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool 
   if (before) openElementRetyped(node, before);
 }
 
+void takeMissingAttributes(DocNode* from, DocNode* to) {
+  for (NodeAttr* attr = from->attrList; attr;) {
+    NodeAttr* following = attr->next;
+    const bool lacks = attr->attrDef ? !findAttributeById(to, attr->attrDef->id)
+                                     : attr->attrName && !findAttributeByName(to, attr->attrName);
+    if (lacks && !attr->aspBlock && !attr->phpBlock) {
+      unlinkAttribute(from, attr);
+      appendAttribute(to, attr);
+    }
+    attr = following;
+  }
+}
+
 void relocateToHead(Document* doc, DocNode* element, DocNode* token) {
   detachNode(token);
   if (isStartOrEmptyTag(token)) {

@@ -504,11 +504,14 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
     if (!append) {
       if (hasId(element, TAG_FORM) && element->parent && hasId(element->parent, TAG_TD) &&
           element->parent->implicit) {
+        // The inferred cell stands for the cell tag, and takes its attributes.
         if (hasId(token, TAG_TD)) {
+          takeMissingAttributes(token, element->parent);
           discardToken(doc, element, token);
           continue;
         }
         if (hasId(token, TAG_TH)) {
+          takeMissingAttributes(token, element->parent);
           discardToken(doc, element, token);
           retypeNode(element->parent, TAG_TH, element->parent->kind);
           continue;

@@ -41,20 +41,6 @@ bool reopenedAlready(Document* doc, const ReopenNote& note, const DocNode* token
   return note.token == token && note.line == line && note.column == column;
 }
 
-// Moves the attributes of `from` that `to` lacks over to `to`.
-void takeMissingAttributes(DocNode* from, DocNode* to) {
-  for (NodeAttr* attr = from->attrList; attr;) {
-    NodeAttr* following = attr->next;
-    const bool lacks = attr->attrDef ? !findAttributeById(to, attr->attrDef->id)
-                                     : attr->attrName && !findAttributeByName(to, attr->attrName);
-    if (lacks && !attr->aspBlock && !attr->phpBlock) {
-      unlinkAttribute(from, attr);
-      appendAttribute(to, attr);
-    }
-    attr = following;
-  }
-}
-
 }  // namespace
 
 void parseHtmlContent(Document* doc, DocNode* html, int mode) {
@@ -158,6 +144,7 @@ void parseHtmlContent(Document* doc, DocNode* html, int mode) {
         return;
       }
       if (noframes) {
+        takeMissingAttributes(token, noframes);
         freeToken(doc, token);
       } else {
         appendChild(frameset, token);

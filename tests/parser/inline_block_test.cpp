@@ -183,6 +183,19 @@ TEST(BlockContent, HeaderCellInAFormTurnsTheInferredCellIntoAHeader) {
   EXPECT_EQ(parsed.body(), "table(tr(th*(form(\"x\"))))");
   EXPECT_TRUE(parsed.hasMessage("line 2 column 18 - Warning: discarding unexpected <th>"))
       << parsed.allMessages();
+  // The cell that stands for the dropped tag takes its attributes.
+  for (const char* cell : {"td", "th"}) {
+    ParsedDocument spans(
+        withPreamble(std::string("<table><tr><form><") + cell + " colspan=\"2\" id=\"h\">x"));
+    const DocNode* made = locateBody(spans.doc)->firstChild->firstChild->firstChild;
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->tagName, cell);
+    const NodeAttr* colspan = made->attrList;
+    ASSERT_NE(colspan, nullptr) << cell;
+    EXPECT_STREQ(colspan->attrName, "colspan");
+    ASSERT_NE(colspan->next, nullptr) << cell;
+    EXPECT_STREQ(colspan->next->value, "h");
+  }
 }
 
 TEST(BlockContent, InferredContainersAndStrayTags) {
