@@ -349,7 +349,10 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
     if (!scriptUrl && !xmlIsland) reportTagError(doc, nullptr, element, MSG_MISSING_QUOTEMARK);
   }
 
-  if (!quote && scanner->length == start) return nullptr;
+  if (!quote && scanner->length == start) {
+    if (xml) reportNamedProblem(doc, element, name, nullptr, MSG_MISSING_ATTR_VALUE);
+    return nullptr;
+  }
   char* value = copyOut(scanner, start);  // null when empty
   if (value && collapse && !keepsEdgeSpace(name)) {
     char* begin = value;
