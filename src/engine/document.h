@@ -18,6 +18,7 @@ struct CharWriter;
 
 // Results of operations that failed themselves (not the document).
 constexpr int E_CANT_OPEN = -2;
+constexpr int E_CANT_WRITE = -5;  // opened, but the output did not all reach it
 constexpr int E_NULL_DOCUMENT = -22;
 
 struct Document {

@@ -174,7 +174,13 @@ CharWriter* standardErrorWriter() {
   if (!stderrWriterBound) {
     stderrWriter.encoding = ENC_ASCII;
     stderrWriter.iso2022State = 0;
+    // Message lines end the way the platform's text does, like the
+    // driver's own lines written through stdio.
+#ifdef _WIN32
     stderrWriter.newlineMode = NL_CRLF;
+#else
+    stderrWriter.newlineMode = NL_LF;
+#endif
     stderrWriter.sink.data = stderr;
     stderrWriter.sink.putByte = filePutByte;
     stderrWriterBound = true;

@@ -25,7 +25,7 @@ void replaceReference(Document* doc, uint32_t start, uint32_t c, int mode) {
   scanner->length = start;
   scanner->textBuffer[start] = '\0';
   if (mode == LEX_PRE && c == 160) c = ' ';
-  appendChar(scanner, c);
+  appendChar(scanner, markReferenceChar(optionGetInt(doc, OPT_INPUT_ENCODING), c));
   // Without quote-ampersand the text keeps the reference "&amp;" as written.
   if (c == '&' && !optionGetBool(doc, OPT_QUOTE_AMPERSAND)) appendString(scanner, "amp;");
 }

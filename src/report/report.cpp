@@ -619,10 +619,14 @@ void emitV(Document* doc, ReportLevel level, int line, int column, const char* f
   if (line > 0 && column > 0) {
     char prefix[PREFIX_SIZE];
     const char* file = optionGetString(doc, OPT_GNU_EMACS_FILE);
-    if (optionGetBool(doc, OPT_GNU_EMACS) && file && *file)
-      strFormat(prefix, sizeof prefix, "%s:%d:%d: ", file, line, column);
-    else
+    if (optionGetBool(doc, OPT_GNU_EMACS) && file && *file) {
+      // An editor finds the place only from the whole file:line:column, so
+      // a long path is written in full rather than cut.
+      writeText(sink, file);
+      strFormat(prefix, sizeof prefix, ":%d:%d: ", line, column);
+    } else {
       strFormat(prefix, sizeof prefix, "line %d column %d - ", line, column);
+    }
     writeText(sink, prefix);
   }
   if (level >= LEVEL_INFO && level <= LEVEL_PANIC) writeText(sink, levelTable[level].label);
@@ -751,6 +755,10 @@ void describeNode(const DocNode* node, char* buffer, size_t size) {
 
 void reportCantOpen(Document* doc, const char* path, ReportLevel level) {
   reportPlain(doc, level, "Can't open \"%s\"\n", path ? path : "");
+}
+
+void reportCantWrite(Document* doc, const char* path, const char* reason) {
+  reportPlain(doc, LEVEL_ERROR, "Can't write \"%s\": %s\n", path ? path : "", reason ? reason : "");
 }
 
 void reportNoSuchOption(Document* doc, const char* name) {

@@ -103,15 +103,21 @@ TEST(MessageLine, LineEndsFollowTheSinksNewlineMode) {
   EXPECT_EQ(cap.text(), "Error: Can't open \"a\"\r\n\r\n");
 }
 
-TEST(MessageLine, LongPartsAreCut) {
+TEST(MessageLine, LongTextIsCutButNeverThePosition) {
   Capture cap;
-  std::string file(100, 'f');
+  std::string longText(3000, 'x');
+  cap.atScanner(1, 2);
+  reportAtScanner(&cap.doc, LEVEL_INFO, "%s", longText.c_str());
+  EXPECT_EQ(cap.text(), "line 1 column 2 - Info: " + std::string(2047, 'x') + "\n");
+
+  // An editor needs the whole file:line:column, however long the path.
+  const std::string file =
+      "/srv/www/site/a-long-folder-name/another-long-folder-name/yet-another/the-page.html";
   optionSetBool(&cap.doc, OPT_GNU_EMACS, true);
   optionSetString(&cap.doc, OPT_GNU_EMACS_FILE, file.c_str());
-  cap.atScanner(1, 2);
-  std::string longText(3000, 'x');
-  reportAtScanner(&cap.doc, LEVEL_INFO, "%s", longText.c_str());
-  EXPECT_EQ(cap.text(), std::string(63, 'f') + "Info: " + std::string(2047, 'x') + "\n");
+  cap.atScanner(123456, 78);
+  reportAtScanner(&cap.doc, LEVEL_WARNING, "missing </b>");
+  EXPECT_EQ(cap.text(), file + ":123456:78: Warning: missing </b>\n");
 }
 
 TEST(MessageLine, NonAsciiTextReachesUnicodeSinksAsCharacters) {
