@@ -160,6 +160,10 @@ bool trailingBlankCount(Document* doc, uint32_t mode, const DocNode* node, uint3
 
 void emitChar(Document* doc, uint32_t c, uint32_t mode) {
   PrintState& ps = doc->printer;
+  if (c == KEPT_REFERENCE_MARK) {
+    lineAppend(doc, '&');  // an entity reference kept as written
+    return;
+  }
   const int input = optionGetInt(doc, OPT_INPUT_ENCODING);
   // A character a reference stood for is never one of the input's bytes.
   bool fromReference = false;
