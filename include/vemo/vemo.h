@@ -33,12 +33,17 @@
  * any thread at any time.
  *
  * Deep documents. The parser recurses once per element level. Each parse
- * runs on a helper thread with a large stack (64 MiB of address space,
- * committed only as used) so that documents nested tens of thousands of
- * levels deep are safe whatever the caller's stack; the calling thread
- * waits for it, so a parse still behaves as a plain synchronous call. When
- * no such thread can be started the parse runs on the caller's stack and
- * stops descending before that stack runs out.
+ * runs on a helper thread with a very large stack (address space reserved,
+ * memory committed only as the recursion reaches it) so that documents
+ * nested hundreds of thousands of levels deep are safe whatever the
+ * caller's stack; the calling thread waits for it, so a parse still behaves
+ * as a plain synchronous call, and the message callback may be called on
+ * that helper thread. When no such thread can be started the parse runs on
+ * the caller's stack and stops descending before that stack runs out.
+ *
+ * Failures. After VEMO_E_NO_MEMORY or VEMO_E_INTERNAL the document may be
+ * half built: every later operation on it returns that failure again, and
+ * the caller should release it.
  *
  * Strings. Every text passed in is a NUL-terminated byte string unless a
  * length is given; option names and values are ASCII. Texts returned as
@@ -76,16 +81,18 @@ typedef struct VemoDoc VemoDoc;
 #define VEMO_STATUS_ERRORS 2   /* at least one error */
 
 /* Failures of an operation itself (always negative). */
-#define VEMO_E_INTERNAL (-1)       /* internal failure (damaged tree); the document
-                                      should be released */
-#define VEMO_E_CANT_OPEN (-2)      /* a file cannot be opened */
-#define VEMO_E_NOT_PARSED (-3)     /* repair, diagnose or save before any parse */
-#define VEMO_E_WRITE (-5)          /* writing the output failed (full device,
-                                      callback refused the bytes) */
-#define VEMO_E_NO_MEMORY (-12)     /* out of memory */
+#define VEMO_E_INTERNAL                                                         \
+  (-1)                         /* internal failure (damaged tree); the document \
+                                  should be released */
+#define VEMO_E_CANT_OPEN (-2)  /* a file cannot be opened */
+#define VEMO_E_NOT_PARSED (-3) /* repair, diagnose or save before any parse */
+#define VEMO_E_WRITE                                                           \
+  (-5)                              /* writing the output failed (full device, \
+                                       callback refused the bytes) */
+#define VEMO_E_NO_MEMORY (-12)      /* out of memory */
 #define VEMO_E_UNKNOWN_OPTION (-20) /* no option has that name */
-#define VEMO_E_BAD_VALUE (-21)     /* the value is not valid for that option */
-#define VEMO_E_NULL_DOCUMENT (-22) /* the document argument is NULL */
+#define VEMO_E_BAD_VALUE (-21)      /* the value is not valid for that option */
+#define VEMO_E_NULL_DOCUMENT (-22)  /* the document argument is NULL */
 
 /* Message levels, as passed to a VemoMessageFn. */
 #define VEMO_LEVEL_INFO 0
@@ -203,8 +210,8 @@ VEMO_API int vemo_set_message_callback(VemoDoc* doc, VemoMessageFn callback, voi
 
 /*
  * Parses length bytes as the document's input, decoded under the
- * input-encoding option (a byte-order mark overrides it). The bytes are
- * copied; the caller keeps them. Discards the previous tree and the kept
+ * input-encoding option (a byte-order mark overrides it). The library does
+ * not keep the pointer after the call. Discards the previous tree and the kept
  * message text. Returns the status, VEMO_E_NULL_DOCUMENT,
  * VEMO_E_NO_MEMORY or VEMO_E_INTERNAL. bytes may be NULL when length is 0.
  */
@@ -250,8 +257,12 @@ VEMO_API int vemo_save_string(VemoDoc* doc, char** out, size_t* length);
  * Returns the status, VEMO_E_CANT_OPEN when the file cannot be opened,
  * VEMO_E_WRITE when writing or closing it fails (e.g. a full device),
  * VEMO_E_NOT_PARSED, VEMO_E_NULL_DOCUMENT, VEMO_E_NO_MEMORY or
- * VEMO_E_INTERNAL. Under write-back with errors and no force-output the
- * file is left untouched and the status is returned.
+ * VEMO_E_INTERNAL. When nothing is to be written (errors without
+ * force-output, or markup off) the file is neither created nor emptied and
+ * the status is returned. An existing regular file is replaced only by a
+ * complete new one. Past a file size limit (RLIMIT_FSIZE) the system sends
+ * SIGXFSZ, whose default ends the process; a program that ignores that
+ * signal gets VEMO_E_WRITE instead.
  */
 VEMO_API int vemo_save_file(VemoDoc* doc, const char* path);
 

@@ -1,7 +1,7 @@
 // The four stages of one document: parse, repair, diagnose, save.
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -269,7 +269,7 @@ static fs::path finalTarget(const char* path) {
 // Creates a file of a fresh name in the target's folder, never an existing one.
 static FILE* createTempBeside(const fs::path& target, fs::path* temp) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  static unsigned serial = 0;
+  static std::atomic<unsigned> serial{0};  // documents may be saved in several threads
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count() % 1000000;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name(".");
@@ -284,21 +284,17 @@ static FILE* createTempBeside(const fs::path& target, fs::path* temp) {
 
 // Prints the document into the open file; false when any byte failed to
 // reach it. The file is closed either way.
+// Past a file size limit the system raises SIGXFSZ; the engine leaves that
+// signal's handling to the program (the command line ignores it, so that the
+// write fails and is reported).
 static bool writeDocument(Document* doc, FILE* file, int* result) {
-#ifdef SIGXFSZ
-  // Past a file size limit the write must fail and be reported, not end
-  // the process.
-  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-#endif
   CharWriter* writer =
       makeFileWriter(file, optionGetInt(doc, OPT_OUTPUT_ENCODING), optionGetInt(doc, OPT_NEWLINE));
   *result = saveToWriter(doc, writer);
   freeWriter(writer);
   bool complete = std::fflush(file) == 0 && !std::ferror(file);
   complete = std::fclose(file) == 0 && complete;
-#ifdef SIGXFSZ
-  if (previous != SIG_ERR) std::signal(SIGXFSZ, previous);
-#endif
+  if (!complete) doc->saveWriteFailed = 1;
   return complete;
 }
 
@@ -328,6 +324,7 @@ static int writeReplacing(Document* doc, const char* path) {
       fs::permissions(temp, status.permissions(), ignored);
     }
     if (complete) fs::rename(temp, target, error);
+    if (error) doc->saveWriteFailed = 1;
     if (!complete || error) {
       std::error_code ignored;
       fs::remove(temp, ignored);
@@ -345,6 +342,7 @@ static int writeReplacing(Document* doc, const char* path) {
 }
 
 int saveFile(Document* doc, const char* path) {
+  doc->saveWriteFailed = 0;
   if (doc->errorTotal > 0 && option(doc, OPT_WRITE_BACK) && !option(doc, OPT_FORCE_OUTPUT))
     return documentStatus(doc);
 
