@@ -134,6 +134,23 @@ static void testOptions(void) {
     CHECK(vemo_option_description(name) != NULL);
   }
   CHECK(count > 50);
+
+  /* What vemo_get_option gives, vemo_set_option takes back unchanged. */
+  for (count = 0; (name = vemo_option_name(count)) != NULL; ++count) {
+    char before[1024];
+    int result;
+    snprintf(before, sizeof before, "%s", vemo_get_option(doc, name));
+    result = vemo_set_option(doc, name, before);
+    if (result == VEMO_E_READ_ONLY) continue;
+    CHECK_INT(result, 0);
+    if (strcmp(vemo_get_option(doc, name), before) != 0)
+      fprintf(stderr, "option %s: \"%s\" read back as \"%s\"\n", name, before,
+              vemo_get_option(doc, name));
+    CHECK(strcmp(vemo_get_option(doc, name), before) == 0);
+  }
+  CHECK_INT(vemo_set_option(doc, "doctype-mode", "auto"), VEMO_E_READ_ONLY);
+  CHECK_INT(vemo_set_option(doc, "alt-text", ""), 0); /* an empty value clears it */
+  CHECK(strcmp(vemo_get_option(doc, "alt-text"), "") == 0);
   CHECK_INT(sawWrap, 1);
   CHECK(vemo_option_name(-1) == NULL);
   CHECK(strcmp(vemo_option_type("wrap"), "Integer") == 0);
