@@ -429,7 +429,7 @@ int vemo_save_file(VemoDoc* v, const char* path) {
   return guarded(v, [&] {
     int status = saveFile(v->doc, path);
     if (status >= 0) return status;
-    return v->doc->saveWriteFailed ? VEMO_E_WRITE : VEMO_E_CANT_OPEN;
+    return status == E_CANT_WRITE ? VEMO_E_WRITE : VEMO_E_CANT_OPEN;
   });
 }
 
