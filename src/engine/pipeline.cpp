@@ -1,7 +1,7 @@
 // The four stages of one document: parse, repair, diagnose, save.
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -287,7 +287,7 @@ fs::path finalTarget(const char* path) {
 // Creates a file of a fresh name in the target's folder, never an existing one.
 FILE* createTempBeside(const fs::path& target, fs::path* temp) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  static unsigned serial = 0;
+  static std::atomic<unsigned> serial{0};  // documents may be saved in several threads
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count() % 1000000;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name(".");
@@ -303,12 +303,10 @@ FILE* createTempBeside(const fs::path& target, fs::path* temp) {
 
 // Prints the document into the open file and flushes it; false, with the
 // system's reason, when any byte failed to reach it. The file stays open.
+// Past a file size limit the system raises SIGXFSZ; the engine leaves that
+// signal's handling to the program (the command line ignores it, so that the
+// write fails and is reported).
 bool writeDocument(Document* doc, FILE* file, int* result, int* error) {
-#ifdef SIGXFSZ
-  // Past a file size limit the write must fail and be reported, not end
-  // the process.
-  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-#endif
   CharWriter* writer =
       makeFileWriter(file, optionGetInt(doc, OPT_OUTPUT_ENCODING), optionGetInt(doc, OPT_NEWLINE));
   errno = 0;
@@ -317,9 +315,6 @@ bool writeDocument(Document* doc, FILE* file, int* result, int* error) {
   const bool flushed = std::fflush(file) == 0;
   const bool complete = flushed && !std::ferror(file);
   if (!complete) *error = errno ? errno : EIO;
-#ifdef SIGXFSZ
-  if (previous != SIG_ERR) std::signal(SIGXFSZ, previous);
-#endif
   return complete;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/document.h"
 #include "io/stream.h"
@@ -583,6 +584,24 @@ void writeText(CharWriter* sink, const char* text) {
   }
 }
 
+// The catalogue code whose text is format, or 0 for texts from elsewhere.
+int codeOfFormat(const char* format) {
+  for (const MessageFormatRow& row : messageTable)
+    if (row.format == format) return row.code;
+  return 0;
+}
+
+// Hands one message to the document's hook without its final newlines.
+void passToHook(Document* doc, int code, int level, int line, int column, char* text) {
+  size_t length = std::strlen(text);
+  size_t end = length;
+  while (end > 0 && text[end - 1] == '\n') --end;
+  char kept = text[end];
+  text[end] = '\0';
+  doc->messageHook(doc->messageHookContext, code, level, line, column, text);
+  text[end] = kept;
+}
+
 // Counts the message and, when it is to be shown, writes the whole line.
 void emitV(Document* doc, ReportLevel level, int line, int column, const char* format,
            va_list args) {
@@ -609,13 +628,18 @@ void emitV(Document* doc, ReportLevel level, int line, int column, const char* f
     case LEVEL_PANIC:
       break;
   }
-  if (!shown) {
+  if (!shown && !doc->messageHook) {
     if (level == LEVEL_WARNING || level == LEVEL_ERROR) ++doc->hiddenMessageCount;
     return;
   }
 
   char text[MESSAGE_TEXT_SIZE];
   strFormatV(text, sizeof text, format, args);
+  if (doc->messageHook) passToHook(doc, codeOfFormat(format), level, line, column, text);
+  if (!shown) {
+    if (level == LEVEL_WARNING || level == LEVEL_ERROR) ++doc->hiddenMessageCount;
+    return;
+  }
 
   CharWriter* sink = sinkOf(doc);
   if (line > 0 && column > 0) {
@@ -719,12 +743,16 @@ void reportAtNode(Document* doc, ReportLevel level, const DocNode* node, const c
 }
 
 void printPlain(Document* doc, const char* format, ...) {
-  if (!doc || !format || optionGetBool(doc, OPT_QUIET)) return;
+  if (!doc || !format) return;
+  const bool quiet = optionGetBool(doc, OPT_QUIET);
+  if (quiet && !doc->messageHook) return;
   char text[MESSAGE_TEXT_SIZE];
   va_list args;
   va_start(args, format);
   strFormatV(text, sizeof text, format, args);
   va_end(args);
+  if (doc->messageHook) passToHook(doc, codeOfFormat(format), LEVEL_DOCUMENT, 0, 0, text);
+  if (quiet) return;
   writeText(sinkOf(doc), text);
 }
 
