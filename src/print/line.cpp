@@ -123,6 +123,7 @@ void initPrintState(Document* doc) {
   ps.spaceMemoState = 0;
   ps.xmlOutput = false;
   ps.namedReferences = true;
+  ps.keptReferences = true;
   ps.rootElement = nullptr;
   std::vector<std::pair<std::string, std::string>>().swap(ps.namespaceDeclarations);
   ps.guard = 0;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct Document;
 struct DocNode;
@@ -34,5 +35,9 @@ void appendGuardedChar(Document* doc, uint32_t c);
 void emitXmlAttributes(Document* doc, uint32_t indent, DocNode* node);
 // A processing instruction inside preserved content: no line end after it.
 void emitProcInsInPlace(Document* doc, uint32_t indent, DocNode* node);
-// Whether an XML reader takes the internal subset as it stands.
-bool internalSubsetWellFormed(const char* text, size_t length);
+// The part of an internal subset an XML reader takes: each declaration it
+// cannot read is left out; *entityDropped tells whether one of them was an
+// entity declaration.
+std::string usableInternalSubset(const char* text, size_t length, bool* entityDropped);
+// The doctype's internal subset as XML output prints it (see above).
+std::string internalSubsetFor(const Document* doc, const DocNode* doctype, bool* entityDropped);

@@ -47,6 +47,7 @@ struct PrintState {
   // well-formed, and what that allows.
   bool xmlOutput = false;
   bool namedReferences = true;  // the doctype declares the HTML entity names
+  bool keptReferences = true;   // references kept as written have their declarations printed
   const DocNode* rootElement = nullptr;
   // Declarations the root element's start tag adds for prefixes used
   // outside the reach of any declaration: (attribute name, namespace).

@@ -61,7 +61,10 @@ bool opt(const Document* doc, OptionId id) {
   return optionGetBool(doc, id);
 }
 
+// indent-spaces holds the user's step even while indenting is off, when
+// nothing is indented.
 uint32_t indentSpaces(const Document* doc) {
+  if (optionGetInt(doc, OPT_INDENT) == AUTOBOOL_NO) return 0;
   return static_cast<uint32_t>(optionGetInt(doc, OPT_INDENT_SPACES));
 }
 
@@ -189,6 +192,21 @@ void appendCdataMarker(Document* doc, const char* start, const char* marker, con
   if (marker[0] != '<') endLineIfAny(doc, 0);
 }
 
+// UTF-8 text that goes into the line unchanged, at indentation 0 after
+// each line feed.
+void appendRawText(Document* doc, const std::string& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
+  for (size_t i = 0; i < text.size(); ++i) {
+    wrapIfFull(doc, 0);
+    uint32_t c = bytes[i];
+    if (c > 127) i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
+    if (c == '\n')
+      endLine(doc, 0);
+    else if (isXmlCharacter(doc, c))
+      lineAppend(doc, c == ' ' ? KEPT_SPACE : c);
+  }
+}
+
 // A character or entity reference an XML reader accepts here: numeric ones
 // to allowed characters, the five predefined names, and the HTML names when
 // the doctype declares them.
@@ -276,16 +294,7 @@ void emitScriptXmlText(Document* doc, DocNode* node) {
     }
   }
   if (inCdata) out += "]]>";
-  const auto* bytes = reinterpret_cast<const unsigned char*>(out.c_str());
-  for (size_t i = 0; i < out.size(); ++i) {
-    wrapIfFull(doc, 0);
-    uint32_t c = bytes[i];
-    if (c > 127) i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
-    if (c == '\n')
-      endLine(doc, 0);
-    else if (isXmlCharacter(doc, c))
-      lineAppend(doc, c == ' ' ? KEPT_SPACE : c);
-  }
+  appendRawText(doc, out);
 }
 
 // A CDATA section inside content whose white space matters: no line ends.
@@ -530,6 +539,9 @@ class TreePrinter {
   void closeInline(const Frame& f) {
     if (f.indentsInner) endLineIfAny(doc_, f.indent);
     emitEndTag(doc_, f.node);
+    // The line end before the end tag reads back as a space that leaves the
+    // element; a line end after it takes that space where a sibling follows.
+    if (f.indentsInner && f.node->next) endLineIfAny(doc_, f.indent);
   }
 
   void openBlock(uint32_t mode, uint32_t indent, DocNode* node) {
@@ -1012,10 +1024,15 @@ void emitAttribute(Document* doc, uint32_t indent, DocNode* node, NodeAttr* attr
     else if (def->id != ATTR_CONTENT && def->id != ATTR_VALUE && def->id != ATTR_ALT)
       wrappable = opt(doc, OPT_WRAP_ATTRIBUTES);
   }
-  if (!first && !noteBreak(doc, indent))
-    endLine(doc, indent + extra);
-  else if (doc->printer.length > 0)
+  if (!first && !noteBreak(doc, indent)) {
+    // A line that is still empty needs no line end of its own.
+    if (doc->printer.length > 0)
+      endLine(doc, indent + extra);
+    else
+      doc->printer.records[0].width = static_cast<int32_t>(indent + extra);
+  } else if (doc->printer.length > 0) {
     lineAppend(doc, ' ');
+  }
 
   appendName(doc, attr->attrName, OPT_UPPERCASE_ATTRIBUTES);
   wrapIfFull(doc, indent);
@@ -1060,6 +1077,8 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
   const char* rootName = node->tagName;
   NodeAttr knownSystem;  // the system identifier that goes with a known public one
   bool subset = node->firstChild != nullptr;
+  std::string subsetText;  // in XML output: what of the subset is printed
+  bool filtered = false;
   if (ps.xmlOutput) {
     // XML takes one doctype, before the root element.
     if (node->parent != &doc->root) return;
@@ -1086,11 +1105,16 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
       }
     }
     if (subset) {
-      const DocNode* text = node->firstChild;
-      subset = doc->scanner && text->kind == NODE_TEXT && text->textEnd <= doc->scanner->length &&
-               text->textStart <= text->textEnd &&
-               internalSubsetWellFormed(doc->scanner->textBuffer + text->textStart,
-                                        text->textEnd - text->textStart);
+      bool entityDropped = false;
+      subsetText = internalSubsetFor(doc, node, &entityDropped);
+      // Blanks before the "]" are not read back; they are left out here too.
+      while (!subsetText.empty() && (subsetText.back() == ' ' || subsetText.back() == '\n' ||
+                                     subsetText.back() == '\t' || subsetText.back() == '\r'))
+        subsetText.pop_back();
+      subset = false;
+      for (char c : subsetText)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') subset = true;
+      filtered = true;
     }
   }
   noteBreak(doc, indent);
@@ -1120,7 +1144,10 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
   if (subset) {
     endLineIfAny(doc, indent);
     lineAppend(doc, '[');
-    emitText(doc, PM_RAW, 0, node->firstChild);
+    if (filtered)
+      appendRawText(doc, subsetText);
+    else
+      emitText(doc, PM_RAW, 0, node->firstChild);
     lineAppend(doc, ']');
   }
   noteBreak(doc, 0);
@@ -1182,7 +1209,6 @@ void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node) {
   NodeAttr* encoding = findAttributeById(node, ATTR_ENCODING);
   NodeAttr* standalone = findAttributeByName(node, "standalone");
   NodeAttr defaultVersion;
-  NodeAttr actualEncoding;
   if (doc->printer.xmlOutput) {
     // A declaration XML readers take: a version of the form 1.n, an
     // encoding name, standalone yes or no.
@@ -1192,25 +1218,8 @@ void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node) {
       defaultVersion.quoteChar = '"';
       version = &defaultVersion;
     }
-    // The encoding named is the one the output is written in.
-    if (encoding) {
-      const int output = optionGetInt(doc, OPT_OUTPUT_ENCODING);
-      const char* written = encodingCharsetName(output);
-      if (output == ENC_RAW)
-        encoding = isEncodingName(encoding->value) ? encoding : nullptr;
-      else if (!isEncodingName(encoding->value) ||
-               encodingIdFromCharsetName(encoding->value) != output) {
-        if (written) {
-          actualEncoding.attrName = const_cast<char*>("encoding");
-          actualEncoding.value = const_cast<char*>(written);
-          actualEncoding.quoteChar = '"';
-          actualEncoding.attrDef = encoding->attrDef;
-          encoding = &actualEncoding;
-        } else {
-          encoding = nullptr;
-        }
-      }
-    }
+    // The save names the encoding written; a name no reader takes goes.
+    if (encoding && !isEncodingName(encoding->value)) encoding = nullptr;
     if (standalone && (!standalone->value || (std::strcmp(standalone->value, "yes") != 0 &&
                                               std::strcmp(standalone->value, "no") != 0)))
       standalone = nullptr;

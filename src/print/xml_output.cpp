@@ -225,6 +225,16 @@ bool declaresHtmlEntities(const DocNode* doctype) {
 
 }  // namespace
 
+std::string internalSubsetFor(const Document* doc, const DocNode* doctype, bool* entityDropped) {
+  *entityDropped = false;
+  const DocNode* text = doctype->firstChild;
+  if (!text || !doc->scanner || text->kind != NODE_TEXT || text->textEnd > doc->scanner->length ||
+      text->textStart > text->textEnd)
+    return std::string();
+  return usableInternalSubset(doc->scanner->textBuffer + text->textStart,
+                              text->textEnd - text->textStart, entityDropped);
+}
+
 bool isXmlNameStart(uint32_t c) {
   return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
          (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
@@ -278,9 +288,21 @@ void prepareOutput(Document* doc, DocNode* top) {
   ps.namespaceDeclarations.clear();
   if (!ps.xmlOutput || !top) return;
   ps.namedReferences = false;
+  ps.keptReferences = false;
   if (top->kind != NODE_ROOT) return;  // a fragment: no doctype declares anything
-  for (DocNode* c = top->firstChild; c; c = c->next)
-    if (c->kind == NODE_DOCTYPE) ps.namedReferences = declaresHtmlEntities(c);
+  // The doctype XML output prints: the first, before any element.
+  for (DocNode* c = top->firstChild; c && !isElement(c); c = c->next) {
+    if (c->kind != NODE_DOCTYPE) continue;
+    ps.namedReferences = declaresHtmlEntities(c);
+    // References kept as written stay references while every entity
+    // declaration of the subset is printed.
+    bool entityDropped = false;
+    if (c->firstChild) {
+      internalSubsetFor(doc, c, &entityDropped);
+      ps.keptReferences = !entityDropped;
+    }
+    break;
+  }
   DocNode* rootElement = gatherIntoRoot(doc, top);
   ps.rootElement = rootElement;
   if (rootElement) findUndeclaredPrefixes(doc, rootElement);
@@ -305,30 +327,66 @@ class SubsetReader {
  public:
   SubsetReader(const char* text, size_t length) : text_(text), end_(length) {}
 
-  bool wellFormed() {
+  // Copies the items an XML reader takes into *kept and leaves the others
+  // out, each declaration on its own; *entityDropped tells whether an entity
+  // declaration was among those left out.
+  void filter(std::string* kept, bool* entityDropped) {
+    *entityDropped = false;
     while (at_ < end_) {
+      const size_t start = at_;
+      bool ok = false;
+      bool isEntity = false;
       if (blank()) {
         ++at_;
+        ok = true;
       } else if (word("<!--")) {
-        if (!skipComment()) return false;
+        ok = skipComment();
       } else if (word("<?")) {
-        if (!skipInstruction()) return false;
+        ok = skipInstruction();
       } else if (word("<!ENTITY")) {
-        if (!entity()) return false;
+        isEntity = true;
+        ok = entity();
       } else if (word("<!ELEMENT")) {
-        if (!element()) return false;
+        ok = element();
       } else if (word("<!ATTLIST")) {
-        if (!attributeList()) return false;
+        ok = attributeList();
       } else if (word("<!NOTATION")) {
-        if (!notation()) return false;
+        ok = notation();
       } else {
-        return false;
+        ++at_;
       }
+      if (ok) {
+        kept->append(text_ + start, at_ - start);
+        continue;
+      }
+      if (isEntity) *entityDropped = true;
+      at_ = start + 1;
+      resync();
+      // The rest of its line goes with it, so that no empty line is left.
+      while (at_ < end_ && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r')) ++at_;
+      if (at_ < end_ && text_[at_] == '\n') ++at_;
     }
-    return true;
   }
 
  private:
+  // After an item that could not be read: on past its end, the next ">"
+  // outside quotes, or to the next "<" when there is none.
+  void resync() {
+    char quote = 0;
+    for (; at_ < end_; ++at_) {
+      const char c = text_[at_];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        ++at_;
+        return;
+      } else if (c == '<') {
+        return;
+      }
+    }
+  }
   bool blank() const {
     const char c = text_[at_];
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -534,6 +592,8 @@ class SubsetReader {
 
 }  // namespace
 
-bool internalSubsetWellFormed(const char* text, size_t length) {
-  return SubsetReader(text, length).wellFormed();
+std::string usableInternalSubset(const char* text, size_t length, bool* entityDropped) {
+  std::string kept;
+  SubsetReader(text, length).filter(&kept, entityDropped);
+  return kept;
 }

@@ -74,7 +74,7 @@ inline const Profile profiles[] = {
       {"vertical-space", "yes"},
       {"wrap-script-literals", "yes"},
       {"punctuation-wrap", "yes"}},
-     true},
+     false},
     {"body only",
      {{"show-body-only", "yes"},
       {"hide-comments", "yes"},
