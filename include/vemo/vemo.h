@@ -189,7 +189,8 @@ VEMO_API const char* vemo_option_name(int index);
 /*
  * The type of the named option as the option listing shows it: "Boolean",
  * "AutoBool", "Integer", "String", "DocType", "Encoding", "Tag names" or
- * an enumerated type's name. NULL for an unknown name. Static text.
+ * "enum" (a fixed list of values, such as newline). NULL for an unknown
+ * name. Static text.
  */
 VEMO_API const char* vemo_option_type(const char* name);
 
