@@ -162,7 +162,9 @@ VEMO_API void vemo_release(VemoDoc* doc);
  * counts as bad. An empty value clears a text option (such as
  * alt-text). The tag-list options (new-inline-tags, new-blocklevel-tags,
  * new-empty-tags, new-pre-tags) add the named tags to those declared
- * before; an empty list adds none.
+ * before; an empty list adds none. The options that name the command
+ * line's own files (error-file, output-file) have no effect here: messages
+ * stay in memory and the output goes where the save function says.
  * The setting applies from the next parse on.
  */
 VEMO_API int vemo_set_option(VemoDoc* doc, const char* name, const char* value);
@@ -170,7 +172,8 @@ VEMO_API int vemo_set_option(VemoDoc* doc, const char* name, const char* value);
 /*
  * The current value of an option as text, in the form vemo_set_option
  * takes (e.g. "72", "yes", "auto", "utf8"; "" for an unset text option).
- * Returns NULL for an unknown name or a NULL document. The text belongs to
+ * Returns NULL for an unknown name, a NULL document or one spoiled by a
+ * failure (see Failures above). The text belongs to
  * the document and stays valid until the next vemo_get_option on it or its
  * release.
  */
@@ -186,7 +189,8 @@ VEMO_API const char* vemo_option_name(int index);
 /*
  * The type of the named option as the option listing shows it: "Boolean",
  * "AutoBool", "Integer", "String", "DocType", "Encoding", "Tag names" or
- * an enumerated type's name. NULL for an unknown name. Static text.
+ * "enum" (a fixed list of values, such as newline). NULL for an unknown
+ * name. Static text.
  */
 VEMO_API const char* vemo_option_type(const char* name);
 

@@ -406,7 +406,7 @@ CharWriter writerOn(Document* doc, void (*putByte)(uint32_t, void*), void* data)
 int vemo_save_string(VemoDoc* v, char** out, size_t* length) {
   if (out) *out = nullptr;
   if (length) *length = 0;
-  if (!out || !length) return v ? VEMO_E_NULL_DOCUMENT : VEMO_E_NULL_DOCUMENT;
+  if (!out || !length) return VEMO_E_NULL_DOCUMENT;
   if (int refused = readyForPipeline(v)) return refused;
   std::string bytes;
   int status = guarded(v, [&] {
