@@ -1,0 +1,41 @@
+"""Shared fixtures: the loaded library and the command line to compare with."""
+
+from __future__ import annotations
+
+import os
+import shutil
+from pathlib import Path
+
+import pytest
+
+import vemo
+
+BROKEN_PAGE = """<html>
+<title>A broken page
+<body>
+<h1>Welcome</h2>
+<p>Some <b>bold and <i>italic</b> text.
+<ul><li>one<li>two</ul>
+</body>
+"""
+
+# An element that is never closed properly inside a table: an error, so no output.
+PAGE_WITH_ERRORS = "<title>t</title><table><tr><td>x</td></tr><form></table>\n<p>after <blink>"
+
+
+@pytest.fixture(scope="session", autouse=True)
+def library_loaded() -> None:
+    """Fails every test at once, with the paths tried, when the library cannot be found."""
+    try:
+        vemo.version()
+    except vemo.LibraryNotFoundError as error:
+        pytest.exit(f"set VEMO_LIBRARY to the built libvemo.so\n{error}", returncode=3)
+
+
+@pytest.fixture(scope="session")
+def vemo_binary() -> str:
+    """The command line built with the library: VEMO_BINARY, or vemo on PATH."""
+    found = os.environ.get("VEMO_BINARY") or shutil.which("vemo")
+    if not found or not Path(found).is_file():
+        pytest.skip("the vemo command line is needed: set VEMO_BINARY")
+    return found
