@@ -19,8 +19,8 @@ BROKEN_PAGE = """<html>
 </body>
 """
 
-# An element that is never closed properly inside a table: an error, so no output.
-PAGE_WITH_ERRORS = "<title>t</title><table><tr><td>x</td></tr><form></table>\n<p>after <blink>"
+# An unknown element is an error, so the page is not written unless forced.
+PAGE_WITH_ERRORS = "<title>x</title><p><xyz>unknown element</xyz>"
 
 
 @pytest.fixture(scope="session", autouse=True)

@@ -42,8 +42,9 @@ from . import _core
 DEFAULT_SUFFIXES = (".html", ".htm", ".xhtml")
 SUMMARY_NAME = "vemo-batch.jsonl"
 
-# Kinds of outcome for one file.
-CLEAN, WARNINGS, ERRORS, REFUSED, FAILED = "clean", "warnings", "errors", "refused", "failed"
+# The status of one file: its document status, or failed when it could not
+# be read, repaired or written.
+CLEAN, WARNINGS, ERRORS, FAILED = "clean", "warnings", "errors", "failed"
 
 
 @dataclass
@@ -51,7 +52,8 @@ class FileOutcome:
     """What became of one input file."""
 
     path: str
-    kind: str
+    status: str
+    written: bool = False
     errors: int = 0
     warnings: int = 0
     bytes_in: int = 0
@@ -67,7 +69,7 @@ class Summary:
     clean: int = 0
     warnings: int = 0
     errors: int = 0
-    refused: int = 0
+    refused: int = 0  # files with errors that were not written
     failed: int = 0
     bytes_in: int = 0
     bytes_out: int = 0
@@ -77,10 +79,12 @@ class Summary:
 
     def add(self, outcome: FileOutcome) -> None:
         self.files += 1
-        setattr(self, outcome.kind, getattr(self, outcome.kind) + 1)
+        setattr(self, outcome.status, getattr(self, outcome.status) + 1)
+        if outcome.status == ERRORS and not outcome.written:
+            self.refused += 1
         self.bytes_in += outcome.bytes_in
         self.bytes_out += outcome.bytes_out
-        if outcome.kind == FAILED:
+        if outcome.status == FAILED:
             self.failures.append({"path": outcome.path, "reason": outcome.reason})
 
     @property
@@ -103,7 +107,7 @@ class Summary:
             f"{(self.bytes_in / 1e6 / self.seconds) if self.seconds > 0 else 0.0:.2f} MB/s) "
             f"on {self.workers} workers",
             f"  clean {self.clean}, warnings {self.warnings}, errors {self.errors} "
-            f"(not written: {self.refused}), failed {self.failed}",
+            f"({self.refused} not written), failed {self.failed}",
         ]
         if self.failures:
             lines.append("failures:")
@@ -146,13 +150,10 @@ def repair_chunk(
         output = result.output
         if isinstance(output, str):
             output = output.encode("utf-8", "surrogateescape")
-        if result.status == _core.Status.ERRORS:
-            kind = ERRORS if output is not None else REFUSED
-        else:
-            kind = WARNINGS if result.status == _core.Status.WARNINGS else CLEAN
         outcome = FileOutcome(
             path,
-            kind,
+            result.status.name.lower(),
+            written=output is not None,
             errors=result.error_count,
             warnings=result.warning_count,
             bytes_in=len(data),
@@ -228,7 +229,7 @@ class _Run:
                 write_atomically(self.dest / outcome.path, output)
             except OSError as error:
                 outcome = FileOutcome(
-                    outcome.path, FAILED, outcome.errors, outcome.warnings, outcome.bytes_in, 0,
+                    outcome.path, FAILED, False, outcome.errors, outcome.warnings, outcome.bytes_in, 0,
                     "cannot write: " + _reason(error),
                 )
         self.summary.add(outcome)
