@@ -40,13 +40,15 @@ def _command_line(binary: str, source: Path, out: Path) -> int:
     return run.returncode
 
 
-@pytest.fixture(scope="module")
-def batch_run(tmp_path_factory: pytest.TempPathFactory) -> tuple[Path, Path, subprocess.CompletedProcess]:
+# The workers either do their own reading and writing or get the bytes from the client.
+@pytest.fixture(scope="module", params=["--shared-files", "--no-shared-files"])
+def batch_run(request, tmp_path_factory: pytest.TempPathFactory) -> tuple[Path, Path, subprocess.CompletedProcess]:
     root = tmp_path_factory.mktemp("batch")
     src, dest = root / "src", root / "dest"
     _make_tree(src)
     run = subprocess.run(
-        [sys.executable, "-m", "vemo.batch", str(src), str(dest), *OPTIONS, "--workers", "2", "--chunk", "2"],
+        [sys.executable, "-m", "vemo.batch", str(src), str(dest), *OPTIONS, "--workers", "2", "--chunk", "2",
+         request.param],
         capture_output=True,
         text=True,
         timeout=240,

@@ -6,9 +6,12 @@
 Each file under SRC whose name ends in one of the suffixes (.html, .htm,
 .xhtml by default) is repaired into DEST under the same relative path. The
 work runs on a Dask distributed cluster: a local one with N worker processes,
-or the one whose scheduler is at ADDRESS. The client reads the files and
-writes the results, so the workers need the vemo package and library but
-no access to SRC or DEST.
+or the one whose scheduler is at ADDRESS. On a local cluster the workers
+read and write the files themselves; with a scheduler the client reads the
+files and writes the results, so the workers need the vemo package and
+library but no access to SRC or DEST (--shared-files makes them do their
+own reading and writing when they see the same folders, which spares the
+client's link).
 
 Files with errors are not written (as the command line writes nothing)
 unless ``--force-output yes`` is given; a file that cannot be read or
@@ -134,32 +137,49 @@ def _document(options: tuple[tuple[str, str], ...]) -> _core.Document:
     return doc
 
 
+def _repair_one(path: str, data: bytes, options: tuple[tuple[str, str], ...]) -> tuple[FileOutcome, bytes | None]:
+    try:
+        result = _document(options).repair(data)
+    except Exception as error:  # one bad page must not stop the others
+        _local.documents = None  # the document may be damaged: start a new one
+        return FileOutcome(path, FAILED, bytes_in=len(data), reason=_reason(error)), None
+    output = result.output
+    if isinstance(output, str):
+        output = output.encode("utf-8", "surrogateescape")
+    outcome = FileOutcome(
+        path,
+        result.status.name.lower(),
+        written=output is not None,
+        errors=result.error_count,
+        warnings=result.warning_count,
+        bytes_in=len(data),
+        bytes_out=len(output) if output is not None else 0,
+    )
+    return outcome, output
+
+
 def repair_chunk(
     items: list[tuple[str, bytes]], options: tuple[tuple[str, str], ...]
 ) -> list[tuple[FileOutcome, bytes | None]]:
-    """Repairs each (relative path, bytes) pair; runs on a worker."""
-    done = []
-    for path, data in items:
+    """Repairs each (relative path, bytes) pair and hands the output back; runs on a worker."""
+    return [_repair_one(path, data, options) for path, data in items]
+
+
+def repair_files(
+    paths: list[str], source: str, dest: str, options: tuple[tuple[str, str], ...]
+) -> list[tuple[FileOutcome, None]]:
+    """Reads, repairs and writes each file itself; runs on a worker that sees SRC and DEST."""
+    done: list[tuple[FileOutcome, None]] = []
+    for path in paths:
         try:
-            doc = _document(options)
-            result = doc.repair(data)
-        except Exception as error:  # one bad page must not stop the others
-            _local.documents = None  # the document may be damaged: start a new one
-            done.append((FileOutcome(path, FAILED, bytes_in=len(data), reason=_reason(error)), None))
+            data = (Path(source) / path).read_bytes()
+        except OSError as error:
+            done.append((FileOutcome(path, FAILED, reason="cannot read: " + _reason(error)), None))
             continue
-        output = result.output
-        if isinstance(output, str):
-            output = output.encode("utf-8", "surrogateescape")
-        outcome = FileOutcome(
-            path,
-            result.status.name.lower(),
-            written=output is not None,
-            errors=result.error_count,
-            warnings=result.warning_count,
-            bytes_in=len(data),
-            bytes_out=len(output) if output is not None else 0,
-        )
-        done.append((outcome, output))
+        outcome, output = _repair_one(path, data, options)
+        if output is not None:
+            outcome = _write_output(Path(dest), outcome, output)
+        done.append((outcome, None))
     return done
 
 
@@ -212,26 +232,37 @@ def _chunks(paths: list[str], size: int) -> Iterator[list[str]]:
         yield paths[start : start + size]
 
 
-class _Run:
-    """The client side of one batch: reads inputs, submits chunks, writes outputs."""
+def _write_output(dest: Path, outcome: FileOutcome, output: bytes) -> FileOutcome:
+    try:
+        write_atomically(dest / outcome.path, output)
+        return outcome
+    except OSError as error:
+        return FileOutcome(
+            outcome.path, FAILED, False, outcome.errors, outcome.warnings, outcome.bytes_in, 0,
+            "cannot write: " + _reason(error),
+        )
 
-    def __init__(self, client, source: Path, dest: Path, options, report) -> None:
+
+class _Run:
+    """The client side of one batch: hands chunks to the cluster and collects what they gave.
+
+    With ``shared_files`` the workers read SRC and write DEST themselves;
+    otherwise the client reads the inputs, sends their bytes, and writes
+    the outputs that come back, so the workers need no access to either.
+    """
+
+    def __init__(self, client, source: Path, dest: Path, options, report, shared_files: bool) -> None:
         self.client = client
         self.source = source
         self.dest = dest
         self.options = options
         self.report = report
+        self.shared_files = shared_files
         self.summary = Summary()
 
     def finish(self, outcome: FileOutcome, output: bytes | None) -> None:
         if output is not None:
-            try:
-                write_atomically(self.dest / outcome.path, output)
-            except OSError as error:
-                outcome = FileOutcome(
-                    outcome.path, FAILED, False, outcome.errors, outcome.warnings, outcome.bytes_in, 0,
-                    "cannot write: " + _reason(error),
-                )
+            outcome = _write_output(self.dest, outcome, output)
         self.summary.add(outcome)
         self.report(outcome)
 
@@ -249,23 +280,27 @@ class _Run:
 
         # Under "python -m" this module is __main__, whose functions would be
         # pickled by value; the importable copy's are sent by name.
-        from vemo.batch import repair_chunk
+        from vemo.batch import repair_chunk, repair_files
 
         pending = _chunks(paths, chunk_size)
         futures = as_completed()
-        submitted: dict[object, list[tuple[str, bytes]]] = {}
+        submitted: dict[object, list] = {}
 
-        def submit(items: list[tuple[str, bytes]]) -> None:
-            if items:
-                future = self.client.submit(repair_chunk, items, self.options, pure=False)
-                submitted[future] = items
-                futures.add(future)
+        def submit(work: list) -> None:
+            if self.shared_files:
+                future = self.client.submit(
+                    repair_files, work, str(self.source), str(self.dest), self.options, pure=False
+                )
+            else:
+                future = self.client.submit(repair_chunk, work, self.options, pure=False)
+            submitted[future] = work
+            futures.add(future)
 
         def submit_next() -> bool:
             for chunk in pending:
-                items = self.read(chunk)
-                if items:
-                    submit(items)
+                work = chunk if self.shared_files else self.read(chunk)
+                if work:
+                    submit(work)
                     return True
             return False
 
@@ -273,20 +308,19 @@ class _Run:
             if not submit_next():
                 break
         for future in futures:
-            items = submitted.pop(future)
+            work = submitted.pop(future)
             try:
                 results = future.result()
             except Exception as error:
-                if len(items) > 1:
+                if len(work) > 1:
                     # A chunk that failed as a whole (a worker died on it) is
                     # tried again file by file, so only the culprit fails.
-                    for item in items:
+                    for item in work:
                         submit([item])
                 else:
-                    self.finish(
-                        FileOutcome(items[0][0], FAILED, bytes_in=len(items[0][1]), reason=_reason(error)),
-                        None,
-                    )
+                    path = work[0] if self.shared_files else work[0][0]
+                    size = 0 if self.shared_files else len(work[0][1])
+                    self.finish(FileOutcome(path, FAILED, bytes_in=size, reason=_reason(error)), None)
             else:
                 for outcome, output in results:
                     self.finish(outcome, output)
@@ -312,7 +346,12 @@ def _parse_arguments(argv: Sequence[str]) -> tuple[argparse.Namespace, list[tupl
     parser.add_argument(
         "--suffix", action="append", metavar="SUFFIX", help="input file suffix (repeatable; default .html .htm .xhtml)"
     )
-    parser.add_argument("--chunk", type=int, default=32, metavar="N", help="files per task (default 32)")
+    parser.add_argument(
+        "--shared-files",
+        action=argparse.BooleanOptionalAction,
+        help="workers read SRC and write DEST themselves (default: on for a local cluster, off with --scheduler)",
+    )
+    parser.add_argument("--chunk", type=int, default=32, metavar="N", help="files per task at most (default 32)")
     args, rest = parser.parse_known_args(argv)
     pairs: list[tuple[str, str]] = []
     index = 0
@@ -390,10 +429,13 @@ def main(argv: Sequence[str] | None = None) -> int:
             client = Client(cluster)
         with client:
             threads = sum(client.nthreads().values()) or 1
-            run = _Run(client, source, dest, options, report)
+            shared = args.shared_files if args.shared_files is not None else not args.scheduler
+            run = _Run(client, source.resolve(), dest.resolve(), options, report, shared)
             run.summary.workers = threads
             started = time.perf_counter()
-            run.run(paths, args.chunk, in_flight=2 * threads)
+            # Small runs get smaller chunks, so that every worker has some.
+            chunk = max(1, min(args.chunk, -(-len(paths) // (4 * threads))))
+            run.run(paths, chunk, in_flight=2 * threads)
             run.summary.seconds = time.perf_counter() - started
     finally:
         if cluster is not None:
