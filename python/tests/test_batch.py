@@ -46,9 +46,12 @@ def batch_run(request, tmp_path_factory: pytest.TempPathFactory) -> tuple[Path, 
     root = tmp_path_factory.mktemp("batch")
     src, dest = root / "src", root / "dest"
     _make_tree(src)
+    # Half the options come from a configuration file, which the workers never see.
+    config = root / "vemo.conf"
+    config.write_text("newline: LF\n")
     run = subprocess.run(
-        [sys.executable, "-m", "vemo.batch", str(src), str(dest), *OPTIONS, "--workers", "2", "--chunk", "2",
-         request.param],
+        [sys.executable, "-m", "vemo.batch", str(src), str(dest), "--config", str(config), "--wrap", "60",
+         "--workers", "2", "--chunk", "2", request.param],
         capture_output=True,
         text=True,
         timeout=240,
@@ -105,6 +108,7 @@ def test_summary_as_text_and_json_lines(batch_run) -> None:
         (["--wrap"], "--wrap needs a value"),
         (["--workers", "0"], "--workers must be at least 1"),
         (["stray"], "unexpected argument 'stray'"),
+        (["--config", "absent.conf"], "cannot read configuration file 'absent.conf'"),
     ],
 )
 def test_bad_command_lines_stop_before_any_work(tmp_path: Path, arguments: list[str], complaint: str) -> None:
@@ -159,3 +163,30 @@ def test_inputs_are_found_by_suffix_and_skip_the_destination(tmp_path: Path) -> 
     found = batch.find_inputs(tmp_path, batch.DEFAULT_SUFFIXES, exclude=(tmp_path / "out").resolve())
     assert found == ["B.HTM", "a.html", "c/d.xhtml"]
     assert batch.find_inputs(tmp_path, [".txt"]) == ["c/e.txt"]
+
+
+def test_a_chunk_that_fails_whole_is_retried_file_by_file(tmp_path: Path, monkeypatch) -> None:
+    distributed = pytest.importorskip("distributed")
+    src, dest = tmp_path / "src", tmp_path / "dest"
+    src.mkdir()
+    names = [f"page{n}.html" for n in range(6)]
+    for name in names:
+        (src / name).write_text(f"<title>{name}</title><p>x")
+    real = batch.repair_chunk
+
+    def dies_on_page3(items, options):
+        # Stands for a worker lost while repairing page3: the whole task fails.
+        if any(path == "page3.html" for path, _data in items):
+            raise RuntimeError("worker lost")
+        return real(items, options)
+
+    monkeypatch.setattr(batch, "repair_chunk", dies_on_page3)
+    seen: list[batch.FileOutcome] = []
+    with distributed.Client(processes=False, n_workers=1, threads_per_worker=2, dashboard_address=None) as client:
+        run = batch._Run(client, src, dest, (), seen.append, shared_files=False)
+        run.run(names, chunk_size=3, in_flight=2)
+    assert sorted(o.path for o in seen) == names
+    failed = [o for o in seen if o.status == batch.FAILED]
+    assert [(o.path, o.reason) for o in failed] == [("page3.html", "RuntimeError: worker lost")]
+    assert sorted(p.name for p in dest.iterdir()) == sorted(set(names) - {"page3.html"})
+    assert (run.summary.files, run.summary.failed, run.summary.warnings) == (6, 1, 5)

@@ -295,10 +295,13 @@ class Document:
         an unknown option or gave a bad value (the other lines still apply).
         """
         with self._lock:
-            self._messages.clear()
-            result = self._lib.vemo_load_config(self._doc(), os.fsencode(path))
-            problems = [str(m) for m in self._messages if m.level == Level.CONFIG]
+            doc = self._doc()
+            before = self._lib.vemo_messages(doc) or b""
+            result = self._lib.vemo_load_config(doc, os.fsencode(path))
+            after = self._lib.vemo_messages(doc) or b""
         if result == 1:
+            added = after[len(before) :] if after.startswith(before) else after
+            problems = [line for line in added.decode("utf-8", "replace").splitlines() if line.strip()]
             detail = "; ".join(problems) or "a line was refused"
             raise ValueError(f"configuration file {os.fspath(path)!r}: {detail}")
         if result < 0:
