@@ -6,9 +6,20 @@ import os
 import shutil
 from pathlib import Path
 
+import sys
+
 import pytest
 
-import vemo
+try:
+    import vemo
+except ImportError:  # not installed: test the package beside these tests
+    sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+    import vemo
+
+# The batch command runs in child processes; they must load this same copy.
+os.environ["PYTHONPATH"] = os.pathsep.join(
+    filter(None, [str(Path(vemo.__file__).resolve().parents[1]), os.environ.get("PYTHONPATH")])
+)
 
 BROKEN_PAGE = """<html>
 <title>A broken page
