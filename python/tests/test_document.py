@@ -174,3 +174,18 @@ def test_library_next_to_the_package_is_found(package_copy: Path, tmp_path: Path
     child = _import_in_child(package_copy, None, tmp_path)
     assert child.returncode == 0, child.stderr
     assert child.stdout.split() == [vemo.version(), "WARNINGS"]
+
+
+def test_a_document_no_longer_referenced_is_released_at_once() -> None:
+    import gc
+    import weakref
+
+    gc.disable()
+    try:
+        doc = vemo.Document()
+        doc.repair("<p>x")
+        gone = weakref.ref(doc)
+        del doc
+        assert gone() is None  # freed by reference counting, not left to the cycle collector
+    finally:
+        gc.enable()

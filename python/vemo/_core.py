@@ -187,6 +187,17 @@ def _raise_for(code: int, operation: str) -> None:
     raise VemoError(code, operation)
 
 
+def _collector(box: list[list[Message]]):
+    def on_message(_context: object, code: int, level: int, line: int, column: int, text: bytes) -> None:
+        try:
+            kind = Level(level)
+        except ValueError:
+            kind = level  # a level this package does not know yet: keep the number
+        box[0].append(Message(code, kind, line, column, (text or b"").decode("utf-8", "replace")))
+
+    return on_message
+
+
 class Document:
     """A library document that keeps its options over many inputs.
 
@@ -212,14 +223,17 @@ class Document:
         """
         self._lib = _lib.load()
         self._lock = threading.Lock()
-        self._messages: list[Message] = []
+        # The callback appends to the list in this box, which each repair
+        # replaces; it holds no reference to the document, so that a
+        # document no longer used is released at once.
+        self._box: list[list[Message]] = [[]]
         self._handle: int | None = self._lib.vemo_create()
         if not self._handle:
             self._handle = None
             raise MemoryError("vemo_create: out of memory")
         self._callback = None
         if collect_messages:
-            self._callback = _lib.MESSAGE_FN(self._on_message)
+            self._callback = _lib.MESSAGE_FN(_collector(self._box))
             self._lib.vemo_set_message_callback(self._handle, self._callback, None)
         try:
             if config is not None:
@@ -228,13 +242,6 @@ class Document:
         except BaseException:
             self.close()
             raise
-
-    def _on_message(self, _context: object, code: int, level: int, line: int, column: int, text: bytes) -> None:
-        try:
-            kind = Level(level)
-        except ValueError:
-            kind = level  # a level this package does not know yet: keep the number
-        self._messages.append(Message(code, kind, line, column, (text or b"").decode("utf-8", "replace")))
 
     def _doc(self) -> int:
         if self._handle is None:
@@ -347,7 +354,8 @@ class Document:
     def _repair(self, data: bytes, input_encoding: str | None) -> Result:
         lib = self._lib
         doc = self._doc()
-        self._messages = []
+        messages: list[Message] = []
+        self._box[0] = messages
         writes = self._option(b"markup") == "yes"
         forced = self._option(b"force-output") == "yes"
         encoding = self._option(b"output-encoding")
@@ -385,7 +393,7 @@ class Document:
         report = (lib.vemo_messages(doc) or b"").decode("utf-8", "replace")
         return Result(
             output=output,
-            messages=self._messages,
+            messages=messages,
             status=Status(lib.vemo_status(doc)),
             error_count=lib.vemo_error_count(doc),
             warning_count=lib.vemo_warning_count(doc),
