@@ -50,7 +50,7 @@ def batch_run(request, tmp_path_factory: pytest.TempPathFactory) -> tuple[Path, 
     config = root / "vemo.conf"
     config.write_text("newline: LF\n")
     run = subprocess.run(
-        [sys.executable, "-m", "vemo.batch", str(src), str(dest), "--config", str(config), "--wrap", "60",
+        [sys.executable, "-m", "vemo.batch", "--wrap", "60", str(src), str(dest), "--config", str(config),
          "--workers", "2", "--chunk", "2", request.param],
         capture_output=True,
         text=True,
@@ -107,8 +107,9 @@ def test_summary_as_text_and_json_lines(batch_run) -> None:
         (["--wrap", "wide"], "bad value 'wide' for option 'wrap'"),
         (["--wrap"], "--wrap needs a value"),
         (["--workers", "0"], "--workers must be at least 1"),
-        (["stray"], "unexpected argument 'stray'"),
+        (["stray"], "unrecognized arguments: stray"),
         (["--config", "absent.conf"], "cannot read configuration file 'absent.conf'"),
+        (["--scheduler", "tcp://127.0.0.1:9"], "cannot reach the scheduler tcp://127.0.0.1:9"),
     ],
 )
 def test_bad_command_lines_stop_before_any_work(tmp_path: Path, arguments: list[str], complaint: str) -> None:

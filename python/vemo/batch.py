@@ -334,6 +334,7 @@ def _parse_arguments(argv: Sequence[str]) -> tuple[argparse.Namespace, list[tupl
         prog="python -m vemo.batch",
         description="Repair every HTML file under SRC into DEST (same relative paths) on a Dask cluster.",
         epilog="Any configuration option may be given as --NAME VALUE (e.g. --wrap 72 --indent auto).",
+        allow_abbrev=False,
     )
     parser.add_argument("src", metavar="SRC", type=Path, help="folder of input files")
     parser.add_argument("dest", metavar="DEST", type=Path, help="folder for the repaired files")
@@ -352,21 +353,31 @@ def _parse_arguments(argv: Sequence[str]) -> tuple[argparse.Namespace, list[tupl
         help="workers read SRC and write DEST themselves (default: on for a local cluster, off with --scheduler)",
     )
     parser.add_argument("--chunk", type=int, default=32, metavar="N", help="files per task at most (default 32)")
-    args, rest = parser.parse_known_args(argv)
+    # Every other two-dash word is a configuration option with its value;
+    # they are taken out first so that a value is never read as SRC or DEST.
+    own = {"--help", "--config", "--workers", "--scheduler", "--json", "--suffix", "--shared-files",
+           "--no-shared-files", "--chunk"}
+    kept: list[str] = []
     pairs: list[tuple[str, str]] = []
     index = 0
-    while index < len(rest):
-        word = rest[index]
-        if not word.startswith("--") or len(word) == 2:
-            parser.error(f"unexpected argument {word!r}")
+    while index < len(argv):
+        word = argv[index]
         name, has_value, value = word[2:].partition("=")
+        if word == "--":
+            kept += argv[index:]
+            break
+        if not word.startswith("--") or "--" + name in own:
+            kept.append(word)
+            index += 1
+            continue
         if not has_value:
-            if index + 1 >= len(rest):
+            if index + 1 >= len(argv):
                 parser.error(f"option --{name} needs a value")
             index += 1
-            value = rest[index]
+            value = argv[index]
         pairs.append((name, value))
         index += 1
+    args = parser.parse_args(kept)
     if args.workers is not None and args.workers < 1:
         parser.error("--workers must be at least 1")
     if args.chunk < 1:
@@ -392,17 +403,15 @@ def main(argv: Sequence[str] | None = None) -> int:
         print(f"vemo batch: {error}", file=sys.stderr)
         return 2
 
-    dest.mkdir(parents=True, exist_ok=True)
-    paths = find_inputs(source, args.suffix or DEFAULT_SUFFIXES, exclude=dest.resolve())
-
     json_to_stdout = args.json == "-"
     text_out: TextIO = sys.stderr if json_to_stdout else sys.stdout
-    json_out: TextIO = sys.stdout if json_to_stdout else open(args.json or dest / SUMMARY_NAME, "w")
-    lock = threading.Lock()
+    json_out: TextIO | None = sys.stdout if json_to_stdout else None
 
     def report(outcome: FileOutcome) -> None:
-        with lock:
-            json_out.write(json.dumps({"type": "file", **asdict(outcome)}) + "\n")
+        nonlocal json_out
+        if json_out is None:
+            json_out = open(args.json or dest / SUMMARY_NAME, "w")
+        json_out.write(json.dumps({"type": "file", **asdict(outcome)}) + "\n")
 
     import warnings
 
@@ -415,7 +424,11 @@ def main(argv: Sequence[str] | None = None) -> int:
     cluster = None
     try:
         if args.scheduler:
-            client = Client(args.scheduler)
+            try:
+                client = Client(args.scheduler, timeout="10s")
+            except (OSError, TimeoutError) as error:
+                print(f"vemo batch: cannot reach the scheduler {args.scheduler}: {error}", file=sys.stderr)
+                return 2
         else:
             import logging
 
@@ -428,6 +441,8 @@ def main(argv: Sequence[str] | None = None) -> int:
             )
             client = Client(cluster)
         with client:
+            dest.mkdir(parents=True, exist_ok=True)
+            paths = find_inputs(source, args.suffix or DEFAULT_SUFFIXES, exclude=dest.resolve())
             threads = sum(client.nthreads().values()) or 1
             shared = args.shared_files if args.shared_files is not None else not args.scheduler
             run = _Run(client, source.resolve(), dest.resolve(), options, report, shared)
@@ -440,6 +455,8 @@ def main(argv: Sequence[str] | None = None) -> int:
     finally:
         if cluster is not None:
             cluster.close()
+    if json_out is None:  # no input at all
+        json_out = open(args.json or dest / SUMMARY_NAME, "w")
     json_out.write(json.dumps(run.summary.record()) + "\n")
     if json_out is not sys.stdout:
         json_out.close()
