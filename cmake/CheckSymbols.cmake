@@ -1,8 +1,14 @@
 cmake_policy(SET CMP0057 NEW)
-# Checks that a shared library exports exactly the C interface: every
-# function the public header declares, and nothing that is not a vemo_ name.
-#   cmake -DNM=nm -DLIBRARY=libvemo.so -DHEADER=vemo.h -P CheckSymbols.cmake
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+# Checks that a library exports exactly the C interface: every function the
+# public header declares, and nothing that is not a vemo_ name.
+#   cmake -DNM=nm -DLIBRARY=libvemo.so -DHEADER=vemo.h [-DSTATIC=ON] -P CheckSymbols.cmake
+# For a static archive (STATIC) the global symbols of its objects count.
+if(STATIC)
+  set(flags -g --defined-only)
+else()
+  set(flags -D --defined-only)
+endif()
+execute_process(COMMAND ${NM} ${flags} ${LIBRARY}
                 OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${NM} could not read ${LIBRARY}")
@@ -16,6 +22,11 @@ foreach(line IN LISTS lines)
     set(name "${CMAKE_MATCH_2}")
     # The version node of the symbol map is an absolute marker, not code.
     if(kind STREQUAL "A")
+      continue()
+    endif()
+    # Unique globals are the one copy of an inline variable, which a linker
+    # merges with the same variable only, never with a program's own names.
+    if(STATIC AND kind STREQUAL "u")
       continue()
     endif()
     if(name MATCHES "^vemo_")

@@ -81,18 +81,24 @@ typedef struct VemoDoc VemoDoc;
 #define VEMO_STATUS_ERRORS 2   /* at least one error */
 
 /* Failures of an operation itself (always negative). */
-#define VEMO_E_INTERNAL                                                         \
-  (-1)                         /* internal failure (damaged tree); the document \
-                                  should be released */
-#define VEMO_E_CANT_OPEN (-2)  /* a file cannot be opened */
-#define VEMO_E_NOT_PARSED (-3) /* repair, diagnose or save before any parse */
-#define VEMO_E_WRITE                                                           \
-  (-5)                              /* writing the output failed (full device, \
-                                       callback refused the bytes) */
-#define VEMO_E_NO_MEMORY (-12)      /* out of memory */
-#define VEMO_E_UNKNOWN_OPTION (-20) /* no option has that name */
-#define VEMO_E_BAD_VALUE (-21)      /* the value is not valid for that option */
-#define VEMO_E_NULL_DOCUMENT (-22)  /* the document argument is NULL */
+/* Internal failure (damaged tree); the document should be released. */
+#define VEMO_E_INTERNAL (-1)
+/* A file cannot be opened. */
+#define VEMO_E_CANT_OPEN (-2)
+/* Repair, diagnose or save before any parse. */
+#define VEMO_E_NOT_PARSED (-3)
+/* Writing the output failed (full device, callback refused the bytes). */
+#define VEMO_E_WRITE (-5)
+/* Out of memory; the document should be released. */
+#define VEMO_E_NO_MEMORY (-12)
+/* No option has that name. */
+#define VEMO_E_UNKNOWN_OPTION (-20)
+/* The value is not valid for that option. */
+#define VEMO_E_BAD_VALUE (-21)
+/* The document argument (or another required pointer) is NULL. */
+#define VEMO_E_NULL_DOCUMENT (-22)
+/* The option is calculated by the engine and cannot be set. */
+#define VEMO_E_READ_ONLY (-23)
 
 /* Message levels, as passed to a VemoMessageFn. */
 #define VEMO_LEVEL_INFO 0
@@ -150,8 +156,13 @@ VEMO_API void vemo_release(VemoDoc* doc);
  * "utf8", "blockquote, section"). Returns 0 on success,
  * VEMO_E_UNKNOWN_OPTION when no option has that name, VEMO_E_BAD_VALUE when
  * the value is not valid for it (the option keeps its value; a
- * configuration message is reported), VEMO_E_NULL_DOCUMENT when doc is
- * NULL, VEMO_E_NO_MEMORY when memory runs out. A NULL value counts as bad.
+ * configuration message is reported), VEMO_E_READ_ONLY for an option the
+ * engine calculates itself (such as doctype-mode), VEMO_E_NULL_DOCUMENT
+ * when doc is NULL, VEMO_E_NO_MEMORY when memory runs out. A NULL value
+ * counts as bad. An empty value clears a text option (such as
+ * alt-text). The tag-list options (new-inline-tags, new-blocklevel-tags,
+ * new-empty-tags, new-pre-tags) add the named tags to those declared
+ * before; an empty list adds none.
  * The setting applies from the next parse on.
  */
 VEMO_API int vemo_set_option(VemoDoc* doc, const char* name, const char* value);

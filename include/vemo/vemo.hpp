@@ -27,6 +27,7 @@ enum class Status : int {
   UnknownOption = VEMO_E_UNKNOWN_OPTION,
   BadValue = VEMO_E_BAD_VALUE,
   NullDocument = VEMO_E_NULL_DOCUMENT,
+  ReadOnly = VEMO_E_READ_ONLY,
 };
 
 // True for the three document statuses, false for a failed operation.

@@ -145,24 +145,41 @@ void dropWordSections(Document* doc, DocNode* node) {
   }
 }
 
-void purgeWordAttributes(Document* doc, DocNode* element) {
+namespace {
+
+// An attribute the cleanup drops from every element it keeps.
+bool isWordAttribute(const DocNode* element, const NodeAttr* attr) {
   const bool cell = nodeHasTagId(element, TAG_TD) || nodeHasTagId(element, TAG_TR) ||
                     nodeHasTagId(element, TAG_TH);
+  const int id = attr->attrDef ? attr->attrDef->id : -1;
+  if (id == ATTR_CLASS)
+    return !(valueEquals(attr->value, "Code") ||
+             !(attr->value && std::strncmp(attr->value, "Mso", 3) == 0));
+  if (id == ATTR_STYLE || id == ATTR_LANG) return true;
+  if (cell && (id == ATTR_HEIGHT || id == ATTR_WIDTH)) return true;
+  return attr->attrName && std::strncmp(attr->attrName, "x:", 2) == 0;
+}
+
+// Whether an element the cleanup would lift out carries attributes that
+// would be lost with it (an id, a title, ...): such an element stays.
+bool keepsOwnAttributes(const DocNode* element) {
+  if (element->implicit && !element->formerDef) return false;
+  for (const NodeAttr* attr = element->attrList; attr; attr = attr->next) {
+    if (isWordAttribute(element, attr)) continue;
+    if (nodeHasTagId(element, TAG_FONT) && isFontPresentation(attr)) continue;
+    if (attr->attrDef && attr->attrDef->id == ATTR_CLASS) continue;  // Word's own classes
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void purgeWordAttributes(Document* doc, DocNode* element) {
   NodeAttr* attr = element->attrList;
   while (attr) {
     NodeAttr* next = attr->next;
-    const int id = attr->attrDef ? attr->attrDef->id : -1;
-    bool drop = false;
-    if (id == ATTR_CLASS)
-      drop = !(valueEquals(attr->value, "Code") ||
-               !(attr->value && std::strncmp(attr->value, "Mso", 3) == 0));
-    else if (id == ATTR_STYLE || id == ATTR_LANG)
-      drop = true;
-    else if (cell && (id == ATTR_HEIGHT || id == ATTR_WIDTH))
-      drop = true;
-    else if (attr->attrName && std::strncmp(attr->attrName, "x:", 2) == 0)
-      drop = true;
-    if (drop) deleteAttribute(doc, element, attr);
+    if (isWordAttribute(element, attr)) deleteAttribute(doc, element, attr);
     attr = next;
   }
 }
@@ -302,7 +319,7 @@ void cleanWord2000(Document* doc, DocNode* start) {
     }
     f.resume = AT_NODE;
 
-    if (hasModelBits(node, MODEL_BLOCK) && isBlankBlock(doc, node)) {
+    if (hasModelBits(node, MODEL_BLOCK) && isBlankBlock(doc, node) && !keepsOwnAttributes(node)) {
       f.aux = node;
       descend(node->firstChild, UNWRAP_DONE);
       continue;
@@ -312,7 +329,8 @@ void cleanWord2000(Document* doc, DocNode* start) {
       f.node = dropElement(doc, node);
       continue;
     }
-    if (nodeHasTagId(node, TAG_SPAN) || nodeHasTagId(node, TAG_FONT)) {
+    if ((nodeHasTagId(node, TAG_SPAN) || nodeHasTagId(node, TAG_FONT)) &&
+        !keepsOwnAttributes(node)) {
       f.aux = node;
       if (node->firstChild) {
         descend(node->firstChild, UNWRAP_DONE);

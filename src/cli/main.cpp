@@ -114,6 +114,10 @@ void processDocument(Driver* d, const char* fileName) {
     else
       saveStdout(doc);
   }
+  // A document that was not saved still gives back the option changes it
+  // made (an encoding from its byte-order mark, XHTML output for XHTML
+  // input): the next input must not depend on this one.
+  if (optionSnapshotPending(doc)) restoreOptionSnapshot(doc);
   collectTotals(d);
 }
 

@@ -253,9 +253,17 @@ int vemo_set_option(VemoDoc* v, const char* name, const char* value) {
   if (v->failure) return v->failure;
   const OptionDef* def = name ? optionByName(name) : nullptr;
   if (!def || optionDefId(def) == OPT_UNKNOWN) return VEMO_E_UNKNOWN_OPTION;
+  if (optionIsReadOnly(def)) return VEMO_E_READ_ONLY;
   if (!value) return VEMO_E_BAD_VALUE;
-  return guarded(
-      v, [&] { return optionParseValue(v->doc, optionDefId(def), value) ? 0 : VEMO_E_BAD_VALUE; });
+  const OptionId id = static_cast<OptionId>(optionDefId(def));
+  // A configuration file cannot give an empty value, but a program may
+  // want to clear a text option again; an empty tag list declares nothing.
+  if (value[std::strspn(value, " \t\r\n")] == '\0') {
+    if (tagKindForOption(id) != 0) return 0;
+    if (optionDefType(def) == OPTTYPE_STRING)
+      return guarded(v, [&] { return optionResetToDefault(v->doc, id) ? 0 : VEMO_E_BAD_VALUE; });
+  }
+  return guarded(v, [&] { return optionParseValue(v->doc, id, value) ? 0 : VEMO_E_BAD_VALUE; });
 }
 
 const char* vemo_get_option(VemoDoc* v, const char* name) {
@@ -421,7 +429,7 @@ int vemo_save_file(VemoDoc* v, const char* path) {
   return guarded(v, [&] {
     int status = saveFile(v->doc, path);
     if (status >= 0) return status;
-    return v->doc->saveWriteFailed ? VEMO_E_WRITE : VEMO_E_CANT_OPEN;
+    return status == E_CANT_WRITE ? VEMO_E_WRITE : VEMO_E_CANT_OPEN;
   });
 }
 
@@ -489,6 +497,8 @@ const char* vemo_result_text(int result) {
       return "bad option value";
     case VEMO_E_NULL_DOCUMENT:
       return "no document";
+    case VEMO_E_READ_ONLY:
+      return "option cannot be set";
     default:
       return "unknown result";
   }

@@ -179,7 +179,13 @@ CharWriter* standardErrorWriter() {
     CharWriter w;
     w.encoding = ENC_ASCII;
     w.iso2022State = 0;
+    // Message lines end the way the platform's text does, like the
+    // driver's own lines written through stdio.
+#ifdef _WIN32
     w.newlineMode = NL_CRLF;
+#else
+    w.newlineMode = NL_LF;
+#endif
     w.sink.data = stderr;
     w.sink.putByte = lockedPutByte;
     return w;

@@ -61,6 +61,7 @@ void releaseScanner(Document* doc) {
   inlineStackClear(doc);
   memFree(scanner->inlineStack);
   memFree(scanner->textBuffer);
+  scanner->~Scanner();
   memFree(scanner);
   doc->scanner = nullptr;
 }
@@ -89,6 +90,8 @@ void appendChar(Scanner* scanner, uint32_t c) {
   // A lone surrogate (from a reference such as "&#xD800;") has no UTF-8
   // form: encoded anyway it would make the buffer, and the output, invalid.
   if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+  // The mark of a kept reference never comes from the input itself.
+  if (c == KEPT_REFERENCE_MARK) c = 0xFFFD;
   unsigned char bytes[8];
   unsigned char* end = putUtf8Char(bytes, c);
   for (unsigned char* p = bytes; p < end; ++p) appendByte(scanner, *p);

@@ -106,6 +106,8 @@ constexpr MessageFormatRow messageTable[] = {
     {MSG_REPLACING_UNEXPECTED, "replacing unexpected %s by %s"},
     {MSG_COERCE_TO_ENDTAG_WARN, "<%s> is probably intended as </%s>"},
     {MSG_MISSING_ATTRIBUTE, "%s lacks \"%s\" attribute"},
+    {MSG_AFTER_DOCUMENT_ELEMENT, "%s isn't allowed after the document element"},
+    {MSG_UNQUOTED_ATTR_VALUE, "%s attribute \"%s\" lacks quote marks"},
     {ACC_IMG_MISSING_ALT, "[1.1.1.1]: <img> missing 'alt' text."},
     {ACC_IMG_ALT_SUSPICIOUS_FILENAME, "[1.1.1.2]: suspicious 'alt' text (filename)."},
     {ACC_IMG_ALT_SUSPICIOUS_FILE_SIZE, "[1.1.1.3]: suspicious 'alt' text (file size)."},
@@ -374,6 +376,8 @@ constexpr bool isGeneralCode(MessageCode code) {
     case MSG_REPLACING_UNEXPECTED:
     case MSG_COERCE_TO_ENDTAG_WARN:
     case MSG_MISSING_ATTRIBUTE:
+    case MSG_AFTER_DOCUMENT_ELEMENT:
+    case MSG_UNQUOTED_ATTR_VALUE:
       return true;
   }
   return false;
@@ -381,13 +385,13 @@ constexpr bool isGeneralCode(MessageCode code) {
 
 constexpr bool generalCodesComplete() {
   int general = 0;
-  for (int code = 1; code <= 86; ++code) {
+  for (int code = 1; code <= 88; ++code) {
     bool unused = code == 43 || code == 67 || code == 81;
     if (unused != (findFormat(code) == nullptr)) return false;
     if (!unused && !isGeneralCode(MessageCode(code))) return false;
     if (!unused) ++general;
   }
-  return general == 83;
+  return general == 85;
 }
 
 constexpr bool isAccessCode(AccessMessageCode code) {
@@ -532,9 +536,9 @@ constexpr int accessRowCount() {
 }
 
 static_assert(rowsAscend(), "one row per code, in ascending order");
-static_assert(generalCodesComplete(), "every general code 1 to 86 but 43, 67, 81 has a text");
+static_assert(generalCodesComplete(), "every general code 1 to 88 but 43, 67, 81 has a text");
 static_assert(accessRowCount() == 124, "accessibility texts 1001 to 1131");
-static_assert(MESSAGE_ROW_COUNT == 83 + 124, "no rows outside the two ranges");
+static_assert(MESSAGE_ROW_COUNT == 85 + 124, "no rows outside the two ranges");
 
 struct LevelRow {
   ReportLevel level;
@@ -639,10 +643,14 @@ void emitV(Document* doc, ReportLevel level, int line, int column, const char* f
   if (line > 0 && column > 0) {
     char prefix[PREFIX_SIZE];
     const char* file = optionGetString(doc, OPT_GNU_EMACS_FILE);
-    if (optionGetBool(doc, OPT_GNU_EMACS) && file && *file)
-      strFormat(prefix, sizeof prefix, "%s:%d:%d: ", file, line, column);
-    else
+    if (optionGetBool(doc, OPT_GNU_EMACS) && file && *file) {
+      // An editor finds the place only from the whole file:line:column, so
+      // a long path is written in full rather than cut.
+      writeText(sink, file);
+      strFormat(prefix, sizeof prefix, ":%d:%d: ", line, column);
+    } else {
       strFormat(prefix, sizeof prefix, "line %d column %d - ", line, column);
+    }
     writeText(sink, prefix);
   }
   if (level >= LEVEL_INFO && level <= LEVEL_PANIC) writeText(sink, levelTable[level].label);
@@ -777,6 +785,10 @@ void reportCantOpen(Document* doc, const char* path, ReportLevel level) {
   reportPlain(doc, level, "Can't open \"%s\"\n", path ? path : "");
 }
 
+void reportCantWrite(Document* doc, const char* path, const char* reason) {
+  reportPlain(doc, LEVEL_ERROR, "Can't write \"%s\": %s\n", path ? path : "", reason ? reason : "");
+}
+
 void reportNoSuchOption(Document* doc, const char* name) {
   reportPlain(doc, LEVEL_CONFIG, "unknown option: %s", name ? name : "");
 }
@@ -860,6 +872,7 @@ void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* att
     case MSG_PROPRIETARY_ATTRIBUTE:
     case MSG_XML_ATTRIBUTE_VALUE:
     case MSG_JOINING_ATTRIBUTE:
+    case MSG_UNQUOTED_ATTR_VALUE:
       emitAtNode(doc, level, element, code, node, name);
       return;
     case MSG_BAD_ATTRIBUTE_VALUE:
@@ -979,6 +992,7 @@ void reportTagWarning(Document* doc, DocNode* element, DocNode* node, int code) 
     case MSG_PROPRIETARY_ELEMENT:
     case MSG_NOFRAMES_CONTENT:
     case MSG_UNESCAPED_ELEMENT:
+    case MSG_AFTER_DOCUMENT_ELEMENT:
       emitAtNode(doc, warning, node, code, LongDesc(node).text);
       return;
     case MSG_TRIM_EMPTY_ELEMENT:

@@ -186,14 +186,16 @@ TEST_F(EngineTest, WriteBackWithErrorsLeavesTheFileAlone) {
   EXPECT_EQ(saveFile(doc, target.c_str()), 2);
   EXPECT_EQ(readFile(target), "original");
 
-  // The refusal comes before anything else: not even the option snapshot
-  // is restored, so a change made while the document was processed stays.
+  // Nothing is written, but a change made while the document was processed
+  // is undone all the same, so that it cannot reach the next document.
   parseText("<p>x</p>");
   doc->errorTotal = 1;
   optionSetInt(doc, OPT_TAB_SIZE, 3);
   EXPECT_EQ(saveFile(doc, target.c_str()), 2);
-  EXPECT_EQ(optionGetInt(doc, OPT_TAB_SIZE), 3);
+  EXPECT_EQ(optionGetInt(doc, OPT_TAB_SIZE), 8);
   EXPECT_EQ(readFile(target), "original");
+  parseText("<p>x</p>");
+  doc->errorTotal = 1;
 
   // With force-output the document is written back after all.
   optionSetBool(doc, OPT_FORCE_OUTPUT, true);

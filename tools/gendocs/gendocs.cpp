@@ -6,6 +6,7 @@
 //   vemo_gendocs completion FILE VERSION
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,11 +66,19 @@ std::vector<const OptionDef*> options() {
   return rows;
 }
 
+// "3 February 2006" as "February 3, 2006", the form man pages date by.
+std::string manDate(const char* release) {
+  char month[16] = "";
+  int day = 0, year = 0;
+  if (std::sscanf(release, "%d %15s %d", &day, month, &year) != 3) return release;
+  return std::string(month) + " " + std::to_string(day) + ", " + std::to_string(year);
+}
+
 void writeManPage(FILE* out, const char* version) {
   std::fprintf(out,
                ".\\\" Generated from the program's switch and option tables; do not edit.\n"
                ".TH VEMO 1 \"%s\" \"Vemo %s\" \"User Commands\"\n",
-               releaseDateText(), version);
+               manDate(releaseDateText()).c_str(), version);
   std::fprintf(out,
                ".SH NAME\n"
                "vemo \\- repair, check and pretty\\-print HTML, XHTML and XML documents\n"
@@ -213,6 +222,29 @@ void writeCompletion(FILE* out, const char* version) {
                words.substr(1).c_str());
 }
 
+// Breaks text lines at spaces so that none is longer than 79 bytes (roff
+// joins them again); request lines stay whole.
+std::string wrapLines(const std::string& page) {
+  std::string out;
+  size_t start = 0;
+  while (start < page.size()) {
+    size_t end = page.find('\n', start);
+    if (end == std::string::npos) end = page.size();
+    std::string line = page.substr(start, end - start);
+    start = end + 1;
+    while (line.size() > 79 && line[0] != '.') {
+      size_t cut = line.rfind(' ', 79);
+      if (cut == std::string::npos || cut == 0) cut = line.find(' ', 79);
+      if (cut == std::string::npos) break;
+      out += line.substr(0, cut) + "\n";
+      line = line.substr(cut + 1);
+      if (!line.empty() && (line[0] == '.' || line[0] == '\'')) line.insert(0, "\\&");
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,15 +252,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s man|completion FILE VERSION\n", argc > 0 ? argv[0] : "gendocs");
     return 2;
   }
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* page = open_memstream(&text, &size);
+  if (!page) return 1;
+  if (argv[1][0] == 'm')
+    writeManPage(page, argv[3]);
+  else
+    writeCompletion(page, argv[3]);
+  std::fclose(page);
+  std::string result(text, size);
+  std::free(text);
+  if (argv[1][0] == 'm') result = wrapLines(result);
+
   FILE* out = std::fopen(argv[2], "wb");
   if (!out) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
     return 1;
   }
-  if (argv[1][0] == 'm')
-    writeManPage(out, argv[3]);
-  else
-    writeCompletion(out, argv[3]);
+  std::fwrite(result.data(), 1, result.size(), out);
   bool written = std::fflush(out) == 0 && !std::ferror(out);
   written = std::fclose(out) == 0 && written;
   if (!written) {
