@@ -51,6 +51,10 @@ def test_document_options_and_config_file(tmp_path: Path) -> None:
         assert "<P>" in doc.repair("<title>t</title><p><mark>x</mark>").output
         with pytest.raises(ValueError, match="unknown option 'colour'"):
             doc.get_option("colour")
+        doc.set_option("alt_text", "a picture")
+        assert doc.get_option("alt-text") == "a picture"
+        doc.set_option("alt_text", None)  # clears a text option
+        assert doc.get_option("alt-text") == ""
 
     bad = tmp_path / "bad.conf"
     bad.write_text("wrap: 50\nno-such-thing: 1\n")

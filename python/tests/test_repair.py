@@ -106,7 +106,7 @@ def test_declared_tags_are_known() -> None:
         ({"indent": "sideways"}, "bad value 'sideways' for option 'indent'"),
         ({"output_xhtml": "perhaps"}, "bad value 'perhaps' for option 'output_xhtml'"),
         ({"char_encoding": "klingon"}, "bad value 'klingon' for option 'char_encoding'"),
-        ({"doctype_mode": "strict"}, "option 'doctype_mode'"),
+        ({"doctype_mode": "strict"}, "option 'doctype_mode' is set by the engine"),
     ],
 )
 def test_bad_options_raise_value_error_naming_the_option(options: dict, message: str) -> None:

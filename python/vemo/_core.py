@@ -27,12 +27,13 @@ __all__ = [
 ]
 
 Source = Union[str, bytes, bytearray, memoryview]
-OptionValue = Union[bool, int, str, "os.PathLike[str]", Iterable[str]]
+OptionValue = Union[bool, int, str, "os.PathLike[str]", Iterable[str], None]
 PathArg = Union[str, "os.PathLike[str]"]
 
 _E_NO_MEMORY = -12
 _E_UNKNOWN_OPTION = -20
 _E_BAD_VALUE = -21
+_E_READ_ONLY = -23
 
 # Output in these encodings is text Python can hold as str without loss.
 _TEXT_ENCODINGS = ("utf8", "ascii")
@@ -161,7 +162,13 @@ def options() -> list[OptionInfo]:
 
 
 def option_text(value: OptionValue) -> str:
-    """The configuration-file text for a Python value (True is "yes", a list is comma-separated)."""
+    """The configuration-file text for a Python value.
+
+    True and False are "yes" and "no", a list of names is comma-separated,
+    and None is the empty text, which clears a text option.
+    """
+    if value is None:
+        return ""
     if isinstance(value, bool):
         return "yes" if value else "no"
     if isinstance(value, int):
@@ -279,6 +286,8 @@ class Document:
             raise ValueError(f"unknown option {name!r}")
         if result == _E_BAD_VALUE:
             raise ValueError(f"bad value {value!r} for option {name!r}")
+        if result == _E_READ_ONLY:
+            raise ValueError(f"option {name!r} is set by the engine itself and cannot be given")
         if result != 0:
             _raise_for(result, f"setting option {name!r}")
 
