@@ -201,6 +201,30 @@ DocNode* unwrapElement(Document* doc, DocNode* element) {
 
 namespace {
 
+// A paragraph gathered into a pre gives way to its content; an id or the
+// like goes to the pre, or, when the pre cannot take it, the paragraph
+// stays inside it as a span.
+void liftIntoPre(Document* doc, DocNode* paragraph, DocNode* pre) {
+  if (keepsOwnAttributes(paragraph)) {
+    purgeWordAttributes(doc, paragraph);
+    if (!canMoveAttributes(paragraph, pre, isClassOrStyle)) {
+      for (NodeAttr* attr = paragraph->attrList; attr;) {
+        NodeAttr* following = attr->next;
+        if (isClassOrStyle(attr)) deleteAttribute(doc, paragraph, attr);  // Word's paragraph style
+        attr = following;
+      }
+      retagElement(paragraph, TAG_SPAN);
+      return;
+    }
+    moveAttributes(doc, paragraph, pre, isClassOrStyle);
+  }
+  liftOut(doc, paragraph);
+}
+
+}  // namespace
+
+namespace {
+
 // The walk of cleanWord2000 keeps one frame per sibling chain being
 // cleaned, so deep documents cost heap rather than stack; `resume` says
 // where a frame goes on once the chain below it is done.
@@ -263,13 +287,13 @@ void cleanWord2000(Document* doc, DocNode* start) {
         finalStep(f);
         continue;
       case CODE_DONE:
-        liftOut(doc, f.aux);
+        liftIntoPre(doc, f.aux, f.list);
         appendChild(f.list, f.lineEnd);
         f.node = f.list;
         finalStep(f);
         continue;
       case PRE_UNWRAP_DONE:
-        liftOut(doc, f.aux);
+        liftIntoPre(doc, f.aux, f.node);
         [[fallthrough]];
       case PRE_CHILDREN_DONE: {
         DocNode* pre = f.node;

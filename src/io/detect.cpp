@@ -328,12 +328,8 @@ int detectEncodingOfBytes(const unsigned char* bytes, size_t size) {
 }
 
 int detectDocumentEncoding(CharReader* reader) {
-  if (!reader) return -1;
-  InputSource* source = &reader->source;
-  std::vector<unsigned char> bytes;
-  for (int b; (b = source->getByte(source->data)) >= 0;)
-    bytes.push_back(static_cast<unsigned char>(b));
-  // Given back last byte first, so that they are read again in order.
-  for (size_t i = bytes.size(); i-- > 0;) source->ungetByte(bytes[i], source->data);
-  return detectEncodingOfBytes(bytes.data(), bytes.size());
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+  if (!peekRestOfInput(reader, &bytes, &size)) return -1;
+  return detectEncodingOfBytes(bytes, size);
 }

@@ -82,6 +82,10 @@ uint32_t readChar(CharReader* reader);
 void ungetChar(uint32_t c, CharReader* reader);  // END_OF_INPUT is ignored
 bool atEndOfInput(CharReader* reader);
 int readByteOrderMark(CharReader* reader);  // 4, 9, 10 or -1
+// The input's bytes not yet read, all of them, without consuming them (a
+// file's are read ahead into memory); false once characters are pending.
+// The pointer holds until the next read.
+bool peekRestOfInput(CharReader* reader, const unsigned char** bytes, size_t* size);
 int readerEncoding(const CharReader* reader);
 void setReaderEncoding(CharReader* reader, int encoding);
 int readerLine(const CharReader* reader);

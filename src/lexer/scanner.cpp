@@ -511,6 +511,19 @@ DocNode* nextToken(Document* doc, int mode) {
 
   const bool xml = inputIsXml(doc);
   uint32_t ltPos = scanner->length;  // where the last "<" of the token stood
+  int ltLine = 0;
+  int ltColumn = 0;
+  // XML has no "<" as text: such a "<" is kept as text, and reported.
+  auto reportTextLt = [&] {
+    if (!xml) return;
+    const int line = scanner->line;
+    const int column = scanner->column;
+    scanner->line = ltLine;
+    scanner->column = ltColumn;
+    reportEntityProblem(doc, MSG_UNESCAPED_LT, nullptr);
+    scanner->line = line;
+    scanner->column = column;
+  };
   DocNode* xmlDecl = nullptr;
   int badHyphens = 0;
   bool endReported = false;
@@ -536,6 +549,8 @@ DocNode* nextToken(Document* doc, int mode) {
         }
         if (c == '<') {
           ltPos = before;
+          ltLine = readerLine(reader);
+          ltColumn = readerColumn(reader) - 1;
           scanner->state = LEXSTATE_LT;
           continue;
         }
@@ -581,6 +596,7 @@ DocNode* nextToken(Document* doc, int mode) {
             continue;
           }
           // "</" and something else: text; that character is read anew.
+          reportTextLt();
           ungetChar(letter, reader);
           scanner->state = LEXSTATE_CONTENT;
           scanner->afterWhiteSpace = false;
@@ -652,6 +668,7 @@ DocNode* nextToken(Document* doc, int mode) {
         }
         // "<&...": the "<" is text and the reference is read next. Anything
         // else after "<" is text too, read anew so white space still collapses.
+        reportTextLt();
         truncateBuffer(scanner, before);
         ungetChar(c, reader);
         scanner->state = LEXSTATE_CONTENT;

@@ -450,6 +450,15 @@ void takeMissingAttributes(DocNode* from, DocNode* to) {
   }
 }
 
+void passOnStructureAttributes(Document* doc, DocNode* token) {
+  if (!isStartOrEmptyTag(token) || !token->attrList) return;
+  DocNode* own = hasId(token, TAG_BODY)   ? locateBody(doc)
+                 : hasId(token, TAG_HTML) ? locateHtml(doc)
+                 : hasId(token, TAG_HEAD) ? locateHead(doc)
+                                          : nullptr;
+  if (own && own != token && sameDef(own, token)) takeMissingAttributes(token, own);
+}
+
 void relocateToHead(Document* doc, DocNode* element, DocNode* token) {
   detachNode(token);
   if (isStartOrEmptyTag(token)) {

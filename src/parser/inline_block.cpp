@@ -111,6 +111,7 @@ void parseInlineContent(Document* doc, DocNode* element, int mode) {
     // 8. html.
     if (hasId(token, TAG_HTML)) {
       if (isStartOrEmptyTag(token)) {
+        passOnStructureAttributes(doc, token);
         discardToken(doc, element, token);
         continue;
       }
@@ -383,10 +384,12 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
     }
     // 4. Document structure tags.
     if (hasId(token, TAG_HTML) || hasId(token, TAG_HEAD) || hasId(token, TAG_BODY)) {
-      if (isStartOrEmptyTag(token))
+      if (isStartOrEmptyTag(token)) {
+        passOnStructureAttributes(doc, token);
         discardToken(doc, element, token);
-      else
+      } else {
         freeToken(doc, token);
+      }
       continue;
     }
     // 5. End tags.

@@ -55,6 +55,8 @@ void continueBodyContent(Document* doc, DocNode* body);
 // A tag dropped because an element already stands for it hands that element
 // the attributes it lacks.
 void takeMissingAttributes(DocNode* from, DocNode* to);
+// The same for a body, html or head tag met inside other content.
+void passOnStructureAttributes(Document* doc, DocNode* token);
 // Byte of the scanner's text buffer.
 char* textBytes(Document* doc);
 

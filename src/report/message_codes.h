@@ -90,6 +90,7 @@ enum MessageCode : int {
   MSG_MISSING_ATTRIBUTE = 86,       // %s lacks \"%s\" attribute
   MSG_AFTER_DOCUMENT_ELEMENT = 87,  // %s isn't allowed after the document element
   MSG_UNQUOTED_ATTR_VALUE = 88,     // %s attribute \"%s\" lacks quote marks
+  MSG_UNESCAPED_LT = 89,            // unescaped < which should be written as &lt;
 };
 
 // Accessibility findings, reported through reportAccess.

@@ -108,6 +108,7 @@ constexpr MessageFormatRow messageTable[] = {
     {MSG_MISSING_ATTRIBUTE, "%s lacks \"%s\" attribute"},
     {MSG_AFTER_DOCUMENT_ELEMENT, "%s isn't allowed after the document element"},
     {MSG_UNQUOTED_ATTR_VALUE, "%s attribute \"%s\" lacks quote marks"},
+    {MSG_UNESCAPED_LT, "unescaped < which should be written as &lt;"},
     {ACC_IMG_MISSING_ALT, "[1.1.1.1]: <img> missing 'alt' text."},
     {ACC_IMG_ALT_SUSPICIOUS_FILENAME, "[1.1.1.2]: suspicious 'alt' text (filename)."},
     {ACC_IMG_ALT_SUSPICIOUS_FILE_SIZE, "[1.1.1.3]: suspicious 'alt' text (file size)."},
@@ -378,6 +379,7 @@ constexpr bool isGeneralCode(MessageCode code) {
     case MSG_MISSING_ATTRIBUTE:
     case MSG_AFTER_DOCUMENT_ELEMENT:
     case MSG_UNQUOTED_ATTR_VALUE:
+    case MSG_UNESCAPED_LT:
       return true;
   }
   return false;
@@ -385,13 +387,13 @@ constexpr bool isGeneralCode(MessageCode code) {
 
 constexpr bool generalCodesComplete() {
   int general = 0;
-  for (int code = 1; code <= 88; ++code) {
+  for (int code = 1; code <= 89; ++code) {
     bool unused = code == 43 || code == 67 || code == 81;
     if (unused != (findFormat(code) == nullptr)) return false;
     if (!unused && !isGeneralCode(MessageCode(code))) return false;
     if (!unused) ++general;
   }
-  return general == 85;
+  return general == 86;
 }
 
 constexpr bool isAccessCode(AccessMessageCode code) {
@@ -536,9 +538,9 @@ constexpr int accessRowCount() {
 }
 
 static_assert(rowsAscend(), "one row per code, in ascending order");
-static_assert(generalCodesComplete(), "every general code 1 to 88 but 43, 67, 81 has a text");
+static_assert(generalCodesComplete(), "every general code 1 to 89 but 43, 67, 81 has a text");
 static_assert(accessRowCount() == 124, "accessibility texts 1001 to 1131");
-static_assert(MESSAGE_ROW_COUNT == 85 + 124, "no rows outside the two ranges");
+static_assert(MESSAGE_ROW_COUNT == 86 + 124, "no rows outside the two ranges");
 
 struct LevelRow {
   ReportLevel level;
@@ -851,6 +853,7 @@ void reportEntityProblem(Document* doc, int code, const char* entityText) {
       return;
     case MSG_UNESCAPED_AMPERSAND:
     case MSG_APOS_UNDEFINED:
+    case MSG_UNESCAPED_LT:
       emitAtScanner(doc, LEVEL_WARNING, code);
       return;
     default:

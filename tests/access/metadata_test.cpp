@@ -28,6 +28,11 @@ TEST(AccessMetadata, HeadMetadataRefreshAndRedirect) {
        "</p></body></html>",
        2,
        {"1:29 [7.4.1.1]", "1:29 [13.2.1.3]"}},
+      {"refresh, level 1",
+       "<html><head><title>T</title><meta http-equiv=\"refresh\" content=\"http://x/\"></head>"
+       "<body><p>x</p></body></html>",
+       1,
+       {}},
       {"redirect",
        "<html><head><title>T</title><meta http-equiv=\"refresh\" "
        "content=\"http://example.org/\"></head><body><p>x</p></body></html>",

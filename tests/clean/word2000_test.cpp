@@ -111,6 +111,9 @@ TEST(Word2000, WrappersWithTheirOwnAttributesStay) {
        "<p>a b</p>\n"},
       {"a blank paragraph with an id stays", "<p>a</p><p id=k>&nbsp;</p>",
        "<p>a</p>\n<p id=\"k\">&nbsp;</p>\n"},
+      {"code paragraphs hand an id to their pre, or stay in it as a span",
+       "<p class=Code id=c1>a</p><p class=Code id=c2>b</p><p class=Code>c</p>",
+       "<pre id=\"c1\">\na\n<span id=\"c2\">b</span>\nc\n</pre>\n"},
   };
   runWordCases(cases, sizeof cases / sizeof cases[0]);
 }

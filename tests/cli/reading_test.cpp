@@ -98,6 +98,16 @@ TEST_F(Reading, UnsavedFileLeavesNoOptionChangesBehind) {
   }
 }
 
+// A UTF-8 page with no declaration, written back with no encoding option.
+TEST_F(Reading, WriteBackKeepsTheTextOfAUtf8Page) {
+  writeFile(dir / "page.html", "<title>t</title><p>caf\xC3\xA9 \xE2\x80\x9Dx</p>\n");
+  const Outcome r = run({"-m", "page.html"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.err.find("invalid character code"), std::string::npos) << r.err;
+  EXPECT_NE(readFile(dir / "page.html").find("<p>caf&eacute; &#8221;x</p>"), std::string::npos)
+      << readFile(dir / "page.html");
+}
+
 TEST_F(Reading, LinesEndAsThePlatformEndsThem) {
   writeFile(dir / "page.html", "<p>one\n<p>two &x\n");
   const Outcome r = run({"--gnu-emacs", "yes", "page.html"});

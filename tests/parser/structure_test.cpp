@@ -198,6 +198,14 @@ TEST(DocumentSkeleton, RepeatedBodyAndHtmlTagsHandOnTheirAttributes) {
   ParsedDocument both(
       "<title>t</title><body class=\"a\"><p>x</p><body onload=\"f()\" class=\"b\">");
   EXPECT_EQ(attrs(locateBody(both.doc)), "class=a onload=f() ");
+  // Met inside other content, in block and inline routines alike.
+  for (const char* inside :
+       {"<div>x<body onload=\"f()\">y</div>", "<table><tr><td>x<body onload=\"f()\">y</table>"}) {
+    ParsedDocument nested(withPreamble(inside));
+    EXPECT_EQ(attrs(locateBody(nested.doc)), "onload=f() ") << inside;
+  }
+  ParsedDocument inlineHtml(withPreamble("<p>x<html lang=\"en\">y</p>"));
+  EXPECT_EQ(attrs(locateHtml(inlineHtml.doc)), "lang=en ");
   ParsedDocument html(withPreamble("<p>x</p><html lang=\"en\"><p>y</p>"));
   EXPECT_EQ(attrs(locateHtml(html.doc)), "lang=en ");
   EXPECT_TRUE(html.hasMessage("line 2 column 9 - Warning: discarding unexpected <html>"))

@@ -21,12 +21,13 @@ TEST(MessageCatalogue, LooksUpGeneralAndAccessibilityTexts) {
   EXPECT_STREQ(messageFormat(MSG_COERCE_TO_ENDTAG), messageFormat(MSG_COERCE_TO_ENDTAG_WARN));
   EXPECT_STREQ(messageFormat(87), "%s isn't allowed after the document element");
   EXPECT_STREQ(messageFormat(88), "%s attribute \"%s\" lacks quote marks");
+  EXPECT_STREQ(messageFormat(89), "unescaped < which should be written as &lt;");
   EXPECT_STREQ(messageFormat(1001), "[1.1.1.1]: <img> missing 'alt' text.");
   EXPECT_STREQ(messageFormat(1047), "[4.1.1.1]: indicate changes in language.");
   EXPECT_STREQ(messageFormat(1098), "[9.3.1.6]: <script> not keyboard accessible (onMouseMove).");
   EXPECT_STREQ(messageFormat(1115), "[11.2.1.10]: replace deprecated html <u>.");
   EXPECT_STREQ(messageFormat(1131), "[13.10.1.1]: skip over ascii art.");
-  for (int unused : {0, 43, 67, 81, 89, 1000, 1006, 1101, 1126, 1132, -1})
+  for (int unused : {0, 43, 67, 81, 90, 1000, 1006, 1101, 1126, 1132, -1})
     EXPECT_EQ(messageFormat(unused), nullptr) << unused;
 }
 
