@@ -9,6 +9,7 @@
 #include "clean/clean.h"
 #include "config/options.h"
 #include "dict/attributes.h"
+#include "dict/html5.h"
 #include "dict/elements.h"
 #include "engine/document.h"
 #include "engine/vemo.h"
@@ -148,8 +149,23 @@ void fixAnchors(Document* doc, DocNode* node, bool wantName, bool wantId) {
   }
 }
 
+namespace {
+
+// svg and math name their vocabulary where XML readers need it.
+void fixForeignNamespaces(Document* doc) {
+  for (DocNode* node = &doc->root; node; node = nextInWalk(node, nullptr)) {
+    if (!isForeignRoot(node) || findAttributeByName(node, "xmlns")) continue;
+    setAttribute(doc, node, "xmlns",
+                 nodeHasTagId(node, TAG_SVG) ? "http://www.w3.org/2000/svg"
+                                             : "http://www.w3.org/1998/Math/MathML");
+  }
+}
+
+}  // namespace
+
 void fixXhtmlNamespace(Document* doc, bool wantXmlns) {
   DocNode* html = locateHtml(doc);
+  if (wantXmlns && doc) fixForeignNamespaces(doc);
   if (!html) return;
   NodeAttr* xmlns = findAttributeById(html, ATTR_XMLNS);
   if (!wantXmlns) {

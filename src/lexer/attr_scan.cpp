@@ -5,6 +5,7 @@
 
 #include "config/options.h"
 #include "dict/attributes.h"
+#include "dict/html5.h"
 #include "engine/document.h"
 #include "io/stream.h"
 #include "lexer/scanner.h"
@@ -222,7 +223,8 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
         break;
       }
     }
-    appendChar(scanner, xml ? c : toLower(c));
+    // Foreign vocabularies are case-sensitive (viewBox).
+    appendChar(scanner, (xml || isForeignRoot(element)) ? c : toLower(c));
   }
   if (scanner->length == start) return nullptr;
   return copyOut(scanner, start);

@@ -2,6 +2,7 @@
 // looked up, and replaced in the text buffer by the character they stand for.
 
 #include "config/options.h"
+#include "dict/elements.h"
 #include "dict/entities.h"
 #include "engine/document.h"
 #include "io/stream.h"
@@ -84,7 +85,8 @@ void scanEntity(Document* doc, int mode) {
       reportEntityProblem(doc, MSG_ENTITY_MISSING_SEMICOLON, text);
     }
     replaceReference(doc, start, code, mode);
-    narrowVersions(doc, versions);
+    // Current HTML has every reference the classic versions have.
+    narrowVersions(doc, (versions & V_ALL_STANDARD) ? (versions | V_HTML5) : versions);
     return;
   }
 

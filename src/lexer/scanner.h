@@ -45,7 +45,7 @@ struct StyleRule {
   StyleRule* next = nullptr;
 };
 
-constexpr uint32_t VERSIONS_ALL_START = 0xFFFF;  // versions of a new Scanner
+constexpr uint32_t VERSIONS_ALL_START = 0x2FFFF;  // versions of a new Scanner, HTML5 included
 constexpr uint32_t VERSIONS_PROPRIETARY = 0xE000;
 
 struct Scanner {

@@ -14,6 +14,7 @@
 #include "config/options.h"
 #include "dict/attributes.h"
 #include "dict/elements.h"
+#include "dict/html5.h"
 #include "engine/document.h"
 #include "io/stream.h"
 #include "lexer/node.h"
@@ -266,7 +267,7 @@ class TreePrinter {
 
     if (isPreformatted(node) || isKind(node, TAG_TEXTAREA)) {
       openPre(mode, indent, node);
-    } else if (isKind(node, TAG_SCRIPT) || isKind(node, TAG_STYLE)) {
+    } else if (isKind(node, TAG_SCRIPT) || isKind(node, TAG_STYLE) || keepsContentAsWritten(node)) {
       openScript(mode | PM_PRE | PM_NO_WRAP | PM_RAW, node);
     } else if (hasModelBits(node, MODEL_INLINE)) {
       openInline(mode, indent, node);
@@ -296,7 +297,9 @@ class TreePrinter {
     emitStartTag(doc_, mode, 0, node);
     endLine(doc_, 0);
     Frame& f = push(LAYOUT_SCRIPT, node, mode, 0, false);
-    if (opt(doc_, OPT_OUTPUT_XHTML) && node->firstChild && !contentHasCdata(doc_, node)) {
+    // Markup kept as written (template, svg, math) is markup, not character data.
+    if (opt(doc_, OPT_OUTPUT_XHTML) && node->firstChild && !keepsContentAsWritten(node) &&
+        !contentHasCdata(doc_, node)) {
       const char* start;
       const char* end;
       cdataCommentDelimiters(node, &start, &end);
