@@ -45,10 +45,19 @@ MODULES = [
 # Elements the schemas define that the engine does not take as its own.
 IGNORED_ELEMENTS = {"selectedcontent"}
 
-# Attributes never taken from the schemas: namespaced names are handled by
-# the existing rows or belong to XML serialisations.
+# Attributes never taken from the schemas: namespaced names other than the
+# XML ones the classic rows know (xml:lang, xml:space) belong to other
+# vocabularies.
+KEPT_NAMESPACED = {"xml:lang", "xml:space"}
+
+
 def ignored_attribute(name):
-    return name == "*" or ":" in name or name == "xmlns"
+    return name == "*" or (":" in name and name not in KEPT_NAMESPACED)
+
+
+# Global by the syntax rather than the schemas: the XML serialisation names
+# the XHTML namespace on any element.
+EXTRA_GLOBALS = ["xmlns"]
 
 # Content model and parse routine of each new element. Sectioning and
 # grouping elements behave as div, phrasing ones as span, media and
@@ -339,7 +348,7 @@ def build(jar):
         per_element[name] = found
 
     attr_bodies = {}
-    globals_ = set()
+    globals_ = set(EXTRA_GLOBALS)
     for name, bodies in global_found.items():
         if ignored_attribute(name):
             continue

@@ -558,7 +558,10 @@ bool isScriptAttribute(Document* doc, const char* name) {
 }
 
 bool isBooleanAttribute(const NodeAttr* attr) {
-  return attr && attr->attrDef && attr->attrDef->checker == checkBooleanValue;
+  if (!attr || !attr->attrDef) return false;
+  if (attr->attrDef->checker == checkBooleanValue) return true;
+  const Html5ValueRule* rule = html5ValueRule(0, attr->attrDef->id);
+  return attr->attrDef->checker == checkHtml5Value && rule && rule->kind == HV_BOOLEAN;
 }
 
 bool canBeAnchorTarget(const DocNode* element) {

@@ -9,6 +9,7 @@
 #include "dict/attributes.h"
 #include "engine/document.h"
 #include "lexer/charclass.h"
+#include "lexer/version.h"
 #include "lexer/node.h"
 #include "parser/parser.h"
 #include "report/report.h"
@@ -200,6 +201,23 @@ bool isForeignRoot(const DocNode* node) {
 
 bool keepsContentAsWritten(const DocNode* node) {
   return isForeignRoot(node) || tagIdOf(node) == TAG_TEMPLATE;
+}
+
+bool html5KeepsEmpty(Document* doc, const DocNode* element) {
+  switch (tagIdOf(element)) {
+    case TAG_SVG:
+    case TAG_MATH:
+    case TAG_TEMPLATE:
+    case TAG_CANVAS:
+    case TAG_VIDEO:
+    case TAG_AUDIO:
+    case TAG_SLOT:
+      return true;
+    case TAG_DD:
+      return contentIsHtml5(doc);
+    default:
+      return false;
+  }
 }
 
 const Html5ValueRule* html5ValueRule(int tagId, int attrId) {

@@ -73,6 +73,10 @@ bool isForeignRoot(const DocNode* node);
 // template, svg and math: content read and printed as written.
 bool keepsContentAsWritten(const DocNode* node);
 
+// Elements that stay even when empty: embedded and scripted ones, template
+// and foreign roots, and, in current HTML, a dd that its dl needs.
+bool html5KeepsEmpty(Document* doc, const DocNode* element);
+
 // ValueCheckRoutine of the new attributes.
 void checkHtml5Value(Document* doc, DocNode* element, NodeAttr* attr);
 // The value rule of an attribute on an element, or null.

@@ -527,6 +527,9 @@ const int html5GlobalAttrs[] = {
     ATTR_TITLE,
     ATTR_TRANSLATE,
     ATTR_WRITINGSUGGESTIONS,
+    ATTR_XML_LANG,
+    ATTR_XML_SPACE,
+    ATTR_XMLNS,
     0,
 };
 
@@ -875,6 +878,7 @@ const char* const html5Values304[] = {"imports", "all", "none", nullptr};
 const char* const html5Values311[] = {"classic", "module", nullptr};
 const char* const html5Values312[] = {"hard", "soft", nullptr};
 const char* const html5Values313[] = {"true", "false", "", nullptr};
+const char* const html5Values315[] = {"preserve", "default", nullptr};
 
 const Html5ValueRule html5ValueRules[] = {
     {0, ATTR_ACTION, HV_URL, nullptr},
@@ -1013,5 +1017,6 @@ const Html5ValueRule html5ValueRules[] = {
     {0, ATTR_WORKERTYPE, HV_ENUM, html5Values311},
     {0, ATTR_WRAP, HV_ENUM, html5Values312},
     {0, ATTR_WRITINGSUGGESTIONS, HV_ENUM, html5Values313},
+    {0, ATTR_XML_SPACE, HV_ENUM, html5Values315},
     {0, 0, HV_NONE, nullptr},
 };

@@ -620,8 +620,10 @@ void emitStartTag(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) 
   appendName(doc, node->tagName, OPT_UPPERCASE_TAGS);
   emitAttributes(doc, indent, node);
   const bool xhtml = opt(doc, OPT_OUTPUT_XHTML);
-  if ((opt(doc, OPT_OUTPUT_XML) || xhtml) &&
-      (node->kind == NODE_STARTEND || hasModelBits(node, MODEL_EMPTY)))
+  // A foreign root closes itself in HTML too: there the slash is honoured.
+  if (((opt(doc, OPT_OUTPUT_XML) || xhtml) &&
+       (node->kind == NODE_STARTEND || hasModelBits(node, MODEL_EMPTY))) ||
+      (node->kind == NODE_STARTEND && isForeignRoot(node)))
     appendAscii(doc, " /");
   lineAppend(doc, '>');
 
@@ -693,7 +695,7 @@ void emitAttribute(Document* doc, uint32_t indent, DocNode* node, NodeAttr* attr
 
   const uint32_t delimiter = static_cast<uint32_t>(attr->quoteChar);
   if (!attr->value) {
-    const bool boolean = def && def->checker == checkBooleanValue;
+    const bool boolean = isBooleanAttribute(attr);
     const bool userDefined = !node->elemDef || hasModelBits(node, MODEL_USER_DEFINED);
     if (xml)
       emitAttrValue(doc, indent, boolean ? attr->attrName : "", delimiter, !wrappable, script);
