@@ -59,6 +59,10 @@ def ignored_attribute(name):
 # the XHTML namespace on any element.
 EXTRA_GLOBALS = ["xmlns"]
 
+# Allowed but unneeded (the checker only advises against them), so a
+# document keeps being current HTML with them.
+EXTRA_ELEMENT_ATTRS = {"style": ["type"]}
+
 # Content model and parse routine of each new element. Sectioning and
 # grouping elements behave as div, phrasing ones as span, media and
 # embedded ones as object, void ones as img; template and the foreign
@@ -345,6 +349,8 @@ def build(jar):
         found = {}
         for body in bodies:
             reach_attributes(defs, body, found, set())
+        for extra in EXTRA_ELEMENT_ATTRS.get(name, []):
+            found.setdefault(extra, [])
         per_element[name] = found
 
     attr_bodies = {}

@@ -766,6 +766,7 @@ const Html5Allowance html5ElementAttrs[] = {
     {TAG_SOURCE, ATTR_WIDTH},
     {TAG_STYLE, ATTR_BLOCKING},
     {TAG_STYLE, ATTR_MEDIA},
+    {TAG_STYLE, ATTR_TYPE},
     {TAG_TD, ATTR_COLSPAN},
     {TAG_TD, ATTR_HEADERS},
     {TAG_TD, ATTR_ROWSPAN},

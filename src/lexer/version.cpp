@@ -79,9 +79,10 @@ void writeHtml5Doctype(Document* doc, DocNode* doctype) {
   setChosenVersion(doc, V_HTML5);
 }
 
-// The declared doctype is current HTML's and the content still fits it.
+// The declared doctype is current HTML's; it has no older variant that
+// content using obsolete markup could be moved to.
 bool keepsDeclaredHtml5(const Document* doc) {
-  return declaredVersion(doc) == V_HTML5 && (possibleVersions(doc) & V_HTML5) != 0;
+  return declaredVersion(doc) == V_HTML5;
 }
 
 void discardDoctype(Document* doc, DocNode* doctype) {
@@ -156,9 +157,9 @@ void narrowVersions(Document* doc, uint32_t mask) {
 
 bool contentIsHtml5(const Document* doc) {
   if (doc == nullptr) return false;
+  if (declaredVersion(doc) == V_HTML5) return true;
   const uint32_t versions = possibleVersions(doc);
-  if ((versions & V_HTML5) == 0) return false;
-  return declaredVersion(doc) == V_HTML5 || (versions & V_ALL_STANDARD) == 0;
+  return (versions & V_HTML5) != 0 && (versions & V_ALL_STANDARD) == 0;
 }
 
 uint32_t inferredVersion(Document* doc) {
@@ -366,6 +367,12 @@ void repairHtmlDoctype(Document* doc) {
   uint32_t declared = declaredVersion(doc);
   uint32_t versions = possibleVersions(doc);
 
+  // Current HTML has no older variant to fall back to: a declared
+  // "<!DOCTYPE html>" stays, even where the content uses obsolete markup.
+  if (mode == DOCTYPE_AUTO && declared == V_HTML5 && doctype != nullptr) {
+    setChosenVersion(doc, V_HTML5);
+    return;
+  }
   if (mode == DOCTYPE_AUTO && (declared & versions) != 0 &&
       ((declared & V_ALL_XHTML) == 0 || xhtmlInput(doc)) && doctype != nullptr) {
     setChosenVersion(doc, declared);

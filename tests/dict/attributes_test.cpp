@@ -153,7 +153,7 @@ TEST(VerifyAttribute, XmlAttributeSwitchesToXhtmlUnlessHtmlOutput) {
     EXPECT_TRUE(d.scanner.xhtmlInput);
     EXPECT_EQ(optionGetBool(&d.doc, OPT_OUTPUT_XHTML), !htmlOutput);
     EXPECT_EQ(optionGetBool(&d.doc, OPT_OUTPUT_XML), !htmlOutput);
-    EXPECT_EQ(d.scanner.versions, 0xFF00u);  // XHTML versions and the proprietary sets
+    EXPECT_EQ(d.scanner.versions, 0x2FF00u);  // XHTML versions, the proprietary sets, HTML5
     EXPECT_EQ(texts(d), "");
   }
 }
