@@ -34,8 +34,8 @@ bool isSpace(char c) {
 }
 
 bool isHtmlVoid(const std::string& name) {
-  static constexpr const char* voids[] = {"area", "base",  "br",     "col",   "embed",
-                                          "hr",   "img",   "input",  "link",  "meta",
+  static constexpr const char* voids[] = {"area",  "base",   "br",    "col",  "embed",
+                                          "hr",    "img",    "input", "link", "meta",
                                           "param", "source", "track", "wbr"};
   for (const char* v : voids)
     if (strCompareNoCase(v, name.c_str()) == 0) return true;
@@ -45,7 +45,9 @@ bool isHtmlVoid(const std::string& name) {
 class Balancer {
  public:
   Balancer(const char* text, size_t length, int flags)
-      : p_(text), end_(text + length), xml_((flags & KEPT_XML) != 0),
+      : p_(text),
+        end_(text + length),
+        xml_((flags & KEPT_XML) != 0),
         htmlVoids_((flags & KEPT_HTML_VOIDS) != 0) {}
 
   std::string run() {
@@ -162,7 +164,8 @@ class Balancer {
         continue;
       }
       const char* nameStart = q;
-      while (q < end_ && !isSpace(*q) && *q != '=' && *q != '>' && !(*q == '/' && q + 1 < end_ && q[1] == '>'))
+      while (q < end_ && !isSpace(*q) && *q != '=' && *q != '>' &&
+             !(*q == '/' && q + 1 < end_ && q[1] == '>'))
         ++q;
       std::string attrName(nameStart, size_t(q - nameStart));
       const char* afterName = q;
@@ -260,7 +263,8 @@ class Balancer {
       bool hex = digits < end && (*digits == 'x' || *digits == 'X');
       if (hex) ++digits;
       const char* d = digits;
-      while (d < end && (hex ? std::isxdigit(static_cast<unsigned char>(*d)) : isDigit(static_cast<unsigned char>(*d))))
+      while (d < end && (hex ? std::isxdigit(static_cast<unsigned char>(*d))
+                             : isDigit(static_cast<unsigned char>(*d))))
         ++d;
       if (d > digits && d < end && *d == ';') {
         *used = size_t(d + 1 - q);

@@ -157,5 +157,7 @@ void checkFormAttributes(Document* doc, DocNode* element) {
 void checkMetaAttributes(Document* doc, DocNode* element) {
   if (!doc || !element) return;
   checkEveryAttribute(doc, element);
-  if (!has(element, ATTR_CONTENT)) reportAbsentAttribute(doc, element, "content");
+  // The character-set declaration of current HTML has no content.
+  if (!has(element, ATTR_CONTENT) && !has(element, ATTR_CHARSET))
+    reportAbsentAttribute(doc, element, "content");
 }

@@ -922,6 +922,8 @@ void checkNumberValue(Document* doc, DocNode* element, NodeAttr* attr) {
   if (tag == TAG_FRAMESET && (id == ATTR_COLS || id == ATTR_ROWS)) return;
   const char* p = attr->value;
   if (tag == TAG_FONT && (*p == '+' || *p == '-')) ++p;
+  // Current HTML takes a negative tab index out of the tab order.
+  if (id == ATTR_TABINDEX && *p == '-' && p[1] != '\0' && contentIsHtml5(doc)) ++p;
   for (; *p; ++p) {
     if (!isDigit(static_cast<unsigned char>(*p))) {
       reportInvalid(doc, element, attr);

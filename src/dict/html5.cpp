@@ -9,8 +9,8 @@
 #include "dict/attributes.h"
 #include "engine/document.h"
 #include "lexer/charclass.h"
-#include "lexer/version.h"
 #include "lexer/node.h"
+#include "lexer/version.h"
 #include "parser/parser.h"
 #include "report/report.h"
 #include "util/mem.h"
@@ -212,6 +212,11 @@ bool html5KeepsEmpty(Document* doc, const DocNode* element) {
     case TAG_VIDEO:
     case TAG_AUDIO:
     case TAG_SLOT:
+    case TAG_PROGRESS:
+    case TAG_METER:
+    case TAG_OUTPUT:
+    case TAG_DATALIST:
+    case TAG_PICTURE:
       return true;
     case TAG_DD:
       return contentIsHtml5(doc);
@@ -242,7 +247,11 @@ void checkHtml5Value(Document* doc, DocNode* element, NodeAttr* attr) {
     return;
   }
   if (!value) {
-    reportAttributeProblem(doc, element, attr, MSG_MISSING_ATTR_VALUE);
+    // A keyword list holding the empty string takes the bare name (hidden).
+    bool bareAllowed = false;
+    for (const char* const* v = rule->values; rule->kind == HV_ENUM && v && *v; ++v)
+      if (**v == '\0') bareAllowed = true;
+    if (!bareAllowed) reportAttributeProblem(doc, element, attr, MSG_MISSING_ATTR_VALUE);
     return;
   }
   bool valid = true;

@@ -120,6 +120,8 @@ bool isValidAttributeName(const Document* doc, const char* name) {
   for (const char* p = name + 1; ascii && *p; ++p)
     ascii = isNameChar(static_cast<unsigned char>(*p));
   if (ascii) return true;
+  // Current HTML names its data attributes freely.
+  if (strCompareN(name, "data-", 5) == 0 && isValidXmlName(name)) return true;
   return inputIsXml(doc) && isValidXmlName(name);
 }
 

@@ -189,7 +189,11 @@ uint32_t reportedVersion(Document* doc) {
   if ((declared == V_XHTML11 || declared == V_XHTML_BASIC10 || declared == V_HTML5) &&
       (declared & possibleVersions(doc)) != 0)
     return declared;
-  return inferredVersion(doc);
+  // Declared current HTML with obsolete markup beside its own: closer to
+  // current HTML than to nothing at all.
+  uint32_t inferred = inferredVersion(doc);
+  if (declared == V_HTML5 && inferred == 0) return V_HTML5;
+  return inferred;
 }
 
 // ---------------------------------------------------------------------------
