@@ -92,7 +92,8 @@ NEW_ELEMENT_MODELS = {
     "time": ("MODEL_INLINE", "parseInlineContent"),
     "audio": ("MODEL_INLINE | MODEL_OBJECT | MODEL_MIXED", "parseBlockContent"),
     "canvas": ("MODEL_INLINE | MODEL_OBJECT | MODEL_MIXED", "parseBlockContent"),
-    "datalist": ("MODEL_INLINE | MODEL_OBJECT | MODEL_MIXED", "parseBlockContent"),
+    # A list of options, as select holds.
+    "datalist": ("MODEL_INLINE | MODEL_FIELD", "parseSelectContent"),
     "picture": ("MODEL_INLINE | MODEL_OBJECT | MODEL_MIXED", "parseBlockContent"),
     "video": ("MODEL_INLINE | MODEL_OBJECT | MODEL_MIXED", "parseBlockContent"),
     "source": ("MODEL_EMPTY | MODEL_INLINE", "parseEmptyElement"),

@@ -849,6 +849,12 @@ void checkScrollingValue(Document* doc, DocNode* element, NodeAttr* attr) {
 }
 
 void checkDirValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  // Current HTML lets the text decide.
+  if (attr && attr->value && strCompareNoCase(attr->value, "auto") == 0) {
+    lowerLiteralCheck(doc, attr, element);
+    narrowVersions(doc, V_HTML5);
+    return;
+  }
   static constexpr const char* list[] = {"rtl", "ltr", nullptr};
   checkEnumeration(doc, element, attr, list);
 }

@@ -220,6 +220,8 @@ bool html5KeepsEmpty(Document* doc, const DocNode* element) {
       return true;
     case TAG_DD:
       return contentIsHtml5(doc);
+    case TAG_OPTION:  // a suggestion of a datalist is its value alone
+      return element->parent && tagIdOf(element->parent) == TAG_DATALIST;
     default:
       return false;
   }

@@ -74,7 +74,8 @@ bool isForeignRoot(const DocNode* node);
 bool keepsContentAsWritten(const DocNode* node);
 
 // Elements that stay even when empty: embedded and scripted ones, template
-// and foreign roots, and, in current HTML, a dd that its dl needs.
+// and foreign roots, the options of a datalist, and, in current HTML, a dd
+// that its dl needs.
 bool html5KeepsEmpty(Document* doc, const DocNode* element);
 
 // ValueCheckRoutine of the new attributes.

@@ -11,7 +11,7 @@ const ElementDef html5TagRows[HTML5_TAG_ROW_COUNT] = {
     {TAG_BDI, "bdi", V_HTML5, nullptr, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
     {TAG_CANVAS, "canvas", V_HTML5, nullptr, MODEL_INLINE | MODEL_OBJECT | MODEL_MIXED, parseBlockContent, nullptr, nullptr},
     {TAG_DATA, "data", V_HTML5, nullptr, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_DATALIST, "datalist", V_HTML5, nullptr, MODEL_INLINE | MODEL_OBJECT | MODEL_MIXED, parseBlockContent, nullptr, nullptr},
+    {TAG_DATALIST, "datalist", V_HTML5, nullptr, MODEL_INLINE | MODEL_FIELD, parseSelectContent, nullptr, nullptr},
     {TAG_DETAILS, "details", V_HTML5, nullptr, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
     {TAG_DIALOG, "dialog", V_HTML5, nullptr, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
     {TAG_FIGCAPTION, "figcaption", V_HTML5, nullptr, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},

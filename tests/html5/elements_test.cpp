@@ -111,6 +111,12 @@ TEST(ElementFamilies, EmbeddedAndMediaElementsKeepTheirSources) {
       {"empty canvas and audio",
        "<p><canvas width=\"10\"></canvas><audio src=\"a.ogg\"></audio></p>",
        "<p><canvas width=\"10\"></canvas><audio src=\"a.ogg\"></audio></p>", nullptr},
+      {"datalist keeps its options",
+       "<form action=\"a\"><p><input list=\"m\" name=\"r\"><datalist id=\"m\"><option "
+       "value=\"0\"><option value=\"5\">five</option></datalist></p></form>",
+       "<form action=\"a\">\n<p><input list=\"m\" name=\"r\"><datalist id=\"m\">\n<option "
+       "value=\"0\"></option>\n<option value=\"5\">five</option>\n</datalist></p>\n</form>",
+       nullptr},
       {"embed is current HTML's", "<p><embed src=\"a.swf\" type=\"x/y\"></p>",
        "<p><embed src=\"a.swf\" type=\"x/y\"></p>", nullptr},
   };
@@ -202,6 +208,8 @@ TEST(Attributes, ValuesWithADefinedSyntaxAreChecked) {
   } cases[] = {
       {"<div draggable=\"maybe\">x</div>", "<div> attribute \"draggable\" has invalid value"},
       {"<div draggable=\"TRUE\">x</div>", nullptr},
+      {"<p dir=\"auto\">x</p>", nullptr},
+      {"<p dir=\"up\">x</p>", "attribute \"dir\" has invalid value"},
       {"<div contenteditable>x</div>", nullptr},
       {"<div aria-hidden=\"perhaps\">x</div>", "attribute \"aria-hidden\" has invalid value"},
       {"<div aria-level=\"-2\">x</div>", "attribute \"aria-level\" has invalid value"},
