@@ -32,6 +32,16 @@ std::string everyByteInLatin1(size_t rounds) {
   return robust::everyByteValue(rounds);
 }
 
+std::string listsEndedByBody(size_t depth) {
+  return robust::nestedDefinitionLists(depth, "</body>");
+}
+std::string listsEndedByTerm(size_t depth) {
+  return robust::nestedDefinitionLists(depth, "</dt>");
+}
+std::string listsEndedByHtml(size_t depth) {
+  return robust::nestedDefinitionLists(depth, "</html>");
+}
+
 const Family families[] = {
     {"nested elements", "element", {250000, 500000, 1000000}, robust::nestedElements, ENC_UTF8},
     {"nested text elements", "element", {5000, 10000, 20000}, robust::nestedTextElements, ENC_UTF8},
@@ -40,6 +50,9 @@ const Family families[] = {
      {5000, 10000, 20000},
      robust::nestedInlinesEndedByBlock,
      ENC_UTF8},
+    {"dl ended by </body>", "list", {10000, 20000, 40000}, listsEndedByBody, ENC_UTF8},
+    {"dl ended by </dt>", "list", {10000, 20000, 40000}, listsEndedByTerm, ENC_UTF8},
+    {"dl ended by </html>", "list", {10000, 20000, 40000}, listsEndedByHtml, ENC_UTF8},
     {"sibling elements", "element", {250000, 500000, 1000000}, robust::siblingElements, ENC_UTF8},
     {"single text node", "MB", {12u << 20, 25u << 20, 50u << 20}, robust::singleTextNode, ENC_UTF8},
     {"attribute value",

@@ -51,6 +51,19 @@ void mergeStyles(Document* doc, DocNode* child, DocNode* parent);
 // Moves the child's attributes other than style and class to the parent;
 // false, moving nothing, when both have an id.
 bool copyAttributes(Document* doc, DocNode* child, DocNode* parent);
+// An element a repair removes hands its attributes to the element that takes
+// its place. Attributes for which `skip` holds are dealt with by the repair
+// itself. Whether every other one can go to `to`: `to` lacks it (and may
+// carry it) or has it with the same value.
+using AttrSkip = bool (*)(const NodeAttr*);
+bool canMoveAttributes(const DocNode* from, const DocNode* to, AttrSkip skip = nullptr);
+// Moves them (ids and names stay anchors, now of `to`); the repair removes
+// `from` only after `canMoveAttributes` said yes.
+void moveAttributes(Document* doc, DocNode* from, DocNode* to, AttrSkip skip = nullptr);
+// The class and style attributes, which the repairs merge.
+bool isClassOrStyle(const NodeAttr* attr);
+// The presentation attributes of font that become style properties.
+bool isFontPresentation(const NodeAttr* attr);
 void addFontStyles(Document* doc, NodeAttr* list, DocNode* element);
 const char* fontSizeName(const char* value);
 DocNode* cleanTree(Document* doc, DocNode* node);

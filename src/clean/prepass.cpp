@@ -115,7 +115,18 @@ void dropComments(Document* doc, DocNode* node) {
 void dropFontElements(Document* doc, DocNode* node) {
   const DocNode* stop = node ? node->parent : nullptr;
   while (node) {
-    if (nodeHasTagId(node, TAG_FONT)) {
+    if (nodeHasTagId(node, TAG_FONT) && !canMoveAttributes(node, nullptr, isFontPresentation)) {
+      // A font whose other attributes no element could take stays, as a
+      // span with its presentation as style.
+      addFontStyles(doc, node->attrList, node);
+      for (NodeAttr* attr = node->attrList; attr;) {
+        NodeAttr* following = attr->next;
+        if (isFontPresentation(attr)) deleteAttribute(doc, node, attr);
+        attr = following;
+      }
+      retagElement(node, TAG_SPAN);
+      node = nextInWalk(node, stop);
+    } else if (nodeHasTagId(node, TAG_FONT)) {
       DocNode* parent = node->parent;
       DocNode* next = nullptr;
       discardContainer(doc, node, &next);  // fonts inside fonts are met next

@@ -340,6 +340,74 @@ bool copyAttributes(Document* doc, DocNode* child, DocNode* parent) {
   return true;
 }
 
+namespace {
+
+// Made up by the parser: its attributes were generated, or copied from the
+// element it re-opens, which keeps them.
+bool madeUp(const DocNode* node) {
+  return node->implicit && !node->formerDef;
+}
+
+int attrIdOf(const NodeAttr* attr) {
+  return attr->attrDef ? attr->attrDef->id : -1;
+}
+
+NodeAttr* sameAttribute(const DocNode* node, const NodeAttr* attr) {
+  if (attr->attrDef) return findAttributeById(node, attr->attrDef->id);
+  return attr->attrName ? findAttributeByName(node, attr->attrName) : nullptr;
+}
+
+bool sameValue(const NodeAttr* a, const NodeAttr* b) {
+  if (!a->value || !b->value) return a->value == b->value;
+  return strCompare(a->value, b->value) == 0;
+}
+
+}  // namespace
+
+bool isClassOrStyle(const NodeAttr* attr) {
+  const int id = attrIdOf(attr);
+  return id == ATTR_CLASS || id == ATTR_STYLE;
+}
+
+bool isFontPresentation(const NodeAttr* attr) {
+  const int id = attrIdOf(attr);
+  return id == ATTR_FACE || id == ATTR_COLOR || id == ATTR_SIZE;
+}
+
+bool canMoveAttributes(const DocNode* from, const DocNode* to, AttrSkip skip) {
+  if (!from || madeUp(from)) return true;
+  for (const NodeAttr* attr = from->attrList; attr; attr = attr->next) {
+    if (attr->aspBlock || attr->phpBlock) return false;
+    if (skip && skip(attr)) continue;
+    if (!to) return false;
+    if (const NodeAttr* same = sameAttribute(to, attr)) {
+      if (!sameValue(same, attr)) return false;
+    } else if (attr->attrDef && versionsForAttribute(attr, to) == 0) {
+      return false;  // not an attribute the other element can carry
+    }
+  }
+  return true;
+}
+
+void moveAttributes(Document* doc, DocNode* from, DocNode* to, AttrSkip skip) {
+  if (!from || !to || madeUp(from)) return;
+  NodeAttr* attr = from->attrList;
+  while (attr) {
+    NodeAttr* following = attr->next;
+    if (!(skip && skip(attr))) {
+      if (sameAttribute(to, attr)) {
+        deleteAttribute(doc, from, attr);
+      } else {
+        const int id = attrIdOf(attr);
+        unlinkAttribute(from, attr);
+        appendAttribute(to, attr);
+        if ((id == ATTR_ID || id == ATTR_NAME) && attr->value) recordAnchor(doc, attr->value, to);
+      }
+    }
+    attr = following;
+  }
+}
+
 const char* fontSizeName(const char* value) {
   static const char* const bySize[] = {"60%", "70%", "80%", nullptr, "120%", "150%", "200%"};
   static const char* const smaller[] = {"100%", "80%", "64%", "51%", "40%", "32%", "26%"};
@@ -398,8 +466,13 @@ void nestedEmphasis(Document* doc, DocNode* node) {
   const DocNode* stop = node->parent;
   while (node) {
     DocNode* parent = node->parent;
+    // The outer element takes the inner one's place only when it holds
+    // nothing else; otherwise an inner element with attributes stays.
     if ((nodeHasTagId(node, TAG_B) || nodeHasTagId(node, TAG_I)) && parent &&
-        parent->elemDef == node->elemDef) {
+        parent->elemDef == node->elemDef &&
+        ((hasOnlyChild(parent) && canMoveAttributes(node, parent)) ||
+         canMoveAttributes(node, nullptr))) {
+      moveAttributes(doc, node, parent);
       DocNode* next = nullptr;
       discardContainer(doc, node, &next);
       node = afterRemoval(next, parent, stop);
@@ -412,7 +485,8 @@ void nestedEmphasis(Document* doc, DocNode* node) {
 void listToBlockquote(Document* doc, DocNode* node) {
   forEachPostOrder(node, [doc](DocNode* n) {
     if (n->elemDef && n->elemDef->parse == parseListContent && hasOnlyChild(n) &&
-        n->firstChild->implicit) {
+        n->firstChild->implicit && canMoveAttributes(n->firstChild, n)) {
+      moveAttributes(doc, n->firstChild, n);
       stripOnlyChild(doc, n);
       retagElement(n, TAG_BLOCKQUOTE);
       n->implicit = 1;
@@ -427,7 +501,9 @@ void blockquoteToDiv(Document* doc, DocNode* node) {
     // Retagging before the children are walked changes nothing they see.
     if (nodeHasTagId(node, TAG_BLOCKQUOTE) && node->implicit) {
       int level = 1;
-      while (hasOnlyChild(node) && nodeHasTagId(node->firstChild, TAG_BLOCKQUOTE)) {
+      while (hasOnlyChild(node) && nodeHasTagId(node->firstChild, TAG_BLOCKQUOTE) &&
+             canMoveAttributes(node->firstChild, node)) {
+        moveAttributes(doc, node->firstChild, node);
         stripOnlyChild(doc, node);
         ++level;
       }
@@ -485,7 +561,9 @@ bool dirToDiv(Document* doc, DocNode* node) {
   if (!(nodeHasTagId(node, TAG_DIR) || isList(node)) || !hasOnlyChild(node)) return false;
   DocNode* child = node->firstChild;
   if (!nodeHasTagId(child, TAG_LI) || !child->implicit) return false;
+  if (!canMoveAttributes(child, node)) return false;
   retagElement(node, TAG_DIV);
+  moveAttributes(doc, child, node);
   addStyleProperty(doc, node, "margin-left: 2em");
   stripOnlyChild(doc, node);
   return true;
@@ -500,6 +578,12 @@ bool nestedList(Document* doc, DocNode* node, DocNode** answer, DocNode** moved)
   if (!hasOnlyChild(only)) return false;
   DocNode* inner = only->firstChild;
   if (!isElement(inner) || inner->elemDef != node->elemDef) return false;
+  // The inner list takes the place of the outer list and its item.
+  if (!canMoveAttributes(node, inner) || !canMoveAttributes(only, inner) ||
+      !canMoveAttributes(only, node))
+    return false;
+  moveAttributes(doc, node, inner);
+  moveAttributes(doc, only, inner);
 
   inner->parent = node->parent;
   inner->prev = node->prev;
@@ -537,6 +621,12 @@ bool centerToDiv(Document* doc, DocNode* node, DocNode** next) {
     addStyleProperty(doc, node, "text-align: center");
     return true;
   }
+  // Nothing takes a dropped center's place: one with attributes stays, as a
+  // div without the centering.
+  if (!canMoveAttributes(node, nullptr)) {
+    retagElement(node, TAG_DIV);
+    return true;
+  }
   DocNode* parent = node->parent;
   DocNode* lastChild = node->lastChild;
   DocNode* following = node->next;
@@ -561,15 +651,25 @@ bool mergeNestedDivs(Document* doc, DocNode* node) {
   if (mode == AUTOBOOL_NO || !nodeHasTagId(node, TAG_DIV) || !hasOnlyChild(node)) return false;
   DocNode* child = node->firstChild;
   if (!nodeHasTagId(child, TAG_DIV)) return false;
-  if (mode == AUTOBOOL_AUTO && !copyAttributes(doc, child, node)) return false;
+  if (!canMoveAttributes(child, node, isClassOrStyle)) return false;
+  moveAttributes(doc, child, node, isClassOrStyle);
   mergeStyles(doc, child, node);
   stripOnlyChild(doc, node);
   return true;
 }
 
-// Folds a lone b, i or font child into the element's style.
-void absorbEmphasis(Document* doc, DocNode* element) {
+bool isStyleOrFontPresentation(const NodeAttr* attr) {
+  return isClassOrStyle(attr) || isFontPresentation(attr);
+}
+
+// Folds a lone b, i or font child into the element's style, when its other
+// attributes can go to the element too.
+bool absorbEmphasis(Document* doc, DocNode* element) {
   DocNode* child = element->firstChild;
+  const AttrSkip folded =
+      nodeHasTagId(child, TAG_FONT) ? isStyleOrFontPresentation : isClassOrStyle;
+  if (!canMoveAttributes(child, element, folded)) return false;
+  moveAttributes(doc, child, element, folded);
   mergeStyles(doc, child, element);
   if (nodeHasTagId(child, TAG_B))
     addStyleProperty(doc, element, "font-weight: bold");
@@ -578,6 +678,7 @@ void absorbEmphasis(Document* doc, DocNode* element) {
   else
     addFontStyles(doc, child->attrList, element);
   stripOnlyChild(doc, element);
+  return true;
 }
 
 bool blockStyle(Document* doc, DocNode* node) {
@@ -587,8 +688,7 @@ bool blockStyle(Document* doc, DocNode* node) {
   DocNode* child = node->firstChild;
   if (!nodeHasTagId(child, TAG_B) && !nodeHasTagId(child, TAG_I) && !nodeHasTagId(child, TAG_FONT))
     return false;
-  absorbEmphasis(doc, node);
-  return true;
+  return absorbEmphasis(doc, node);
 }
 
 bool inlineStyle(Document* doc, DocNode* node) {
@@ -599,25 +699,27 @@ bool inlineStyle(Document* doc, DocNode* node) {
   const bool emphasis = (nodeHasTagId(child, TAG_B) || nodeHasTagId(child, TAG_I)) &&
                         optionGetBool(doc, OPT_LOGICAL_EMPHASIS);
   if (!emphasis && !nodeHasTagId(child, TAG_FONT)) return false;
-  absorbEmphasis(doc, node);
-  return true;
+  return absorbEmphasis(doc, node);
 }
 
 bool fontToSpan(Document* doc, DocNode* node, DocNode** next) {
   if (!nodeHasTagId(node, TAG_FONT)) return false;
-  if (optionGetBool(doc, OPT_DROP_FONT_TAGS)) {
+  const bool drop = optionGetBool(doc, OPT_DROP_FONT_TAGS);
+  if (drop && canMoveAttributes(node, nullptr, isFontPresentation)) {
     discardContainer(doc, node, next);
     return true;
   }
   DocNode* parent = node->parent;
-  if (parent && parent->firstChild == node && !node->next && isBlockish(parent)) return false;
-  addFontStyles(doc, node->attrList, node);
-  NodeAttr* keep = nullptr;
-  for (NodeAttr* a = node->attrList; a; a = a->next)
-    if (a->attrDef && a->attrDef->id == ATTR_STYLE) keep = a;
-  if (keep) unlinkAttribute(node, keep);
-  releaseAttributeList(doc, node);
-  node->attrList = keep;
+  if (!drop && parent && parent->firstChild == node && !node->next && isBlockish(parent))
+    return false;
+  if (!drop) addFontStyles(doc, node->attrList, node);
+  // The presentation is style now (or dropped); every other attribute stays.
+  NodeAttr* attr = node->attrList;
+  while (attr) {
+    NodeAttr* following = attr->next;
+    if (isFontPresentation(attr)) deleteAttribute(doc, node, attr);
+    attr = following;
+  }
   retagElement(node, TAG_SPAN);
   return true;
 }

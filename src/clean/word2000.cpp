@@ -145,24 +145,41 @@ void dropWordSections(Document* doc, DocNode* node) {
   }
 }
 
-void purgeWordAttributes(Document* doc, DocNode* element) {
+namespace {
+
+// An attribute the cleanup drops from every element it keeps.
+bool isWordAttribute(const DocNode* element, const NodeAttr* attr) {
   const bool cell = nodeHasTagId(element, TAG_TD) || nodeHasTagId(element, TAG_TR) ||
                     nodeHasTagId(element, TAG_TH);
+  const int id = attr->attrDef ? attr->attrDef->id : -1;
+  if (id == ATTR_CLASS)
+    return !(valueEquals(attr->value, "Code") ||
+             !(attr->value && std::strncmp(attr->value, "Mso", 3) == 0));
+  if (id == ATTR_STYLE || id == ATTR_LANG) return true;
+  if (cell && (id == ATTR_HEIGHT || id == ATTR_WIDTH)) return true;
+  return attr->attrName && std::strncmp(attr->attrName, "x:", 2) == 0;
+}
+
+// Whether an element the cleanup would lift out carries attributes that
+// would be lost with it (an id, a title, ...): such an element stays.
+bool keepsOwnAttributes(const DocNode* element) {
+  if (element->implicit && !element->formerDef) return false;
+  for (const NodeAttr* attr = element->attrList; attr; attr = attr->next) {
+    if (isWordAttribute(element, attr)) continue;
+    if (nodeHasTagId(element, TAG_FONT) && isFontPresentation(attr)) continue;
+    if (attr->attrDef && attr->attrDef->id == ATTR_CLASS) continue;  // Word's own classes
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void purgeWordAttributes(Document* doc, DocNode* element) {
   NodeAttr* attr = element->attrList;
   while (attr) {
     NodeAttr* next = attr->next;
-    const int id = attr->attrDef ? attr->attrDef->id : -1;
-    bool drop = false;
-    if (id == ATTR_CLASS)
-      drop = !(valueEquals(attr->value, "Code") ||
-               !(attr->value && std::strncmp(attr->value, "Mso", 3) == 0));
-    else if (id == ATTR_STYLE || id == ATTR_LANG)
-      drop = true;
-    else if (cell && (id == ATTR_HEIGHT || id == ATTR_WIDTH))
-      drop = true;
-    else if (attr->attrName && std::strncmp(attr->attrName, "x:", 2) == 0)
-      drop = true;
-    if (drop) deleteAttribute(doc, element, attr);
+    if (isWordAttribute(element, attr)) deleteAttribute(doc, element, attr);
     attr = next;
   }
 }
@@ -181,6 +198,30 @@ DocNode* unwrapElement(Document* doc, DocNode* element) {
   cleanWord2000(doc, element->firstChild);
   return liftOut(doc, element);
 }
+
+namespace {
+
+// A paragraph gathered into a pre gives way to its content; an id or the
+// like goes to the pre, or, when the pre cannot take it, the paragraph
+// stays inside it as a span.
+void liftIntoPre(Document* doc, DocNode* paragraph, DocNode* pre) {
+  if (keepsOwnAttributes(paragraph)) {
+    purgeWordAttributes(doc, paragraph);
+    if (!canMoveAttributes(paragraph, pre, isClassOrStyle)) {
+      for (NodeAttr* attr = paragraph->attrList; attr;) {
+        NodeAttr* following = attr->next;
+        if (isClassOrStyle(attr)) deleteAttribute(doc, paragraph, attr);  // Word's paragraph style
+        attr = following;
+      }
+      retagElement(paragraph, TAG_SPAN);
+      return;
+    }
+    moveAttributes(doc, paragraph, pre, isClassOrStyle);
+  }
+  liftOut(doc, paragraph);
+}
+
+}  // namespace
 
 namespace {
 
@@ -246,13 +287,13 @@ void cleanWord2000(Document* doc, DocNode* start) {
         finalStep(f);
         continue;
       case CODE_DONE:
-        liftOut(doc, f.aux);
+        liftIntoPre(doc, f.aux, f.list);
         appendChild(f.list, f.lineEnd);
         f.node = f.list;
         finalStep(f);
         continue;
       case PRE_UNWRAP_DONE:
-        liftOut(doc, f.aux);
+        liftIntoPre(doc, f.aux, f.node);
         [[fallthrough]];
       case PRE_CHILDREN_DONE: {
         DocNode* pre = f.node;
@@ -302,7 +343,7 @@ void cleanWord2000(Document* doc, DocNode* start) {
     }
     f.resume = AT_NODE;
 
-    if (hasModelBits(node, MODEL_BLOCK) && isBlankBlock(doc, node)) {
+    if (hasModelBits(node, MODEL_BLOCK) && isBlankBlock(doc, node) && !keepsOwnAttributes(node)) {
       f.aux = node;
       descend(node->firstChild, UNWRAP_DONE);
       continue;
@@ -312,7 +353,8 @@ void cleanWord2000(Document* doc, DocNode* start) {
       f.node = dropElement(doc, node);
       continue;
     }
-    if (nodeHasTagId(node, TAG_SPAN) || nodeHasTagId(node, TAG_FONT)) {
+    if ((nodeHasTagId(node, TAG_SPAN) || nodeHasTagId(node, TAG_FONT)) &&
+        !keepsOwnAttributes(node)) {
       f.aux = node;
       if (node->firstChild) {
         descend(node->firstChild, UNWRAP_DONE);

@@ -429,3 +429,25 @@ void printCurrentConfig(Document* doc, const char*) {
   }
   std::printf("\n\nValues marked with an *asterisk are calculated \ninternally by HTML Vemo\n\n");
 }
+
+bool switchDocAt(int index, SwitchDoc* out) {
+  if (index < 0 || index >= SWITCH_COUNT || !out) return false;
+  const CmdlineSwitch& row = switchTable[index];
+  out->names[0] = row.name1;
+  out->names[1] = row.name2;
+  out->names[2] = row.name3;
+  out->description = row.description;
+  out->configEquivalent = row.eqconfig;
+  out->categoryTitle = switchCategories[row.category].title;
+  return true;
+}
+
+void optionDocText(Document* doc, const OptionDef* def, OptionDocText* out, char* allowedBuffer,
+                   int allowedSize) {
+  OptionListing listing;
+  describeOption(doc, def, &listing);
+  std::snprintf(allowedBuffer, static_cast<size_t>(allowedSize), "%s",
+                allowedText(def, listing).c_str());
+  out->typeName = listing.typeName;
+  out->allowed = allowedBuffer;
+}

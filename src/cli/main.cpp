@@ -3,8 +3,10 @@
 // when the arguments end with anything but a file name), and an exit code
 // for the worst result over all inputs.
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "cli/help.h"
 #include "config/config_file.h"
@@ -112,6 +114,10 @@ void processDocument(Driver* d, const char* fileName) {
     else
       saveStdout(doc);
   }
+  // A document that was not saved still gives back the option changes it
+  // made (an encoding from its byte-order mark, XHTML output for XHTML
+  // input): the next input must not depend on this one.
+  if (optionSnapshotPending(doc)) restoreOptionSnapshot(doc);
   collectTotals(d);
 }
 
@@ -325,10 +331,21 @@ int runCommandLine(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The engine hands fatal conditions back as exceptions and leaves process
+// settings to its clients; the command line makes them end the run.
+int main(int argc, char** argv) try {
   installOutOfMemoryHandler();
+#ifdef SIGXFSZ
+  // Past a file size limit a write must fail and be reported, not end the
+  // process.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   // Messages are written a character at a time; unbuffered, a document with
   // many findings would cost one system call per character.
   std::setvbuf(stderr, nullptr, _IOLBF, 1 << 14);
   return runCommandLine(argc, argv);
+} catch (const FatalError& failure) {
+  exitWithFatalError(failure.what());
+} catch (const std::bad_alloc&) {
+  exitWithFatalError(OUT_OF_MEMORY_TEXT);
 }

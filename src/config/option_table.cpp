@@ -34,6 +34,13 @@ constexpr int STRING = OPTTYPE_STRING;
 constexpr int INTEGER = OPTTYPE_INTEGER;
 constexpr int BOOLEAN = OPTTYPE_BOOLEAN;
 
+// Line ends follow the platform's text files: CR LF on Windows, LF elsewhere.
+#ifdef _WIN32
+constexpr int PLATFORM_NEWLINE = 1;  // CRLF
+#else
+constexpr int PLATFORM_NEWLINE = 0;  // LF
+#endif
+
 }  // namespace
 
 // clang-format off
@@ -45,7 +52,7 @@ constexpr OptionDef optionTable[OPTION_COUNT + 1] = {
     {OPT_CHAR_ENCODING,               ENCODING,    "char-encoding",               INTEGER, {1},  parseEncoding,           encodingList},
     {OPT_INPUT_ENCODING,              ENCODING,    "input-encoding",              INTEGER, {3},  parseEncoding,           encodingList},
     {OPT_OUTPUT_ENCODING,             ENCODING,    "output-encoding",             INTEGER, {1},  parseEncoding,           encodingList},
-    {OPT_NEWLINE,                     ENCODING,    "newline",                     INTEGER, {1},  parseNewline,            newlineList},
+    {OPT_NEWLINE,                     ENCODING,    "newline",                     INTEGER, {PLATFORM_NEWLINE}, parseNewline, newlineList},
     {OPT_DOCTYPE_MODE,                MARKUP,      "doctype-mode",                INTEGER, {1},  nullptr,                 doctypeModeList},
     {OPT_DOCTYPE,                     MARKUP,      "doctype",                     STRING,  {0},  parseDoctype,            doctypeModeList},
     {OPT_REPEATED_ATTRIBUTES,         MARKUP,      "repeated-attributes",         INTEGER, {1},  parseRepeatedAttributes, repeatedAttrList},
@@ -160,7 +167,7 @@ static_assert(tableIsConsistent(), "option table rows out of order or malformed"
 static_assert(pickListLength(encodingList) == 14);
 static_assert(optionTable[OPT_CHAR_ENCODING].defaultValue.number == 1);
 static_assert(optionTable[OPT_INPUT_ENCODING].defaultValue.number == 3);
-static_assert(optionTable[OPT_NEWLINE].defaultValue.number == 1);
+static_assert(optionTable[OPT_NEWLINE].defaultValue.number == PLATFORM_NEWLINE);
 static_assert(optionTable[OPT_UNKNOWN].parser == nullptr &&
               optionTable[OPT_DOCTYPE_MODE].parser == nullptr);
 

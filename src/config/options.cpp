@@ -3,6 +3,9 @@
 
 #include "config/options.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "config/config_file.h"
 #include "dict/elements.h"
 #include "engine/document.h"
@@ -74,6 +77,7 @@ const char* optionGetString(const Document* doc, OptionId id) {
 bool optionSetInt(Document* doc, OptionId id, int number) {
   if (doc == nullptr || !validId(id)) return false;
   doc->options.values[id].number = number;
+  doc->options.chosen[id] = true;
   return true;
 }
 
@@ -91,6 +95,7 @@ bool optionSetString(Document* doc, OptionId id, const char* text) {
   OptionValue& cell = doc->options.values[id];
   releaseOwned(optionTable[id], cell);
   cell.text = copy;
+  doc->options.chosen[id] = true;
   return true;
 }
 
@@ -100,6 +105,7 @@ bool optionResetToDefault(Document* doc, OptionId id) {
   OptionValue& cell = doc->options.values[id];
   releaseOwned(def, cell);
   cell = def.defaultValue;
+  doc->options.chosen[id] = false;
   // A tag list back at none must not leave its tags declared.
   if (const int kind = tagKindForOption(id); kind != 0) removeDeclaredTags(doc, kind);
   return true;
@@ -112,8 +118,17 @@ void optionResetAll(Document* doc) {
     OptionValue& cell = doc->options.values[id];
     releaseOwned(def, cell);
     cell = def.defaultValue;
+    doc->options.chosen[id] = false;
   }
   removeDeclaredTags(doc, 0);
+}
+
+bool optionIsChosen(const Document* doc, OptionId id) {
+  return doc != nullptr && validId(id) && doc->options.chosen[id];
+}
+
+bool optionSnapshotPending(const Document* doc) {
+  return doc != nullptr && doc->options.snapshotPending;
 }
 
 const char* optionCurrentPickName(const Document* doc, OptionId id) {
@@ -160,8 +175,14 @@ const char* declaredTagIterNext(Document* doc, OptionId id, const ElementDef** p
 
 void adjustOptions(Document* doc) {
   if (doc == nullptr) return;
+  // What the user set stays marked as set; a value derived here is not a
+  // choice of its own.
+  bool chosen[OPTION_COUNT + 1];
+  std::copy(std::begin(doc->options.chosen), std::end(doc->options.chosen), chosen);
   if (optionGetBool(doc, OPT_ENCLOSE_BLOCK_TEXT)) optionSetBool(doc, OPT_ENCLOSE_TEXT, true);
-  if (optionGetInt(doc, OPT_INDENT) == AUTOBOOL_NO) optionSetInt(doc, OPT_INDENT_SPACES, 0);
+  // indent-spaces keeps the user's value while indenting is off: the printer
+  // indents by nothing then, and the value is there again when indenting is
+  // turned on later.
   if (optionGetInt(doc, OPT_WRAP) == 0) optionSetInt(doc, OPT_WRAP, NO_WRAPPING);
   if (optionGetBool(doc, OPT_WORD_2000)) declareTag(doc, TAGKIND_INLINE, "o:p");
   if (optionGetBool(doc, OPT_INPUT_XML)) optionSetBool(doc, OPT_OUTPUT_XHTML, false);
@@ -184,6 +205,7 @@ void adjustOptions(Document* doc) {
     optionSetBool(doc, OPT_QUOTE_AMPERSAND, true);
     optionSetBool(doc, OPT_HIDE_ENDTAGS, false);
   }
+  std::copy(std::begin(chosen), std::end(chosen), doc->options.chosen);
 }
 
 void takeOptionSnapshot(Document* doc) {
@@ -194,7 +216,9 @@ void takeOptionSnapshot(Document* doc) {
     const OptionDef& def = optionTable[id];
     releaseOwned(def, store.snapshot[id]);
     store.snapshot[id] = copyCell(def, store.values[id]);
+    store.chosenSnapshot[id] = store.chosen[id];
   }
+  store.snapshotPending = true;
 }
 
 void restoreOptionSnapshot(Document* doc) {
@@ -205,6 +229,7 @@ void restoreOptionSnapshot(Document* doc) {
     releaseOwned(def, store.values[id]);
     store.values[id] = copyCell(def, store.snapshot[id]);
   }
+  store.snapshotPending = false;
   removeDeclaredTags(doc, 0);
   // Declared tags are not part of the snapshot: declare them again from the
   // restored lists. The parser clears the value first, hence the copy.
@@ -217,4 +242,5 @@ void restoreOptionSnapshot(Document* doc) {
     optionParseValue(doc, id, copy);
     memFree(copy);
   }
+  std::copy(std::begin(store.chosenSnapshot), std::end(store.chosenSnapshot), store.chosen);
 }

@@ -22,7 +22,13 @@ struct OptionValue {
 struct OptionStore {
   OptionValue values[OPTION_COUNT + 1];
   OptionValue snapshot[OPTION_COUNT + 1];
-  int lookahead = 0;  // configuration reader's current character
+  // Whether a value was chosen (set through the option interface, a switch,
+  // a configuration file or a two-dash pair) rather than left at its default
+  // or derived; kept and restored with the values.
+  bool chosen[OPTION_COUNT + 1] = {};
+  bool chosenSnapshot[OPTION_COUNT + 1] = {};
+  bool snapshotPending = false;  // taken at a parse and not yet restored
+  int lookahead = 0;             // configuration reader's current character
   CharReader* configReader = nullptr;
 };
 
@@ -119,6 +125,12 @@ const char* declaredTagIterNext(Document* doc, OptionId id, const ElementDef** p
 void adjustOptions(Document* doc);
 void takeOptionSnapshot(Document* doc);
 void restoreOptionSnapshot(Document* doc);
+// True between the snapshot of a parse and its restore: the document's own
+// option changes are still in force.
+bool optionSnapshotPending(const Document* doc);
+
+// Whether the option's value was chosen rather than left at its default.
+bool optionIsChosen(const Document* doc, OptionId id);
 
 // The declared-tag kind that a tag-list option declares; 0 for other options.
 int tagKindForOption(int id);

@@ -20,9 +20,6 @@ Document* createDocument() {
   void* block = memAlloc(sizeof(Document));
   memZero(block, sizeof(Document));
   Document* doc = new (block) Document;
-  // The engine's own containers allocate with new; a client that set no
-  // handler of its own gets the same fatal end as a failed memAlloc.
-  if (!std::get_new_handler()) installOutOfMemoryHandler();
   initCharacterClasses();
   initTagTable(doc);
   initAttrTable(doc);

@@ -18,6 +18,7 @@ struct CharWriter;
 
 // Results of operations that failed themselves (not the document).
 constexpr int E_CANT_OPEN = -2;
+constexpr int E_CANT_WRITE = -5;  // opened, but the output did not all reach it
 constexpr int E_NULL_DOCUMENT = -22;
 
 struct Document {
@@ -47,4 +48,11 @@ struct Document {
   uint32_t inputHadByteOrderMark = 0;
   int64_t fileTimes[2] = {0, 0};  // access, modification; captured under keep-time
   char* inputPublicId = nullptr;  // owned
+  // An embedding client's view of every message as it is reported, before
+  // the show-warnings, show-errors and quiet rules decide what is printed.
+  // code is 0 for texts without a number; line and column are 0 without a
+  // position.
+  void (*messageHook)(void* context, int code, int level, int line, int column,
+                      const char* text) = nullptr;
+  void* messageHookContext = nullptr;
 };

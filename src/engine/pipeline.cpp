@@ -1,7 +1,8 @@
 // The four stages of one document: parse, repair, diagnose, save.
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -61,6 +62,11 @@ int parseFromReader(Document* doc, CharReader* reader) {
 
   doc->inputHadByteOrderMark = 0;
   int marked = readByteOrderMark(reader);
+  // Without a mark and without an encoding the user chose, the document's
+  // own declaration (or bytes that can only be UTF-8) decides.
+  if (marked < 0 && !optionIsChosen(doc, OPT_CHAR_ENCODING) &&
+      !optionIsChosen(doc, OPT_INPUT_ENCODING))
+    marked = detectDocumentEncoding(reader);
   if (marked >= 0) {
     setReaderEncoding(reader, marked);
     optionSetInt(doc, OPT_INPUT_ENCODING, marked);
@@ -230,6 +236,7 @@ int saveToWriter(Document* doc, CharWriter* writer) {
     nbspToSpaceInPre(doc, root);
 
   if (prints && writer) {
+    fixXmlDeclaration(doc);
     if (outputBom == AUTOBOOL_YES || (outputBom == AUTOBOOL_AUTO && doc->inputHadByteOrderMark))
       writeByteOrderMark(writer);
     doc->activeWriter = writer;
@@ -250,13 +257,24 @@ int saveToWriter(Document* doc, CharWriter* writer) {
 // Safe write-back. The document goes to a new file beside the target, and
 // only a complete, flushed file is renamed over it: a full disk, a file size
 // limit or a write error leaves the old content whole. A symbolic link stays
-// and the file it leads to is replaced, keeping that file's permission bits.
-// Anything but a regular file (a device, a pipe) is written in place, and so
-// is a file whose folder takes no new files.
+// and the file it leads to is replaced, keeping that file's permission bits,
+// owner, group and extended attributes. A file with more names than one, or
+// one whose owner or attributes the copy cannot take, is rewritten in place
+// from the complete output instead, and given its old bytes back should the
+// new ones not all fit. Anything but a regular file (a device, a pipe) is
+// written as it is.
 namespace fs = std::filesystem;
 
+namespace {
+
+// Why a save failed: before the output was open, or while writing it.
+struct SaveFailure {
+  bool writing = false;
+  int error = 0;  // the system's error number
+};
+
 // Follows symbolic links to the file they finally name (which may not exist).
-static fs::path finalTarget(const char* path) {
+fs::path finalTarget(const char* path) {
   fs::path target(path);
   std::error_code error;
   for (int hops = 0; hops < 40 && fs::is_symlink(target, error); ++hops) {
@@ -268,86 +286,184 @@ static fs::path finalTarget(const char* path) {
 }
 
 // Creates a file of a fresh name in the target's folder, never an existing one.
-static FILE* createTempBeside(const fs::path& target, fs::path* temp) {
+FILE* createTempBeside(const fs::path& target, fs::path* temp) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  static unsigned serial = 0;
+  static std::atomic<unsigned> serial{0};  // documents may be saved in several threads
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count() % 1000000;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name(".");
     name += target.filename().string();
     name += ".vemo-" + std::to_string(stamp) + "-" + std::to_string(++serial) + ".tmp";
     *temp = folder / name;
-    if (FILE* file = std::fopen(temp->c_str(), "wbx")) return file;
+    if (FILE* file = std::fopen(temp->c_str(), "w+bx")) return file;
     if (errno != EEXIST) break;  // the folder takes no new file at all
   }
+  temp->clear();
   return nullptr;
 }
 
-// Prints the document into the open file; false when any byte failed to
-// reach it. The file is closed either way.
-static bool writeDocument(Document* doc, FILE* file, int* result) {
-#ifdef SIGXFSZ
-  // Past a file size limit the write must fail and be reported, not end
-  // the process.
-  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-#endif
+// Prints the document into the open file and flushes it; false, with the
+// system's reason, when any byte failed to reach it. The file stays open.
+// Past a file size limit the system raises SIGXFSZ; the engine leaves that
+// signal's handling to the program (the command line ignores it, so that the
+// write fails and is reported).
+bool writeDocument(Document* doc, FILE* file, int* result, int* error) {
   CharWriter* writer =
       makeFileWriter(file, optionGetInt(doc, OPT_OUTPUT_ENCODING), optionGetInt(doc, OPT_NEWLINE));
+  errno = 0;
   *result = saveToWriter(doc, writer);
   freeWriter(writer);
-  bool complete = std::fflush(file) == 0 && !std::ferror(file);
-  complete = std::fclose(file) == 0 && complete;
-#ifdef SIGXFSZ
-  if (previous != SIG_ERR) std::signal(SIGXFSZ, previous);
-#endif
+  const bool flushed = std::fflush(file) == 0;
+  const bool complete = flushed && !std::ferror(file);
+  if (!complete) *error = errno ? errno : EIO;
   return complete;
+}
+
+bool closeChecked(FILE* file, int* error) {
+  if (std::fclose(file) == 0) return true;
+  *error = errno ? errno : EIO;
+  return false;
 }
 
 // Opening to append changes nothing in the file, and tells whether it could
 // have been opened for writing.
-static bool isWritable(const fs::path& file) {
+bool isWritable(const fs::path& file, int* error) {
   FILE* probe = std::fopen(file.c_str(), "ab");
-  if (probe) std::fclose(probe);
-  return probe != nullptr;
+  if (!probe) {
+    *error = errno;
+    return false;
+  }
+  std::fclose(probe);
+  return true;
 }
 
-static int writeReplacing(Document* doc, const char* path) {
+bool copyStream(FILE* from, FILE* to, int64_t* copied) {
+  char buffer[1 << 16];
+  *copied = 0;
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, from)) > 0;) {
+    if (std::fwrite(buffer, 1, n, to) != n) return false;
+    *copied += static_cast<int64_t>(n);
+  }
+  return !std::ferror(from);
+}
+
+// Writes the complete output in `output` over the target's own bytes, so
+// that every name, the owner and the attributes of the file stay as they
+// are. When the new bytes do not all fit, the old ones are put back.
+bool rewriteInPlace(const fs::path& target, FILE* output, int* error) {
+  FILE* file = std::fopen(target.c_str(), "r+b");
+  if (!file) {
+    *error = errno;
+    return false;
+  }
+  std::string old;
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) old.append(buffer, n);
+  bool done = !std::ferror(file);
+  int64_t size = 0;
+  errno = 0;
+  if (done) {
+    std::rewind(file);
+    std::rewind(output);
+    done = copyStream(output, file, &size) && std::fflush(file) == 0 && !std::ferror(file) &&
+           truncateOpenFile(file, size);
+  }
+  if (!done) {
+    *error = errno ? errno : EIO;
+    std::clearerr(file);
+    std::rewind(file);
+    std::fwrite(old.data(), 1, old.size(), file);
+    std::fflush(file);
+    truncateOpenFile(file, static_cast<int64_t>(old.size()));
+  }
+  int closeError = 0;
+  if (!closeChecked(file, &closeError) && done) {
+    *error = closeError;
+    done = false;
+  }
+  return done;
+}
+
+void keepFileTimes(Document* doc, const fs::path& target) {
+  if (doc->fileTimes[0] != 0) {
+    setFileTimes(target.c_str(), doc->fileTimes);
+    doc->fileTimes[0] = doc->fileTimes[1] = 0;
+  }
+}
+
+int writeReplacing(Document* doc, const char* path, SaveFailure* failure) {
   const fs::path target = finalTarget(path);
   std::error_code error;
   const fs::file_status status = fs::status(target, error);
   const bool exists = fs::exists(status);
   const bool regular = fs::is_regular_file(status);
-  if (exists && regular && !isWritable(target)) return E_CANT_OPEN;
+  if (exists && regular && !isWritable(target, &failure->error)) return E_CANT_OPEN;
 
   int result = E_CANT_OPEN;
   fs::path temp;
   FILE* file = !exists || regular ? createTempBeside(target, &temp) : nullptr;
-  if (file) {
-    bool complete = writeDocument(doc, file, &result);
-    if (complete && exists) {
-      std::error_code ignored;  // the copy may lack bits only the owner can set
-      fs::permissions(temp, status.permissions(), ignored);
-    }
-    if (complete) fs::rename(temp, target, error);
-    if (!complete || error) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
+  bool inPlace = false;
+  if (!file && exists && regular) {
+    // The folder takes no new file: the output is made aside and copied in.
+    file = std::tmpfile();
+    inPlace = true;
+  }
+  if (!file) {
+    // A device, a pipe, or a new file that could not be made beside.
+    file = openFileForWriting(path);
+    if (!file) {
+      failure->error = errno;
       return E_CANT_OPEN;
     }
-  } else {
-    file = openFileForWriting(path);
-    if (!file || !writeDocument(doc, file, &result)) return E_CANT_OPEN;
+    failure->writing = true;
+    const bool written = writeDocument(doc, file, &result, &failure->error);
+    if (!closeChecked(file, &failure->error) || !written) return E_CANT_WRITE;
+    failure->writing = false;
+    keepFileTimes(doc, target);
+    return result;
   }
-  if (doc->fileTimes[0] != 0) {
-    setFileTimes(target.c_str(), doc->fileTimes);
-    doc->fileTimes[0] = doc->fileTimes[1] = 0;
+
+  failure->writing = true;
+  bool done = writeDocument(doc, file, &result, &failure->error);
+  if (done && exists && !inPlace) {
+    FileIdentity identity;
+    inPlace = !readFileIdentity(target.c_str(), &identity) || identity.links > 1 ||
+              !copyFileIdentity(target.c_str(), identity, file);
   }
+  if (done && inPlace) {
+    done = rewriteInPlace(target, file, &failure->error);
+    std::fclose(file);
+  } else if (!closeChecked(file, &failure->error)) {
+    done = false;
+  }
+  if (done && !inPlace) {
+    std::error_code ignored;  // the copy may lack bits only the owner can set
+    if (exists) fs::permissions(temp, status.permissions(), ignored);
+    fs::rename(temp, target, error);
+    if (error) {
+      failure->error = error.value();
+      done = false;
+    }
+  }
+  if (!temp.empty() && (inPlace || !done)) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+  }
+  if (!done) return E_CANT_WRITE;
+  failure->writing = false;
+  keepFileTimes(doc, target);
   return result;
 }
 
+}  // namespace
+
 int saveFile(Document* doc, const char* path) {
-  if (doc->errorTotal > 0 && option(doc, OPT_WRITE_BACK) && !option(doc, OPT_FORCE_OUTPUT))
+  // The original is left untouched; the option changes this document made
+  // are still undone, so that they cannot leak into the next one.
+  if (doc->errorTotal > 0 && option(doc, OPT_WRITE_BACK) && !option(doc, OPT_FORCE_OUTPUT)) {
+    if (optionSnapshotPending(doc)) restoreOptionSnapshot(doc);
     return documentStatus(doc);
+  }
 
   // A save that prints nothing must not create or empty the file: the passes
   // and the option restore still run, but the file is left alone.
@@ -356,8 +472,12 @@ int saveFile(Document* doc, const char* path) {
   // The path may be an option's own text, which the save's option restore
   // frees; the report after a failed write needs a copy.
   const std::string name = path ? path : "";
-  int result = path ? writeReplacing(doc, name.c_str()) : E_CANT_OPEN;
-  if (result < 0) reportCantOpen(doc, name.c_str(), LEVEL_ERROR);
+  SaveFailure failure;
+  int result = path ? writeReplacing(doc, name.c_str(), &failure) : E_CANT_OPEN;
+  if (result < 0 && failure.writing)
+    reportCantWrite(doc, name.c_str(), std::strerror(failure.error));
+  else if (result < 0)
+    reportCantOpen(doc, name.c_str(), LEVEL_ERROR);
   return result;
 }
 
@@ -366,8 +486,17 @@ int saveStdout(Document* doc) {
                                       optionGetInt(doc, OPT_NEWLINE));
   int outMode = setStreamByteMode(stdout);
   int errMode = setStreamByteMode(stderr);
+  errno = 0;
   int status = saveToWriter(doc, writer);
-  std::fflush(stdout);
+  // Output that never reached its destination (a full disk, a closed pipe)
+  // is a failure, not a clean run.
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno ? errno : EIO;
+  if (!flushed || std::ferror(stdout)) {
+    std::clearerr(stdout);
+    reportCantWrite(doc, "standard output", std::strerror(error));
+    status = E_CANT_WRITE;
+  }
   std::fflush(stderr);
   if (outMode != STREAM_MODE_NONE) restoreStreamMode(stdout, outMode);
   if (errMode != STREAM_MODE_NONE) restoreStreamMode(stderr, errMode);

@@ -41,6 +41,35 @@ int encodingIdFromCharsetName(const char* name) {
   return -1;
 }
 
+namespace {
+
+// The values a reference shares with the bytes the reader returns. A
+// non-breaking space keeps its own meaning everywhere.
+bool sharedWithBytes(int inputEncoding, uint32_t c) {
+  if (c == 0xA0) return false;
+  switch (inputEncoding) {
+    case ENC_RAW:
+    case ENC_ISO2022:
+      return c >= 128 && c <= 255;
+    case ENC_SHIFTJIS:
+      return c >= 161 && c <= 223;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+uint32_t markReferenceChar(int inputEncoding, uint32_t c) {
+  return sharedWithBytes(inputEncoding, c) ? REFERENCE_MARK + c : c;
+}
+
+bool unmarkReferenceChar(int inputEncoding, uint32_t c, uint32_t* original) {
+  if (c < REFERENCE_MARK || !sharedWithBytes(inputEncoding, c - REFERENCE_MARK)) return false;
+  *original = c - REFERENCE_MARK;
+  return true;
+}
+
 uint32_t win1252ToUnicode(uint32_t value) {
   if (value < 128 || value > 159) return 0;
   return win1252Table[value - 128].code;

@@ -17,6 +17,21 @@ void closeFile(FILE* file);  // null is ignored
 bool readFileTimes(FILE* file, int64_t times[2]);
 bool setFileTimes(const char* path, const int64_t times[2]);
 
+// What a replacement of a file must keep. `links` counts the names of the
+// file; owner and group are the platform's numbers.
+struct FileIdentity {
+  uint64_t links = 0;
+  uint32_t owner = 0;
+  uint32_t group = 0;
+};
+bool readFileIdentity(const char* path, FileIdentity* identity);
+// Gives the open file the owner, group and extended attributes of the file
+// at `original`; false when any of them could not be carried over (the
+// platform refused, or it has no such attributes to copy).
+bool copyFileIdentity(const char* original, const FileIdentity& identity, FILE* file);
+// Cuts an open file to `size` bytes.
+bool truncateOpenFile(FILE* file, int64_t size);
+
 // Switches a standard stream to byte mode. Returns the previous mode, or
 // STREAM_MODE_NONE when the platform has no such modes (POSIX), in which case
 // restoreStreamMode does nothing.

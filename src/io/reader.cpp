@@ -2,7 +2,10 @@
 // line-end normalisation, tab expansion, line and column counting and
 // pushback. Bad input is repaired or dropped with a warning, never fatal.
 
+#include <cstddef>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "config/options.h"
 #include "engine/document.h"
@@ -21,11 +24,16 @@ struct FileSourceData {
   unsigned char* bytes;  // pushed-back bytes, the most recent last
   int count;
   int capacity;
+  // The rest of the input, read ahead in one go when it had to be looked
+  // at as a whole; taken in order before the file.
+  std::vector<unsigned char> ahead;
+  size_t aheadAt;
 };
 
 int fileGetByte(void* data) {
   auto* src = static_cast<FileSourceData*>(data);
   if (src->count > 0) return src->bytes[--src->count];
+  if (src->aheadAt < src->ahead.size()) return src->ahead[src->aheadAt++];
   // One document is read by one thread at a time, so stdio's per-call
   // locking buys nothing and costs a fifth of the run.
   int c = getc_unlocked(src->file);
@@ -48,7 +56,7 @@ void fileUngetByte(int byte, void* data) {
 // Only true once a read has met the end, as the stdio indicator is.
 int fileEndOfInput(void* data) {
   auto* src = static_cast<FileSourceData*>(data);
-  return src->count == 0 && feof_unlocked(src->file);
+  return src->count == 0 && src->aheadAt >= src->ahead.size() && feof_unlocked(src->file);
 }
 
 // ---- Memory source -------------------------------------------------------
@@ -213,8 +221,7 @@ uint32_t mapLatin0(uint32_t c) {
 // ---- Sources -------------------------------------------------------------
 
 InputSource makeFileSource(FILE* file) {
-  auto* data = static_cast<FileSourceData*>(memAlloc(sizeof(FileSourceData)));
-  *data = FileSourceData{file, nullptr, 0, 0};
+  auto* data = new (memAlloc(sizeof(FileSourceData))) FileSourceData{file, nullptr, 0, 0, {}, 0};
   InputSource s;
   s.data = data;
   s.getByte = fileGetByte;
@@ -228,6 +235,7 @@ void releaseFileSource(InputSource* source, bool closeFile) {
   auto* data = static_cast<FileSourceData*>(source->data);
   if (closeFile && data->file) std::fclose(data->file);
   memFree(data->bytes);
+  data->~FileSourceData();
   memFree(data);
   source->data = nullptr;
 }
@@ -430,6 +438,29 @@ int readByteOrderMark(CharReader* r) {
     r->doc->inputHadByteOrderMark = 1;
   }
   return found;
+}
+
+bool peekRestOfInput(CharReader* r, const unsigned char** bytes, size_t* size) {
+  if (!r || !r->source.data || r->hasLookahead || r->pushbackCount > 0) return false;
+  if (r->sourceKind == SOURCE_MEMORY) {
+    auto* buf = static_cast<ByteBuffer*>(r->source.data);
+    *bytes = buf->bytes + buf->position;
+    *size = buf->size - buf->position;
+    return true;
+  }
+  auto* src = static_cast<FileSourceData*>(r->source.data);
+  std::vector<unsigned char> rest;
+  while (src->count > 0) rest.push_back(src->bytes[--src->count]);
+  rest.insert(rest.end(), src->ahead.begin() + static_cast<std::ptrdiff_t>(src->aheadAt),
+              src->ahead.end());
+  unsigned char chunk[1 << 16];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, src->file)) > 0;)
+    rest.insert(rest.end(), chunk, chunk + n);
+  src->ahead = std::move(rest);
+  src->aheadAt = 0;
+  *bytes = src->ahead.data();
+  *size = src->ahead.size();
+  return true;
 }
 
 int readerEncoding(const CharReader* reader) {

@@ -82,6 +82,10 @@ uint32_t readChar(CharReader* reader);
 void ungetChar(uint32_t c, CharReader* reader);  // END_OF_INPUT is ignored
 bool atEndOfInput(CharReader* reader);
 int readByteOrderMark(CharReader* reader);  // 4, 9, 10 or -1
+// The input's bytes not yet read, all of them, without consuming them (a
+// file's are read ahead into memory); false once characters are pending.
+// The pointer holds until the next read.
+bool peekRestOfInput(CharReader* reader, const unsigned char** bytes, size_t* size);
 int readerEncoding(const CharReader* reader);
 void setReaderEncoding(CharReader* reader, int encoding);
 int readerLine(const CharReader* reader);
@@ -98,6 +102,28 @@ const char* encodingCharsetName(int encoding);
 const char* encodingOptionName(int encoding);
 int encodingIdFromOptionName(const char* name);   // -1 when unknown; any case
 int encodingIdFromCharsetName(const char* name);  // -1 when unknown; any case
+
+// The encoding a charset name denotes (IANA names and common aliases, any
+// case); -1 for a name that names no encoding the reader knows.
+int encodingIdFromDeclaredName(const char* name);
+// For input whose encoding nobody chose: the encoding named by an XML
+// declaration's encoding, else by a meta charset in the first markup, else
+// UTF-8 when every byte sequence is well-formed UTF-8 and one is longer than
+// a byte; -1 when nothing decides (also for a declared name that names no
+// known encoding). The ...OfBytes form looks at bytes in memory; the reader
+// form reads the rest of the input and gives every byte back to its source.
+int detectEncodingOfBytes(const unsigned char* bytes, size_t size);
+int detectDocumentEncoding(CharReader* reader);
+
+// Under raw, ISO-2022 and Shift_JIS input a reference may stand for a value
+// that the reader also returns for a byte of the input (such as 0xE9, which
+// is a byte of a UTF-8 sequence under raw input). The Scanner keeps such a
+// character as REFERENCE_MARK + c, so that output in a byte encoding can
+// still tell it from a byte and write it as a reference.
+constexpr uint32_t REFERENCE_MARK = 0xF0000;
+uint32_t markReferenceChar(int inputEncoding, uint32_t c);
+// True, with the character the reference stood for, for a marked value.
+bool unmarkReferenceChar(int inputEncoding, uint32_t c, uint32_t* original);
 
 // Windows-1252 meaning of a value 128..159: the Unicode character, or 0 for
 // the five undefined codes (and for values outside 128..159).

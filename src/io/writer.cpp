@@ -14,8 +14,11 @@ void filePutByte(uint32_t byte, void* data) {
   putc_unlocked(static_cast<int>(byte & 0xFF), static_cast<FILE*>(data));
 }
 
-CharWriter stderrWriter;
-bool stderrWriterBound = false;
+// Documents in different threads may share the standard-error writer, so
+// its bytes go through the stream's own lock.
+void lockedPutByte(uint32_t byte, void* data) {
+  std::putc(static_cast<int>(byte & 0xFF), static_cast<FILE*>(data));
+}
 
 void putByte(CharWriter* w, uint32_t byte) {
   w->sink.putByte(byte, w->sink.data);
@@ -171,21 +174,29 @@ CharWriter* makeFileWriter(FILE* file, int encoding, int newline) {
 }
 
 CharWriter* standardErrorWriter() {
-  if (!stderrWriterBound) {
-    stderrWriter.encoding = ENC_ASCII;
-    stderrWriter.iso2022State = 0;
-    stderrWriter.newlineMode = NL_CRLF;
-    stderrWriter.sink.data = stderr;
-    stderrWriter.sink.putByte = filePutByte;
-    stderrWriterBound = true;
-  }
+  // Bound once, on first use, whichever thread gets there first.
+  static CharWriter stderrWriter = [] {
+    CharWriter w;
+    w.encoding = ENC_ASCII;
+    w.iso2022State = 0;
+    // Message lines end the way the platform's text does, like the
+    // driver's own lines written through stdio.
+#ifdef _WIN32
+    w.newlineMode = NL_CRLF;
+#else
+    w.newlineMode = NL_LF;
+#endif
+    w.sink.data = stderr;
+    w.sink.putByte = lockedPutByte;
+    return w;
+  }();
   return &stderrWriter;
 }
 
 // Standard output may be written again by the next document, so a writer on
 // a standard stream is flushed instead of closed.
 void releaseWriter(CharWriter* writer) {
-  if (!writer || writer == &stderrWriter) return;
+  if (!writer || writer == standardErrorWriter()) return;
   FILE* file = static_cast<FILE*>(writer->sink.data);
   if (file) {
     if (isStandardStream(file))
@@ -197,7 +208,7 @@ void releaseWriter(CharWriter* writer) {
 }
 
 void freeWriter(CharWriter* writer) {
-  if (!writer || writer == &stderrWriter) return;
+  if (!writer || writer == standardErrorWriter()) return;
   memFree(writer);
 }
 

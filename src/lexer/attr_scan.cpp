@@ -240,12 +240,15 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
   CharReader* reader = doc->activeReader;
   *delimiter = 34;
   const bool collapse = !optionGetBool(doc, OPT_LITERAL_ATTRIBUTES);
+  // XML knows no attribute without a value, nor a value without quotes.
+  const bool xml = inputIsXml(doc) && isValidAttributeName(doc, name);
 
   uint32_t c;
   do c = readChar(reader);
   while (isWhite(c));
   if (c != '=' && c != '"' && c != '\'') {
     ungetChar(c, reader);
+    if (xml) reportNamedProblem(doc, element, name, nullptr, MSG_MISSING_ATTR_VALUE);
     return nullptr;
   }
   do c = readChar(reader);
@@ -350,7 +353,10 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
     if (!scriptUrl && !xmlIsland) reportTagError(doc, nullptr, element, MSG_MISSING_QUOTEMARK);
   }
 
-  if (!quote && scanner->length == start) return nullptr;
+  if (!quote && scanner->length == start) {
+    if (xml) reportNamedProblem(doc, element, name, nullptr, MSG_MISSING_ATTR_VALUE);
+    return nullptr;
+  }
   char* value = copyOut(scanner, start);  // null when empty
   if (value && collapse && !keepsEdgeSpace(name)) {
     char* begin = value;
@@ -367,6 +373,9 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
     memFree(value);
     value = nullptr;
   }
+  if (xml && !quote)
+    reportNamedProblem(doc, element, name, value,
+                       value ? MSG_UNQUOTED_ATTR_VALUE : MSG_MISSING_ATTR_VALUE);
   if (!value) return nullptr;
   if (quote) *delimiter = static_cast<int>(quote);
   return value;

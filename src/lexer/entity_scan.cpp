@@ -1,6 +1,9 @@
 // Character references in text and attribute values: read after the "&",
 // looked up, and replaced in the text buffer by the character they stand for.
 
+#include <algorithm>
+#include <cstring>
+
 #include "config/options.h"
 #include "dict/elements.h"
 #include "dict/entities.h"
@@ -23,12 +26,84 @@ void replaceReference(Document* doc, uint32_t start, uint32_t c, int mode) {
   scanner->length = start;
   scanner->textBuffer[start] = '\0';
   if (mode == LEX_PRE && c == 160) c = ' ';
-  appendChar(scanner, c);
+  appendChar(scanner, markReferenceChar(optionGetInt(doc, OPT_INPUT_ENCODING), c));
   // Without quote-ampersand the text keeps the reference "&amp;" as written.
   if (c == '&' && !optionGetBool(doc, OPT_QUOTE_AMPERSAND)) appendString(scanner, "amp;");
 }
 
+bool isDeclaredEntity(const Scanner* scanner, const char* name) {
+  const auto& names = scanner->declaredEntities;
+  return !names.empty() && std::binary_search(names.begin(), names.end(), std::string(name));
+}
+
+// The predefined entities mean the same whatever the subset says.
+bool isPredefinedEntity(const char* name) {
+  for (const char* p : {"amp", "lt", "gt", "quot", "apos"})
+    if (std::strcmp(name, p) == 0) return true;
+  return false;
+}
+
+// Keeps the reference at `start` ("&", the name) as written, with its ";".
+void keepReference(Document* doc, uint32_t start) {
+  Scanner* scanner = doc->scanner;
+  std::string name(scanner->textBuffer + start + 1, scanner->length - start - 1);
+  scanner->length = start;
+  scanner->textBuffer[start] = '\0';
+  appendByte(scanner, 0xEF);  // KEPT_REFERENCE_MARK in UTF-8
+  appendByte(scanner, 0xB7);
+  appendByte(scanner, 0x90);
+  for (char c : name) appendByte(scanner, static_cast<unsigned char>(c));
+  appendByte(scanner, ';');
+}
+
+bool isXmlWhite(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Skips from `p` (at an opening delimiter of length `open`) past `close`.
+const char* skipPast(const char* p, const char* end, size_t open, const char* close) {
+  const size_t n = std::strlen(close);
+  for (p += open; p + n <= end; ++p)
+    if (std::memcmp(p, close, n) == 0) return p + n;
+  return end;
+}
+
 }  // namespace
+
+void declareSubsetEntities(Document* doc, const DocNode* doctype) {
+  Scanner* scanner = doc->scanner;
+  if (!scanner || !doctype || doctype->textEnd <= doctype->textStart) return;
+  std::vector<std::string>& names = scanner->declaredEntities;
+  names.clear();
+  const char* text = scanner->textBuffer + doctype->textStart;
+  const char* const end = scanner->textBuffer + doctype->textEnd;
+  const char* p = static_cast<const char*>(std::memchr(text, '[', size_t(end - text)));
+  if (!p) return;
+  ++p;
+  while (p < end && *p != ']') {
+    if (*p == '"' || *p == '\'') {
+      const char quote[2] = {*p, '\0'};
+      p = skipPast(p, end, 1, quote);
+    } else if (end - p >= 4 && std::memcmp(p, "<!--", 4) == 0) {
+      p = skipPast(p, end, 4, "-->");
+    } else if (end - p >= 2 && std::memcmp(p, "<?", 2) == 0) {
+      p = skipPast(p, end, 2, "?>");
+    } else if (end - p > 8 && std::memcmp(p, "<!ENTITY", 8) == 0 && isXmlWhite(p[8])) {
+      p += 8;
+      while (p < end && isXmlWhite(*p)) ++p;
+      if (p < end && *p == '%') continue;  // a parameter entity: no reference in content
+      const char* name = p;
+      while (p < end &&
+             (isNameChar(static_cast<unsigned char>(*p)) || static_cast<unsigned char>(*p) >= 0x80))
+        ++p;
+      if (p > name) names.emplace_back(name, size_t(p - name));
+    } else {
+      ++p;
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+}
 
 void scanEntity(Document* doc, int mode) {
   Scanner* scanner = doc->scanner;
@@ -69,6 +144,14 @@ void scanEntity(Document* doc, int mode) {
                  scanner->xhtmlInput;
   if (!inXhtml && strCompare(text, "&apos") == 0)
     reportEntityProblem(doc, MSG_APOS_UNDEFINED, nullptr);
+
+  // XML input keeps a reference to an entity its own subset declares: the
+  // replacement text is the document's, not one of the character entities.
+  if (endedWithSemicolon && text[1] != '#' && optionGetBool(doc, OPT_INPUT_XML) &&
+      !isPredefinedEntity(text + 1) && isDeclaredEntity(scanner, text + 1)) {
+    keepReference(doc, start);
+    return;
+  }
 
   uint32_t code = 0;
   uint32_t versions = 0;

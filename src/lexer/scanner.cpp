@@ -62,6 +62,7 @@ void releaseScanner(Document* doc) {
   inlineStackClear(doc);
   memFree(scanner->inlineStack);
   memFree(scanner->textBuffer);
+  scanner->~Scanner();
   memFree(scanner);
   doc->scanner = nullptr;
 }
@@ -90,6 +91,8 @@ void appendChar(Scanner* scanner, uint32_t c) {
   // A lone surrogate (from a reference such as "&#xD800;") has no UTF-8
   // form: encoded anyway it would make the buffer, and the output, invalid.
   if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+  // The mark of a kept reference never comes from the input itself.
+  if (c == KEPT_REFERENCE_MARK) c = 0xFFFD;
   unsigned char bytes[8];
   unsigned char* end = putUtf8Char(bytes, c);
   for (unsigned char* p = bytes; p < end; ++p) appendByte(scanner, *p);
@@ -544,6 +547,19 @@ DocNode* nextToken(Document* doc, int mode) {
 
   const bool xml = inputIsXml(doc);
   uint32_t ltPos = scanner->length;  // where the last "<" of the token stood
+  int ltLine = 0;
+  int ltColumn = 0;
+  // XML has no "<" as text: such a "<" is kept as text, and reported.
+  auto reportTextLt = [&] {
+    if (!xml) return;
+    const int line = scanner->line;
+    const int column = scanner->column;
+    scanner->line = ltLine;
+    scanner->column = ltColumn;
+    reportEntityProblem(doc, MSG_UNESCAPED_LT, nullptr);
+    scanner->line = line;
+    scanner->column = column;
+  };
   DocNode* xmlDecl = nullptr;
   int badHyphens = 0;
   bool endReported = false;
@@ -569,6 +585,8 @@ DocNode* nextToken(Document* doc, int mode) {
         }
         if (c == '<') {
           ltPos = before;
+          ltLine = readerLine(reader);
+          ltColumn = readerColumn(reader) - 1;
           scanner->state = LEXSTATE_LT;
           continue;
         }
@@ -614,6 +632,7 @@ DocNode* nextToken(Document* doc, int mode) {
             continue;
           }
           // "</" and something else: text; that character is read anew.
+          reportTextLt();
           ungetChar(letter, reader);
           scanner->state = LEXSTATE_CONTENT;
           scanner->afterWhiteSpace = false;
@@ -685,6 +704,7 @@ DocNode* nextToken(Document* doc, int mode) {
         }
         // "<&...": the "<" is text and the reference is read next. Anything
         // else after "<" is text too, read anew so white space still collapses.
+        reportTextLt();
         truncateBuffer(scanner, before);
         ungetChar(c, reader);
         scanner->state = LEXSTATE_CONTENT;

@@ -3,6 +3,8 @@
 // UTF-8 text buffer, which nodes refer to by offsets.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "lexer/charclass.h"
 
@@ -45,6 +47,12 @@ struct StyleRule {
   StyleRule* next = nullptr;
 };
 
+// Stands for the "&" of an entity reference that XML input keeps as written
+// (one to an entity its internal subset declares): the text buffer holds
+// this character, the name and the ";", and the printer writes the "&" back.
+// It is a noncharacter, so no document text is read as it.
+constexpr uint32_t KEPT_REFERENCE_MARK = 0xFDD0;
+
 constexpr uint32_t VERSIONS_ALL_START = 0x2FFFF;  // versions of a new Scanner, HTML5 included
 constexpr uint32_t VERSIONS_PROPRIETARY = 0xE000;
 
@@ -81,6 +89,8 @@ struct Scanner {
   // Re-openings of the inline stack since a token was last read from the
   // input; bounds repairs that would otherwise hand the same token round.
   int reopensWithoutInput = 0;
+  // General entities the internal subset of an XML document declares, sorted.
+  std::vector<std::string> declaredEntities;
 };
 
 // Makes a Scanner for the document, installs it as doc->scanner and returns it.
@@ -110,6 +120,9 @@ uint32_t parseTagName(Document* doc);
 // Reads a character reference after the "&" that ends the text buffer and
 // replaces it in the buffer (or leaves it as text with a warning).
 void scanEntity(Document* doc, int mode);
+// Takes the general entities declared in the internal subset of the XML
+// input's DOCTYPE, whose references are then kept as written.
+void declareSubsetEntities(Document* doc, const DocNode* doctype);
 
 // Attribute scanning. `element` is the tag being scanned, for the messages.
 NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlash);

@@ -499,10 +499,40 @@ void ensureXmlDeclaration(Document* doc) {
   }
   if (attributeNamed(decl, "encoding") == nullptr) {
     int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
-    const char* charset = encodingCharsetName(encoding);
+    const char* charset = xmlDeclarationEncodingName(encoding);
     if (encoding != ENC_UTF8 && charset != nullptr)
       appendAttribute(decl, makeAttributeWithValue(doc, "encoding", charset, '"'));
   }
   if (attributeNamed(decl, "version") == nullptr)
     appendAttribute(decl, makeAttributeWithValue(doc, "version", "1.0", '"'));
+}
+
+const char* xmlDeclarationEncodingName(int encoding) {
+  // ISO-2022 has no charset name of its own for metas, but an XML reader
+  // needs the name to read the escapes.
+  if (encoding == ENC_ISO2022) return "iso-2022-jp";
+  return encodingCharsetName(encoding);
+}
+
+void fixXmlDeclaration(Document* doc) {
+  if (doc == nullptr) return;
+  DocNode* root = &doc->root;
+  if (!optionGetBool(doc, OPT_OUTPUT_XML)) {
+    // HTML output has no XML declaration.
+    for (DocNode* node = root->firstChild; node != nullptr;) {
+      DocNode* next = node->next;
+      if (node->kind == NODE_XMLDECL) {
+        detachNode(node);
+        releaseNodes(doc, node);
+      }
+      node = next;
+    }
+    return;
+  }
+  DocNode* decl = root->firstChild;
+  if (decl == nullptr || decl->kind != NODE_XMLDECL) return;
+  // Raw output writes the input's own bytes, which its declaration names.
+  const char* charset = xmlDeclarationEncodingName(optionGetInt(doc, OPT_OUTPUT_ENCODING));
+  if (charset != nullptr && attributeNamed(decl, "encoding") != nullptr)
+    setDoctypeAttribute(doc, decl, "encoding", charset);
 }

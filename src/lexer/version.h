@@ -51,3 +51,8 @@ DocNode* newDoctypeBeforeHtml(Document* doc);
 void repairHtmlDoctype(Document* doc);
 void repairXhtmlDoctype(Document* doc);
 void ensureXmlDeclaration(Document* doc);
+// The name an XML declaration gives the output encoding; none for raw.
+const char* xmlDeclarationEncodingName(int encoding);
+// Before printing: an XML declaration names the encoding actually written,
+// and HTML output has none.
+void fixXmlDeclaration(Document* doc);

@@ -2,6 +2,8 @@
 // over the tree once an HTML parse has read all of its input. Every walk
 // here is iterative: documents may nest far deeper than the call stack.
 
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "config/options.h"
@@ -199,10 +201,28 @@ void buildHtmlTreeNow(void* arg) {
   if (optionGetBool(doc, OPT_ENCLOSE_BLOCK_TEXT)) wrapBlockText(doc, root);
 }
 
+// An attribute may stand only once on an XML element: the first one stays.
+void checkXmlAttributes(Document* doc, DocNode* element) {
+  if (!element->attrList || !element->attrList->next) return;
+  std::unordered_set<std::string_view> seen;
+  NodeAttr** link = &element->attrList;
+  while (NodeAttr* attr = *link) {
+    if (!attr->attrName || seen.insert(attr->attrName).second) {
+      link = &attr->next;
+      continue;
+    }
+    reportAttributeProblem(doc, element, attr, MSG_REPEATED_ATTRIBUTE);
+    *link = attr->next;
+    attr->next = nullptr;
+    releaseAttribute(doc, attr);
+  }
+}
+
 void buildXmlTreeNow(void* arg) {
   Document* doc = static_cast<Document*>(arg);
   DocNode* root = &doc->root;
   optionSetBool(doc, OPT_INPUT_XML, true);
+  DocNode* documentElement = nullptr;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
     if (!token) {
@@ -216,19 +236,29 @@ void buildXmlTreeNow(void* arg) {
     }
     if (placeIncidentalNode(root, token)) continue;
     if (token->kind == NODE_DOCTYPE) {
-      if (!locateDoctype(doc))
-        appendChild(root, token);
-      else
+      if (locateDoctype(doc)) {
         discardToken(doc, root, token);
+        continue;
+      }
+      // The declaration comes before the document element, also when the
+      // input put it after.
+      if (documentElement) {
+        reportTagWarning(doc, nullptr, token, MSG_DOCTYPE_AFTER_TAGS);
+        insertSiblingBefore(documentElement, token);
+      } else {
+        appendChild(root, token);
+      }
+      declareSubsetEntities(doc, token);
       continue;
     }
-    if (token->kind == NODE_STARTEND) {
+    if (isStartOrEmptyTag(token)) {
+      // A second element at the top is kept, so that nothing is lost, but
+      // the input is not a well-formed XML document.
+      if (documentElement) reportTagWarning(doc, nullptr, token, MSG_AFTER_DOCUMENT_ELEMENT);
+      if (!documentElement) documentElement = token;
+      checkXmlAttributes(doc, token);
       appendChild(root, token);
-      continue;
-    }
-    if (token->kind == NODE_START) {
-      appendChild(root, token);
-      parseXmlContent(doc, token, LEX_SKIP_SPACE);
+      if (token->kind == NODE_START) parseXmlContent(doc, token, LEX_SKIP_SPACE);
       continue;
     }
     discardToken(doc, root, token);
@@ -261,7 +291,11 @@ void parseXmlContent(Document* doc, DocNode* element, int mode) {
   if (isXmlPreserve(doc, element)) mode = LEX_PRE;
   for (;;) {
     DocNode* token = nextToken(doc, mode);
-    if (!token) break;
+    if (!token) {
+      // Closed here all the same, but the input was not well-formed.
+      reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
+      break;
+    }
     if (isEndTag(token)) {
       if (token->tagName && element->tagName && strCompare(token->tagName, element->tagName) == 0) {
         freeToken(doc, token);
@@ -272,6 +306,7 @@ void parseXmlContent(Document* doc, DocNode* element, int mode) {
       freeToken(doc, token);
       continue;
     }
+    if (isStartOrEmptyTag(token)) checkXmlAttributes(doc, token);
     appendChild(element, token);
     if (token->kind == NODE_START) {
       if (stackIsLow())

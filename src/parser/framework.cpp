@@ -290,6 +290,28 @@ bool hasAncestorWithDef(const DocNode* node, const ElementDef* def) {
   return false;
 }
 
+bool hasAncestorBelowBody(const DocNode* node, const ElementDef* def) {
+  // The walk stops at the first body, so a body is never found below one.
+  if (!def || def->id == TAG_BODY) return false;
+  if (openTopFor(node)) {
+    const uint32_t defs = countOf(activePath, def) - (node->elemDef == def ? 1 : 0);
+    if (defs == 0) return false;
+    const uint32_t bodies = activePath->idCount[TAG_BODY] - (hasId(node, TAG_BODY) ? 1 : 0);
+    if (bodies == 0) return true;
+    // Above the one body stand only the document element and, in a frame
+    // document, a frameset and its noframes.
+    if (bodies == 1) {
+      if (def->id == TAG_HTML && defs == 1) return false;
+      const bool frames = activePath->idCount[TAG_FRAMESET] > 0;
+      if (def->id != TAG_HTML && def->id != TAG_FRAMESET && (def->id != TAG_NOFRAMES || !frames))
+        return true;
+    }
+  }
+  for (const DocNode* p = node ? node->parent : nullptr; p && !hasId(p, TAG_BODY); p = p->parent)
+    if (p->elemDef == def) return true;
+  return false;
+}
+
 namespace {
 
 bool textStartsWithSpace(Document* doc, const DocNode* node) {
@@ -414,6 +436,28 @@ void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool 
   memFree(node->tagName);
   node->tagName = strDuplicate(def->name);
   if (before) openElementRetyped(node, before);
+}
+
+void takeMissingAttributes(DocNode* from, DocNode* to) {
+  for (NodeAttr* attr = from->attrList; attr;) {
+    NodeAttr* following = attr->next;
+    const bool lacks = attr->attrDef ? !findAttributeById(to, attr->attrDef->id)
+                                     : attr->attrName && !findAttributeByName(to, attr->attrName);
+    if (lacks && !attr->aspBlock && !attr->phpBlock) {
+      unlinkAttribute(from, attr);
+      appendAttribute(to, attr);
+    }
+    attr = following;
+  }
+}
+
+void passOnStructureAttributes(Document* doc, DocNode* token) {
+  if (!isStartOrEmptyTag(token) || !token->attrList) return;
+  DocNode* own = hasId(token, TAG_BODY)   ? locateBody(doc)
+                 : hasId(token, TAG_HTML) ? locateHtml(doc)
+                 : hasId(token, TAG_HEAD) ? locateHead(doc)
+                                          : nullptr;
+  if (own && own != token && sameDef(own, token)) takeMissingAttributes(token, own);
 }
 
 void relocateToHead(Document* doc, DocNode* element, DocNode* token) {

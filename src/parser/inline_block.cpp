@@ -111,6 +111,7 @@ void parseInlineContent(Document* doc, DocNode* element, int mode) {
     // 8. html.
     if (hasId(token, TAG_HTML)) {
       if (isStartOrEmptyTag(token)) {
+        passOnStructureAttributes(doc, token);
         discardToken(doc, element, token);
         continue;
       }
@@ -383,10 +384,12 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
     }
     // 4. Document structure tags.
     if (hasId(token, TAG_HTML) || hasId(token, TAG_HEAD) || hasId(token, TAG_BODY)) {
-      if (isStartOrEmptyTag(token))
+      if (isStartOrEmptyTag(token)) {
+        passOnStructureAttributes(doc, token);
         discardToken(doc, element, token);
-      else
+      } else {
         freeToken(doc, token);
+      }
       continue;
     }
     // 5. End tags.
@@ -432,7 +435,7 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
     }
     // 9. param.
     if (hasId(token, TAG_PARAM)) {
-      if (hasModel(element, MODEL_PARAM) && token->kind == NODE_START)
+      if (hasModel(element, MODEL_PARAM) && isStartOrEmptyTag(token))
         appendChild(element, token);
       else
         discardToken(doc, element, token);
@@ -440,7 +443,7 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
     }
     // 10. area.
     if (hasId(token, TAG_AREA)) {
-      if (hasId(element, TAG_MAP) && token->kind == NODE_START)
+      if (hasId(element, TAG_MAP) && isStartOrEmptyTag(token))
         appendChild(element, token);
       else
         discardToken(doc, element, token);
@@ -456,7 +459,7 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
       continue;
     }
     // 13. Things a list item cannot hold.
-    if (!append && hasId(element, TAG_LI) && token->kind == NODE_START &&
+    if (!append && hasId(element, TAG_LI) && isStartOrEmptyTag(token) &&
         isOneOf(token, {TAG_FRAME, TAG_FRAMESET, TAG_OPTGROUP, TAG_OPTION})) {
       discardToken(doc, element, token);
       continue;
@@ -504,11 +507,14 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
     if (!append) {
       if (hasId(element, TAG_FORM) && element->parent && hasId(element->parent, TAG_TD) &&
           element->parent->implicit) {
+        // The inferred cell stands for the cell tag, and takes its attributes.
         if (hasId(token, TAG_TD)) {
+          takeMissingAttributes(token, element->parent);
           discardToken(doc, element, token);
           continue;
         }
         if (hasId(token, TAG_TH)) {
+          takeMissingAttributes(token, element->parent);
           discardToken(doc, element, token);
           retypeNode(element->parent, TAG_TH, element->parent->kind);
           continue;

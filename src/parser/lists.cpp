@@ -4,6 +4,7 @@
 // splits itself around anything else.
 
 #include "clean/clean.h"
+#include "dict/attributes.h"
 #include "parser/container.h"
 #include "parser/parser_internal.h"
 
@@ -12,9 +13,7 @@ namespace {
 // Whether an ancestor below the nearest body has the token's definition;
 // the body and what lies beyond it are not searched.
 bool openBelowBody(const DocNode* list, const DocNode* token) {
-  for (const DocNode* p = list->parent; p && !hasId(p, TAG_BODY); p = p->parent)
-    if (p->elemDef && p->elemDef == token->elemDef) return true;
-  return false;
+  return hasAncestorBelowBody(list, token->elemDef);
 }
 
 bool hasBodyAncestor(const DocNode* node) {
@@ -238,7 +237,13 @@ void parsePreContent(Document* doc, DocNode* element, int /*mode*/) {
         reportTagWarning(doc, element, token, MSG_USING_BR_INPLACE_OF);
         trimBoundarySpace(element, doc);
         renameElement(doc, token, TAG_BR, false, false);
-        while (token->attrList) deleteAttribute(doc, token, token->attrList);
+        // The break stands where the paragraph stood: it keeps the id that
+        // links may point at; the rest applied to content it does not hold.
+        for (NodeAttr* attr = token->attrList; attr;) {
+          NodeAttr* following = attr->next;
+          if (!attr->attrDef || attr->attrDef->id != ATTR_ID) deleteAttribute(doc, token, attr);
+          attr = following;
+        }
         appendChild(element, token);
         continue;
       }

@@ -52,6 +52,11 @@ void retypeNode(DocNode* node, int tagId, int kind);
 // The body's content without the moves made when the body starts: for a
 // body that takes up the input again after it gave up on a token.
 void continueBodyContent(Document* doc, DocNode* body);
+// A tag dropped because an element already stands for it hands that element
+// the attributes it lacks.
+void takeMissingAttributes(DocNode* from, DocNode* to);
+// The same for a body, html or head tag met inside other content.
+void passOnStructureAttributes(Document* doc, DocNode* token);
 // Byte of the scanner's text buffer.
 char* textBytes(Document* doc);
 
@@ -106,6 +111,8 @@ class OpenElementScope {
 void openElementReplaced(DocNode* old, DocNode* now);
 // Some ancestor's definition is `def`.
 bool hasAncestorWithDef(const DocNode* node, const ElementDef* def);
+// Some ancestor below the nearest body (or any, without a body) has `def`.
+bool hasAncestorBelowBody(const DocNode* node, const ElementDef* def);
 
 // Inline stack depth and base (the table and object routines move the base).
 int inlineDepth(Document* doc);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 
 namespace {
 
@@ -23,12 +24,19 @@ struct Job {
   void (*fn)(void*);
   void* arg;
   uintptr_t low;
+  // A failure inside the parse (out of memory) belongs to the caller, who
+  // waits on the thread; an exception must not end at the thread's top.
+  std::exception_ptr failure;
 };
 
 void* runJob(void* p) {
   Job* job = static_cast<Job*>(p);
   stackLow = job->low;
-  job->fn(job->arg);
+  try {
+    job->fn(job->arg);
+  } catch (...) {
+    job->failure = std::current_exception();
+  }
   return nullptr;
 }
 
@@ -60,7 +68,7 @@ void runOnLargeStack(void (*fn)(void*), void* arg) {
     pthread_attr_t attr;
     bool started = false;
     pthread_t thread;
-    Job job{fn, arg, reinterpret_cast<uintptr_t>(region) + 4096};
+    Job job{fn, arg, reinterpret_cast<uintptr_t>(region) + 4096, nullptr};
     if (pthread_attr_init(&attr) == 0) {
       if (pthread_attr_setstack(&attr, region, size) == 0 &&
           pthread_create(&thread, &attr, runJob, &job) == 0) {
@@ -70,7 +78,10 @@ void runOnLargeStack(void (*fn)(void*), void* arg) {
       pthread_attr_destroy(&attr);
     }
     munmap(region, size);
-    if (started) return;
+    if (started) {
+      if (job.failure) std::rethrow_exception(job.failure);
+      return;
+    }
   }
   fn(arg);
 }

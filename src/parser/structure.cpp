@@ -144,6 +144,7 @@ void parseHtmlContent(Document* doc, DocNode* html, int mode) {
         return;
       }
       if (noframes) {
+        takeMissingAttributes(token, noframes);
         freeToken(doc, token);
       } else {
         appendChild(frameset, token);
@@ -355,12 +356,15 @@ void continueBodyContent(Document* doc, DocNode* body) {
     if (!token) return;
     // b. body start tag.
     if (hasId(token, TAG_BODY) && token->kind == NODE_START) {
+      takeMissingAttributes(token, body);  // the tag goes, not what it says
       discardToken(doc, body, token);
       continue;
     }
     // c. html.
     if (hasId(token, TAG_HTML)) {
       if (token->kind == NODE_START || sc->htmlEnded || !isEndTag(token)) {
+        if (isStartOrEmptyTag(token) && hasId(body->parent, TAG_HTML))
+          takeMissingAttributes(token, body->parent);
         discardToken(doc, body, token);
       } else {
         sc->htmlEnded = 1;
@@ -439,6 +443,11 @@ void continueBodyContent(Document* doc, DocNode* body) {
         if (hasId(token, TAG_BODY) && body->implicit && !body->attrList) {
           body->attrList = token->attrList;
           token->attrList = nullptr;
+        } else if (hasId(token, TAG_BODY) || hasId(token, TAG_HTML)) {
+          // A repeated body or html tag goes; the attributes its element
+          // lacks go on to it.
+          DocNode* own = hasId(token, TAG_BODY) ? body : body->parent;
+          if (hasId(own, token->elemDef->id)) takeMissingAttributes(token, own);
         }
         freeToken(doc, token);
         continue;

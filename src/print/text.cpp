@@ -45,11 +45,11 @@ void appendReference(Document* doc, uint32_t c) {
 
 // Whether the writer of the output encoding can put c into the output as
 // that character. What it cannot carry it would leave out or turn into a
-// different character, so the printer writes a reference instead. Big5 and
-// Shift_JIS values from the input are byte pairs with a lead byte of 128 or
-// more, and raw and ISO-2022 values are bytes; anything else came from a
-// reference in the source and has no byte form there.
-bool outputCarries(int encoding, uint32_t c) {
+// different character, so the printer writes a reference instead. The byte
+// encodings (raw, ISO-2022, Big5, Shift_JIS) have no conversion from
+// Unicode: they carry only bytes read from input of that same kind (for raw
+// output also Latin-1 input, whose bytes are their characters).
+bool outputCarries(int encoding, int input, uint32_t c) {
   if (c < 128) return true;
   const auto inTable = [c](const auto& table) {
     for (const ByteMapping& m : table)
@@ -69,13 +69,15 @@ bool outputCarries(int encoding, uint32_t c) {
     case ENC_WIN1252:
       return (c >= 160 && c <= 255) || inTable(win1252Table);
     case ENC_BIG5:
-      return c >= 0x8000 && c <= 0xFFFF;
+      return input == ENC_BIG5 && c >= 0x8000 && c <= 0xFFFF;
     case ENC_SHIFTJIS:
-      return (c >= 161 && c <= 223) || (c >= 0x8000 && c <= 0xFFFF);
+      return input == ENC_SHIFTJIS && ((c >= 161 && c <= 223) || (c >= 0x8000 && c <= 0xFFFF));
     case ENC_ASCII:
       return false;
     case ENC_ISO2022:
+      return input == ENC_ISO2022 && c <= 0xFF;
     case ENC_RAW:
+      return (input == ENC_RAW || input == ENC_LATIN1 || input == ENC_ASCII) && c <= 0xFF;
     case ENC_LATIN1:
       return c <= 0xFF;
     default:
@@ -158,6 +160,17 @@ bool trailingBlankCount(Document* doc, uint32_t mode, const DocNode* node, uint3
 
 void emitChar(Document* doc, uint32_t c, uint32_t mode) {
   PrintState& ps = doc->printer;
+  if (c == KEPT_REFERENCE_MARK) {
+    lineAppend(doc, '&');  // an entity reference kept as written
+    return;
+  }
+  const int input = optionGetInt(doc, OPT_INPUT_ENCODING);
+  // A character a reference stood for is never one of the input's bytes.
+  bool fromReference = false;
+  if (uint32_t original = 0; unmarkReferenceChar(input, c, &original)) {
+    c = original;
+    fromReference = true;
+  }
   if (c == ' ' && !(mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW))) {
     if (mode & PM_NO_WRAP) {
       appendText(doc, nbspReference(doc));
@@ -198,7 +211,7 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
       break;
     case 0xA0:
       if (encoding != ENC_RAW) {
-        if (!optionGetBool(doc, OPT_QUOTE_NBSP) && outputCarries(encoding, c))
+        if (!optionGetBool(doc, OPT_QUOTE_NBSP) && outputCarries(encoding, input, c))
           lineAppend(doc, c);
         else
           appendText(doc, nbspReference(doc));
@@ -219,7 +232,7 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
       lineAppend(doc, c);
       return;
     case ENC_BIG5:
-      if (!outputCarries(encoding, c)) {
+      if (fromReference || !outputCarries(encoding, input, c)) {
         appendUncarried(doc, c);
         return;
       }
@@ -241,20 +254,20 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
     case ENC_WIN1252:
     case ENC_IBM858:
       if (optionGetBool(doc, OPT_INPUT_XML)) {
-        if ((encoding == ENC_ASCII && c > 127) || !outputCarries(encoding, c))
+        if ((encoding == ENC_ASCII && c > 127) || !outputCarries(encoding, input, c))
           appendNumericReference(doc, c);
         else
           lineAppend(doc, c);
       } else if (encoding == ENC_ASCII && (c > 126 || (c < 32 && c != '\t'))) {
         appendReference(doc, c);
-      } else if (!outputCarries(encoding, c)) {
+      } else if (!outputCarries(encoding, input, c)) {
         appendReference(doc, c);
       } else {
         lineAppend(doc, c);
       }
       return;
     default:  // raw, iso2022, shiftjis: byte values go out as they are
-      if (outputCarries(encoding, c))
+      if (!fromReference && outputCarries(encoding, input, c))
         lineAppend(doc, c);
       else
         appendUncarried(doc, c);

@@ -54,7 +54,10 @@ bool opt(const Document* doc, OptionId id) {
   return optionGetBool(doc, id);
 }
 
+// indent-spaces holds the user's step even while indenting is off, when
+// nothing is indented.
 uint32_t indentSpaces(const Document* doc) {
+  if (optionGetInt(doc, OPT_INDENT) == AUTOBOOL_NO) return 0;
   return static_cast<uint32_t>(optionGetInt(doc, OPT_INDENT_SPACES));
 }
 

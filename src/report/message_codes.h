@@ -84,10 +84,13 @@ enum MessageCode : int {
   MSG_ENCODING_MISMATCH =
       80,                // specified input encoding (%s) does not match actual input encoding (%s)
   MSG_INVALID_NCR = 82,  // %s invalid numeric character reference %s
-  MSG_REPLACING_ELEMENT = 83,      // replacing %s by %s
-  MSG_REPLACING_UNEXPECTED = 84,   // replacing unexpected %s by %s
-  MSG_COERCE_TO_ENDTAG_WARN = 85,  // <%s> is probably intended as </%s>
-  MSG_MISSING_ATTRIBUTE = 86,      // %s lacks \"%s\" attribute
+  MSG_REPLACING_ELEMENT = 83,       // replacing %s by %s
+  MSG_REPLACING_UNEXPECTED = 84,    // replacing unexpected %s by %s
+  MSG_COERCE_TO_ENDTAG_WARN = 85,   // <%s> is probably intended as </%s>
+  MSG_MISSING_ATTRIBUTE = 86,       // %s lacks \"%s\" attribute
+  MSG_AFTER_DOCUMENT_ELEMENT = 87,  // %s isn't allowed after the document element
+  MSG_UNQUOTED_ATTR_VALUE = 88,     // %s attribute \"%s\" lacks quote marks
+  MSG_UNESCAPED_LT = 89,            // unescaped < which should be written as &lt;
 };
 
 // Accessibility findings, reported through reportAccess.

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/document.h"
 #include "io/stream.h"
@@ -105,6 +106,9 @@ constexpr MessageFormatRow messageTable[] = {
     {MSG_REPLACING_UNEXPECTED, "replacing unexpected %s by %s"},
     {MSG_COERCE_TO_ENDTAG_WARN, "<%s> is probably intended as </%s>"},
     {MSG_MISSING_ATTRIBUTE, "%s lacks \"%s\" attribute"},
+    {MSG_AFTER_DOCUMENT_ELEMENT, "%s isn't allowed after the document element"},
+    {MSG_UNQUOTED_ATTR_VALUE, "%s attribute \"%s\" lacks quote marks"},
+    {MSG_UNESCAPED_LT, "unescaped < which should be written as &lt;"},
     {ACC_IMG_MISSING_ALT, "[1.1.1.1]: <img> missing 'alt' text."},
     {ACC_IMG_ALT_SUSPICIOUS_FILENAME, "[1.1.1.2]: suspicious 'alt' text (filename)."},
     {ACC_IMG_ALT_SUSPICIOUS_FILE_SIZE, "[1.1.1.3]: suspicious 'alt' text (file size)."},
@@ -373,6 +377,9 @@ constexpr bool isGeneralCode(MessageCode code) {
     case MSG_REPLACING_UNEXPECTED:
     case MSG_COERCE_TO_ENDTAG_WARN:
     case MSG_MISSING_ATTRIBUTE:
+    case MSG_AFTER_DOCUMENT_ELEMENT:
+    case MSG_UNQUOTED_ATTR_VALUE:
+    case MSG_UNESCAPED_LT:
       return true;
   }
   return false;
@@ -380,13 +387,13 @@ constexpr bool isGeneralCode(MessageCode code) {
 
 constexpr bool generalCodesComplete() {
   int general = 0;
-  for (int code = 1; code <= 86; ++code) {
+  for (int code = 1; code <= 89; ++code) {
     bool unused = code == 43 || code == 67 || code == 81;
     if (unused != (findFormat(code) == nullptr)) return false;
     if (!unused && !isGeneralCode(MessageCode(code))) return false;
     if (!unused) ++general;
   }
-  return general == 83;
+  return general == 86;
 }
 
 constexpr bool isAccessCode(AccessMessageCode code) {
@@ -531,9 +538,9 @@ constexpr int accessRowCount() {
 }
 
 static_assert(rowsAscend(), "one row per code, in ascending order");
-static_assert(generalCodesComplete(), "every general code 1 to 86 but 43, 67, 81 has a text");
+static_assert(generalCodesComplete(), "every general code 1 to 89 but 43, 67, 81 has a text");
 static_assert(accessRowCount() == 124, "accessibility texts 1001 to 1131");
-static_assert(MESSAGE_ROW_COUNT == 83 + 124, "no rows outside the two ranges");
+static_assert(MESSAGE_ROW_COUNT == 86 + 124, "no rows outside the two ranges");
 
 struct LevelRow {
   ReportLevel level;
@@ -577,6 +584,24 @@ void writeText(CharWriter* sink, const char* text) {
   }
 }
 
+// The catalogue code whose text is format, or 0 for texts from elsewhere.
+int codeOfFormat(const char* format) {
+  for (const MessageFormatRow& row : messageTable)
+    if (row.format == format) return row.code;
+  return 0;
+}
+
+// Hands one message to the document's hook without its final newlines.
+void passToHook(Document* doc, int code, int level, int line, int column, char* text) {
+  size_t length = std::strlen(text);
+  size_t end = length;
+  while (end > 0 && text[end - 1] == '\n') --end;
+  char kept = text[end];
+  text[end] = '\0';
+  doc->messageHook(doc->messageHookContext, code, level, line, column, text);
+  text[end] = kept;
+}
+
 // Counts the message and, when it is to be shown, writes the whole line.
 void emitV(Document* doc, ReportLevel level, int line, int column, const char* format,
            va_list args) {
@@ -603,22 +628,31 @@ void emitV(Document* doc, ReportLevel level, int line, int column, const char* f
     case LEVEL_PANIC:
       break;
   }
-  if (!shown) {
+  if (!shown && !doc->messageHook) {
     if (level == LEVEL_WARNING || level == LEVEL_ERROR) ++doc->hiddenMessageCount;
     return;
   }
 
   char text[MESSAGE_TEXT_SIZE];
   strFormatV(text, sizeof text, format, args);
+  if (doc->messageHook) passToHook(doc, codeOfFormat(format), level, line, column, text);
+  if (!shown) {
+    if (level == LEVEL_WARNING || level == LEVEL_ERROR) ++doc->hiddenMessageCount;
+    return;
+  }
 
   CharWriter* sink = sinkOf(doc);
   if (line > 0 && column > 0) {
     char prefix[PREFIX_SIZE];
     const char* file = optionGetString(doc, OPT_GNU_EMACS_FILE);
-    if (optionGetBool(doc, OPT_GNU_EMACS) && file && *file)
-      strFormat(prefix, sizeof prefix, "%s:%d:%d: ", file, line, column);
-    else
+    if (optionGetBool(doc, OPT_GNU_EMACS) && file && *file) {
+      // An editor finds the place only from the whole file:line:column, so
+      // a long path is written in full rather than cut.
+      writeText(sink, file);
+      strFormat(prefix, sizeof prefix, ":%d:%d: ", line, column);
+    } else {
       strFormat(prefix, sizeof prefix, "line %d column %d - ", line, column);
+    }
     writeText(sink, prefix);
   }
   if (level >= LEVEL_INFO && level <= LEVEL_PANIC) writeText(sink, levelTable[level].label);
@@ -709,12 +743,16 @@ void reportAtNode(Document* doc, ReportLevel level, const DocNode* node, const c
 }
 
 void printPlain(Document* doc, const char* format, ...) {
-  if (!doc || !format || optionGetBool(doc, OPT_QUIET)) return;
+  if (!doc || !format) return;
+  const bool quiet = optionGetBool(doc, OPT_QUIET);
+  if (quiet && !doc->messageHook) return;
   char text[MESSAGE_TEXT_SIZE];
   va_list args;
   va_start(args, format);
   strFormatV(text, sizeof text, format, args);
   va_end(args);
+  if (doc->messageHook) passToHook(doc, codeOfFormat(format), LEVEL_DOCUMENT, 0, 0, text);
+  if (quiet) return;
   writeText(sinkOf(doc), text);
 }
 
@@ -747,6 +785,10 @@ void describeNode(const DocNode* node, char* buffer, size_t size) {
 
 void reportCantOpen(Document* doc, const char* path, ReportLevel level) {
   reportPlain(doc, level, "Can't open \"%s\"\n", path ? path : "");
+}
+
+void reportCantWrite(Document* doc, const char* path, const char* reason) {
+  reportPlain(doc, LEVEL_ERROR, "Can't write \"%s\": %s\n", path ? path : "", reason ? reason : "");
 }
 
 void reportNoSuchOption(Document* doc, const char* name) {
@@ -811,6 +853,7 @@ void reportEntityProblem(Document* doc, int code, const char* entityText) {
       return;
     case MSG_UNESCAPED_AMPERSAND:
     case MSG_APOS_UNDEFINED:
+    case MSG_UNESCAPED_LT:
       emitAtScanner(doc, LEVEL_WARNING, code);
       return;
     default:
@@ -832,6 +875,7 @@ void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* att
     case MSG_PROPRIETARY_ATTRIBUTE:
     case MSG_XML_ATTRIBUTE_VALUE:
     case MSG_JOINING_ATTRIBUTE:
+    case MSG_UNQUOTED_ATTR_VALUE:
       emitAtNode(doc, level, element, code, node, name);
       return;
     case MSG_BAD_ATTRIBUTE_VALUE:
@@ -951,6 +995,7 @@ void reportTagWarning(Document* doc, DocNode* element, DocNode* node, int code) 
     case MSG_PROPRIETARY_ELEMENT:
     case MSG_NOFRAMES_CONTENT:
     case MSG_UNESCAPED_ELEMENT:
+    case MSG_AFTER_DOCUMENT_ELEMENT:
       emitAtNode(doc, warning, node, code, LongDesc(node).text);
       return;
     case MSG_TRIM_EMPTY_ELEMENT:

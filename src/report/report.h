@@ -30,6 +30,9 @@ void printPlain(Document* doc, const char* format, ...);
 void describeNode(const DocNode* node, char* buffer, size_t size);
 
 void reportCantOpen(Document* doc, const char* path, ReportLevel level);
+// An output that opened but did not take the whole document: an error with
+// the file's name and the system's reason.
+void reportCantWrite(Document* doc, const char* path, const char* reason);
 void reportNoSuchOption(Document* doc, const char* name);
 void reportBadOptionValue(Document* doc, const char* name);
 

@@ -6,21 +6,19 @@
 #include <new>
 
 void fatalError(const char* message) {
-  std::fprintf(stderr, "Fatal error: %s\n", message);
-  std::fflush(stderr);
-  std::exit(2);
+  throw FatalError(message);
 }
 
 void* memAlloc(size_t size) {
   void* block = std::malloc(size ? size : 1);
-  if (!block) fatalError("Out of memory!");
+  if (!block) fatalError(OUT_OF_MEMORY_TEXT);
   return block;
 }
 
 void* memRealloc(void* block, size_t size) {
   if (!block) return memAlloc(size);
   void* grown = std::realloc(block, size ? size : 1);
-  if (!grown) fatalError("Out of memory!");
+  if (!grown) fatalError(OUT_OF_MEMORY_TEXT);
   return grown;
 }
 
@@ -32,8 +30,14 @@ void memZero(void* block, size_t size) {
   if (block && size) std::memset(block, 0, size);
 }
 
+void exitWithFatalError(const char* message) {
+  std::fprintf(stderr, "Fatal error: %s\n", message);
+  std::fflush(stderr);
+  std::exit(2);
+}
+
 static void outOfMemory() {
-  fatalError("Out of memory!");
+  exitWithFatalError(OUT_OF_MEMORY_TEXT);
 }
 
 void installOutOfMemoryHandler() {

@@ -97,6 +97,27 @@ TEST(Word2000, CleansWordMarkup) {
   runWordCases(cases, sizeof cases / sizeof cases[0]);
 }
 
+// Wrappers go with the attributes the cleanup drops anyway; one that carries
+// another attribute (an id that a link targets) stays.
+TEST(Word2000, WrappersWithTheirOwnAttributesStay) {
+  const WordCase cases[] = {
+      {"a span with an id stays, its Word attributes go",
+       "<p>a <span id=s style='color:red' lang=en>b</span> c</p>",
+       "<p>a <span id=\"s\">b</span> c</p>\n"},
+      {"a font with a title stays, its face does not count",
+       "<p>a <font face=Arial title=t>b</font><font face=Arial>c</font></p>",
+       "<p>a <font face=\"Arial\" title=\"t\">b</font>c</p>\n"},
+      {"a span with Word's own classes still goes", "<p>a <span class=SpellE>b</span></p>",
+       "<p>a b</p>\n"},
+      {"a blank paragraph with an id stays", "<p>a</p><p id=k>&nbsp;</p>",
+       "<p>a</p>\n<p id=\"k\">&nbsp;</p>\n"},
+      {"code paragraphs hand an id to their pre, or stay in it as a span",
+       "<p class=Code id=c1>a</p><p class=Code id=c2>b</p><p class=Code>c</p>",
+       "<pre id=\"c1\">\na\n<span id=\"c2\">b</span>\nc\n</pre>\n"},
+  };
+  runWordCases(cases, sizeof cases / sizeof cases[0]);
+}
+
 TEST(Word2000, EmptyParagraphSectionInACellLeavesASpace) {
   PrintFixture f;
   const std::string out = f.run(std::string(WORD_HEAD) +

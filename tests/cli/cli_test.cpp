@@ -274,7 +274,7 @@ void addConfigurationCases(std::vector<Case>& all) {
         "ReopenedErrorFileHoldsOnlyTheNewMessages",
         {"-q", "-f", "errs.txt", "a-long-name-of-a-missing-input.html", "-f", "errs.txt", "x.html"},
         "", nullptr, 2);
-    c.fileEquals = {{"errs.txt", "Error: Can't open \"x.html\"\r\n\r\n"}};
+    c.fileEquals = {{"errs.txt", "Error: Can't open \"x.html\"\n\n"}};
     all.push_back(c);
   }
   {
@@ -345,12 +345,12 @@ void addOutputCases(std::vector<Case>& all) {
 void addClosingTextCases(std::vector<Case>& all) {
   {
     Case c = makeCase("BlankLineBeforeTheClosingTexts", {"-e", "good.html"}, "", nullptr, 0);
-    c.errHas = {"No warnings or errors were found.\r\n\r\n\nTo learn more about HTML Vemo see "};
+    c.errHas = {"No warnings or errors were found.\n\n\nTo learn more about HTML Vemo see "};
     all.push_back(c);
   }
   {
     Case c = makeCase("NoBlankLineAfterErrors", {"-e", "bad.html"}, "", nullptr, 2);
-    c.errHas = {"vemoed up version.\r\n\r\nTo learn more about HTML Vemo see "};
+    c.errHas = {"vemoed up version.\n\nTo learn more about HTML Vemo see "};
     all.push_back(c);
   }
   {

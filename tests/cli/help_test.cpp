@@ -250,7 +250,7 @@ TEST_F(Listing, CurrentConfig) {
             std::string::npos);
   EXPECT_NE(out.find(currentRow("new-empty-tags", "Tag names", "", "")), std::string::npos);
   EXPECT_NE(out.find(currentRow("doctype-mode", "Integer", "*", "1")), std::string::npos);
-  EXPECT_NE(out.find(currentRow("newline", "enum", "", "CRLF")), std::string::npos);
+  EXPECT_NE(out.find(currentRow("newline", "enum", "", "LF")), std::string::npos);
   EXPECT_NE(out.find(currentRow("wrap", "Integer", "", "72")), std::string::npos);
   EXPECT_NE(out.find(currentRow("char-encoding", "Encoding", "", "ascii")), std::string::npos);
   EXPECT_NE(out.find(currentRow("alt-text", "String", "", "")), std::string::npos);

@@ -28,7 +28,7 @@ TEST_F(OptionsTest, ResetAllGivesTheTableDefaults) {
       {OPT_CHAR_ENCODING, ENC_ASCII},
       {OPT_INPUT_ENCODING, ENC_LATIN1},
       {OPT_OUTPUT_ENCODING, ENC_ASCII},
-      {OPT_NEWLINE, NL_CRLF},
+      {OPT_NEWLINE, NL_LF},  // the platform's line end
       {OPT_DOCTYPE_MODE, DOCTYPE_AUTO},
       {OPT_REPEATED_ATTRIBUTES, REPEATED_KEEP_LAST},
       {OPT_OUTPUT_BOM, AUTOBOOL_AUTO},
@@ -115,7 +115,7 @@ TEST_F(OptionsTest, PickListIteration) {
 }
 
 TEST_F(OptionsTest, CurrentPickNameAndEncodingName) {
-  EXPECT_STREQ(optionCurrentPickName(doc, OPT_NEWLINE), "CRLF");
+  EXPECT_STREQ(optionCurrentPickName(doc, OPT_NEWLINE), "LF");
   EXPECT_STREQ(optionCurrentPickName(doc, OPT_DOCTYPE_MODE), "auto");
   EXPECT_STREQ(optionCurrentPickName(doc, OPT_MARKUP), "yes");
   EXPECT_STREQ(optionCurrentPickName(doc, OPT_REPEATED_ATTRIBUTES), "keep-last");
@@ -210,7 +210,9 @@ TEST_F(OptionsTest, AdjustDerivesDependentOptions) {
       {"enclose-block-text implies enclose-text",
        {{OPT_ENCLOSE_BLOCK_TEXT, 1}},
        {{OPT_ENCLOSE_TEXT, 1}}},
-      {"indent no zeroes indent-spaces", {{OPT_INDENT, 0}}, {{OPT_INDENT_SPACES, 0}}},
+      {"indent no keeps the user's indent-spaces",
+       {{OPT_INDENT, 0}, {OPT_INDENT_SPACES, 4}},
+       {{OPT_INDENT_SPACES, 4}}},
       {"indent auto keeps indent-spaces", {{OPT_INDENT, 2}}, {{OPT_INDENT_SPACES, 2}}},
       {"wrap 0 means no wrapping", {{OPT_WRAP, 0}}, {{OPT_WRAP, 2147483647}}},
       {"xhtml output in latin1 needs the declaration",
@@ -269,7 +271,7 @@ TEST_F(OptionsTest, RestoreUndoesChangesMadeAfterTheSnapshot) {
   takeOptionSnapshot(doc);
   // The snapshot holds the adjusted values.
   EXPECT_EQ(number(OPT_WRAP), 2147483647);
-  EXPECT_EQ(number(OPT_INDENT_SPACES), 0);
+  EXPECT_EQ(number(OPT_INDENT_SPACES), 2);
 
   optionSetString(doc, OPT_ALT_TEXT, "during");
   optionSetInt(doc, OPT_INPUT_ENCODING, ENC_UTF8);

@@ -16,6 +16,7 @@
 #include "engine/vemo.h"
 #include "io/stream.h"
 #include "report/report.h"
+#include "util/mem.h"
 
 namespace fs = std::filesystem;
 
@@ -185,14 +186,16 @@ TEST_F(EngineTest, WriteBackWithErrorsLeavesTheFileAlone) {
   EXPECT_EQ(saveFile(doc, target.c_str()), 2);
   EXPECT_EQ(readFile(target), "original");
 
-  // The refusal comes before anything else: not even the option snapshot
-  // is restored, so a change made while the document was processed stays.
+  // Nothing is written, but a change made while the document was processed
+  // is undone all the same, so that it cannot reach the next document.
   parseText("<p>x</p>");
   doc->errorTotal = 1;
   optionSetInt(doc, OPT_TAB_SIZE, 3);
   EXPECT_EQ(saveFile(doc, target.c_str()), 2);
-  EXPECT_EQ(optionGetInt(doc, OPT_TAB_SIZE), 3);
+  EXPECT_EQ(optionGetInt(doc, OPT_TAB_SIZE), 8);
   EXPECT_EQ(readFile(target), "original");
+  parseText("<p>x</p>");
+  doc->errorTotal = 1;
 
   // With force-output the document is written back after all.
   optionSetBool(doc, OPT_FORCE_OUTPUT, true);
@@ -346,41 +349,29 @@ TEST_F(EngineTest, RepeatedParsesReleaseThePreviousDocument) {
   }
 }
 
-using EngineDeathTest = EngineTest;
-
-TEST_F(EngineDeathTest, DamagedTreeEndsTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+// A damaged tree stops the operation with a fatal error that the caller
+// receives; the engine itself never ends the process.
+TEST_F(EngineTest, DamagedTreeRaisesAFatalError) {
   parseText("<html><body><p>x</p><p>y</p></body></html>");
   ASSERT_NE(doc->root.firstChild, nullptr);
   doc->root.lastChild = &doc->root;  // no longer the last of the children
-  EXPECT_EXIT(repairDocument(doc), ::testing::ExitedWithCode(2),
-              "Fatal error: \nPanic - tree has lost its integrity\n");
+  try {
+    repairDocument(doc);
+    ADD_FAILURE() << "the damaged tree went unnoticed";
+  } catch (const FatalError& failure) {
+    EXPECT_STREQ(failure.what(), "\nPanic - tree has lost its integrity\n");
+  }
   doc->root.lastChild = doc->root.firstChild;
   while (doc->root.lastChild->next) doc->root.lastChild = doc->root.lastChild->next;
 }
 
-// Blocks are handed here so that the optimiser cannot drop an allocation
-// whose result is never used.
-const void* volatile keptBlock = nullptr;
-
-// A client of the engine that installed no new-handler still gets the
-// fatal message when the engine's containers run out of memory.
-TEST(EngineOutOfMemoryDeathTest, DocumentInstallsTheHandler) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's operator new reports the failure itself";
-#else
-  EXPECT_EXIT(
-      {
-        std::set_new_handler(nullptr);
-        Document* fresh = createDocument();
-        volatile size_t impossible = SIZE_MAX / 2;
-        char* block = new char[impossible];
-        keptBlock = block;
-        delete[] block;
-        releaseDocument(fresh);
-      },
-      ::testing::ExitedWithCode(2), "Fatal error: Out of memory!\n");
-#endif
+// A library must leave the process's new-handler to the program.
+TEST(EngineProcessState, DocumentsLeaveTheNewHandlerAlone) {
+  std::new_handler previous = std::set_new_handler(nullptr);
+  Document* fresh = createDocument();
+  EXPECT_EQ(std::get_new_handler(), nullptr);
+  releaseDocument(fresh);
+  std::set_new_handler(previous);
 }
 
 }  // namespace

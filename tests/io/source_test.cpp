@@ -61,6 +61,38 @@ TEST_F(Sources, FileSourceGivesBackManyBytesInOrder) {
   EXPECT_EQ(s.data, nullptr);
 }
 
+TEST_F(Sources, PeekingTheRestOfTheInputConsumesNothing) {
+  std::string data = "ab";
+  for (int i = 0; i < 5000; ++i) data += char('a' + i % 26);
+  for (size_t chunk : kChunkSizes) {
+    ChunkedReader in(doc, data, chunk, ENC_ASCII);
+    InputSource* s = &in.reader->source;
+    // Bytes already given back (as the byte-order-mark check does) come first.
+    const int a = s->getByte(s->data), b = s->getByte(s->data);
+    s->ungetByte(b, s->data);
+    s->ungetByte(a, s->data);
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(peekRestOfInput(in.reader, &bytes, &size));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), size), data) << chunk;
+    // The reads that follow still see every byte, then the end.
+    std::string read;
+    for (uint32_t c; (c = readChar(in.reader)) != END_OF_INPUT;) read += char(c);
+    EXPECT_EQ(read, data) << chunk;
+    EXPECT_TRUE(atEndOfInput(in.reader));
+  }
+  // A memory source is looked at where it stands.
+  CharReader* r = readerOver("xyz", ENC_ASCII);
+  EXPECT_EQ(readChar(r), uint32_t('x'));
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+  ASSERT_TRUE(peekRestOfInput(r, &bytes, &size));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), size), "yz");
+  // Characters already pushed back are not bytes of the source.
+  ungetChar('x', r);
+  EXPECT_FALSE(peekRestOfInput(r, &bytes, &size));
+}
+
 TEST_F(Sources, MemorySourceStepsBackNeverBeforeTheStart) {
   const unsigned char data[] = {'a', 'b'};
   ByteBuffer buffer;

@@ -106,7 +106,7 @@ TEST(Writer, StandardStreamsOutliveTheirWriters) {
   CharWriter* shared = standardErrorWriter();
   EXPECT_EQ(standardErrorWriter(), shared);
   EXPECT_EQ(shared->encoding, ENC_ASCII);
-  EXPECT_EQ(shared->newlineMode, NL_CRLF);
+  EXPECT_EQ(shared->newlineMode, NL_LF);  // message lines end as the platform's text does
   EXPECT_EQ(shared->sink.data, stderr);
   releaseWriter(shared);
   EXPECT_EQ(standardErrorWriter(), shared);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "parser/parse_support.h"
+#include "print/print_support.h"
 
 namespace {
 
@@ -156,6 +157,134 @@ TEST(XmlInput, DeclarationAddedOnRequest) {
     optionSetBool(d, OPT_ADD_XML_DECL, true);
   });
   EXPECT_EQ(declared.tree(), "?xml a");
+}
+
+// Input that is not a well-formed XML document is repaired as before, and
+// says so: the run no longer ends as if nothing were wrong.
+TEST(XmlInput, NotWellFormedInputIsReported) {
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* tree;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"repeated attribute keeps the first",
+       "<a x=\"1\" x=\"2\" y=\"3\" x=\"4\"/>",
+       "a",
+       {"line 1 column 1 - Warning: <a> dropping value \"2\" for repeated attribute \"x\"",
+        "line 1 column 1 - Warning: <a> dropping value \"4\" for repeated attribute \"x\""}},
+      {"repeated attribute below the root",
+       "<r><a x=\"1\" x=\"2\">t</a></r>",
+       "r(a(\"t\"))",
+       {"line 1 column 4 - Warning: <a> dropping value \"2\" for repeated attribute \"x\""}},
+      {"names differing in case are two attributes", "<a x=\"1\" X=\"2\"/>", "a", {}},
+      {"second root element is kept",
+       "<a/><b>t</b>",
+       "a b(\"t\")",
+       {"line 1 column 5 - Warning: <b> isn't allowed after the document element"}},
+      {"element left open at the end",
+       "<a><b>t",
+       "a(b(\"t\"))",
+       {"line 1 column 4 - Warning: missing </b>", "line 1 column 1 - Warning: missing </a>"}},
+      {"attribute without a value",
+       "<a x/>",
+       "a",
+       {"line 1 column 1 - Warning: <a> attribute \"x\" lacks value"}},
+      {"equals sign without a value",
+       "<a x=>t</a>",
+       "a(\"t\")",
+       {"line 1 column 1 - Warning: <a> attribute \"x\" lacks value"}},
+      {"attribute value without quotes",
+       "<a x=1 y='2'/>",
+       "a",
+       {"line 1 column 1 - Warning: <a> attribute \"x\" lacks quote marks"}},
+      {"a less-than sign as text",
+       "<a>x < y\n</ z</a>",
+       "a(\"x < y </ z\")",
+       {"line 1 column 6 - Warning: unescaped < which should be written as &lt;",
+        "line 2 column 1 - Warning: unescaped < which should be written as &lt;"}},
+      {"DOCTYPE after the root goes before it",
+       "<a/><!DOCTYPE a>",
+       "!DOCTYPE a",
+       {"line 1 column 5 - Warning: <!DOCTYPE> isn't allowed after elements"}},
+      {"well-formed input stays quiet",
+       "<!DOCTYPE a [<!ENTITY e \"x\">]><a x=\"1\" y=''><b/>t</a>",
+       "!DOCTYPE a(b \"t\")",
+       {}},
+  };
+  for (const Case& c : cases) {
+    ParsedDocument parsed(c.input, xmlInput);
+    EXPECT_EQ(parsed.tree(), c.tree) << c.name;
+    EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
+    EXPECT_EQ(parsed.status, c.messages.empty() ? 0 : 1) << c.name;
+  }
+  ParsedDocument kept("<a x=\"1\" x=\"2\"/>", xmlInput);
+  const NodeAttr* attr = kept.doc->root.firstChild->attrList;
+  ASSERT_NE(attr, nullptr);
+  EXPECT_STREQ(attr->value, "1");
+  EXPECT_EQ(attr->next, nullptr);
+}
+
+// References to the entities an XML document declares in its internal
+// subset are written back as references; other names are still unknown.
+TEST(XmlInput, DeclaredEntitiesStayReferences) {
+  const std::string doctype =
+      "<!DOCTYPE d [\n"
+      "<!-- <!ENTITY commented \"c\"> -->\n"
+      "<!ENTITY pub \"Publisher\">\n"
+      "<!ENTITY % param \"p\">\n"
+      "<!ENTITY ext SYSTEM \"ext.xml\">\n"
+      "<!ATTLIST d a CDATA \"<!ENTITY quoted 'q'>\">\n"
+      "]>\n";
+  struct Case {
+    const char* name;
+    const char* body;
+    const char* output;  // expected in the output
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"in text", "<d>&pub; and &ext;</d>", "<d>&pub; and &ext;</d>", {}},
+      {"in an attribute value", "<d><e a=\"&pub;-&amp;\"/></d>", "<e a=\"&pub;-&amp;\" />", {}},
+      {"an escaped reference stays text", "<d>&amp;pub;</d>", "<d>&amp;pub;</d>", {}},
+      {"undeclared names are unknown",
+       "<d>&commented;&param;&quoted;</d>",
+       "<d>&amp;commented;&amp;param;&amp;quoted;</d>",
+       {"line 8 column 4 - Warning: unescaped & or unknown entity \"&commented\"",
+        "line 8 column 15 - Warning: unescaped & or unknown entity \"&param\"",
+        "line 8 column 22 - Warning: unescaped & or unknown entity \"&quoted\""}},
+      {"predefined and character entities still resolve", "<d>&lt;&#65;</d>", "<d>&lt;A</d>", {}},
+      {"a reference without its semicolon is not kept",
+       "<d>&pub x</d>",
+       "<d>&amp;pub x</d>",
+       {"line 8 column 4 - Warning: unescaped & or unknown entity \"&pub\""}},
+  };
+  for (const Case& c : cases) {
+    PrintFixture fixture;
+    const std::string out = fixture.run(doctype + c.body, [](Document* d) {
+      optionSetBool(d, OPT_INPUT_XML, true);
+      optionSetBool(d, OPT_OUTPUT_XML, true);
+      optionSetBool(d, OPT_QUIET, false);
+    });
+    EXPECT_NE(out.find(c.output), std::string::npos) << c.name << "\n" << out;
+    std::vector<std::string> lines;
+    std::istringstream messages(fixture.messages());
+    for (std::string line; std::getline(messages, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.find("Warning") != std::string::npos) lines.push_back(line);
+    }
+    EXPECT_EQ(lines, c.messages) << c.name << "\n" << fixture.messages();
+  }
+  // Without the subset the same reference is unknown.
+  ParsedDocument bare("<d>&pub;</d>", xmlInput);
+  EXPECT_TRUE(bare.hasMessage("line 1 column 4 - Warning: unescaped & or unknown entity \"&pub\""));
+  // The document's own text never stands for a kept reference.
+  PrintFixture literal;
+  const std::string out = literal.run(doctype + "<d>\xEF\xB7\x90pub;</d>", [](Document* d) {
+    optionSetBool(d, OPT_INPUT_XML, true);
+    optionSetBool(d, OPT_OUTPUT_XML, true);
+  });
+  EXPECT_EQ(out.find("&pub;"), std::string::npos) << out;
 }
 
 // Depth of the first-child chain below the node, counted without recursion.

@@ -2,7 +2,9 @@
 // elements, with the tree they give and the messages they report.
 #include <gtest/gtest.h>
 
+#include "config/config_file.h"
 #include "parser/parse_support.h"
+#include "print/print_support.h"
 
 namespace {
 
@@ -181,6 +183,19 @@ TEST(BlockContent, HeaderCellInAFormTurnsTheInferredCellIntoAHeader) {
   EXPECT_EQ(parsed.body(), "table(tr(th*(form(\"x\"))))");
   EXPECT_TRUE(parsed.hasMessage("line 2 column 18 - Warning: discarding unexpected <th>"))
       << parsed.allMessages();
+  // The cell that stands for the dropped tag takes its attributes.
+  for (const char* cell : {"td", "th"}) {
+    ParsedDocument spans(
+        withPreamble(std::string("<table><tr><form><") + cell + " colspan=\"2\" id=\"h\">x"));
+    const DocNode* made = locateBody(spans.doc)->firstChild->firstChild->firstChild;
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->tagName, cell);
+    const NodeAttr* colspan = made->attrList;
+    ASSERT_NE(colspan, nullptr) << cell;
+    EXPECT_STREQ(colspan->attrName, "colspan");
+    ASSERT_NE(colspan->next, nullptr) << cell;
+    EXPECT_STREQ(colspan->next->value, "h");
+  }
 }
 
 TEST(BlockContent, InferredContainersAndStrayTags) {
@@ -240,6 +255,89 @@ TEST(EmptyElements, XhtmlBreakTakesItsOwnEndTagOnly) {
   EXPECT_EQ(open.body(), "p(\"a\" br \"b\")");
   EXPECT_TRUE(open.hasMessage("line 2 column 5 - Warning: <br> element not empty or not closed"))
       << open.allMessages();
+}
+
+// An empty element written as an empty-element tag is the same element as
+// its start tag: every rule that takes the start tag takes this form too.
+TEST(EmptyElements, EmptyElementTagsCountAsStartTags) {
+  struct EmptyCase {
+    const char* name;
+    const char* input;  // body content; each "/>" may also be written ">"
+    const char* body;
+  };
+  const std::vector<EmptyCase> cases = {
+      {"area in a map",
+       "<map name=\"m\"><area alt=\"a\" href=\"b\"/><area alt=\"c\" href=\"d\" /></map>",
+       "map(area area)"},
+      {"param in an object", "<object data=\"d\"><param name=\"p\" value=\"v\"/></object>",
+       "object(param)"},
+      {"param in an applet",
+       "<applet code=\"c\" width=\"1\" height=\"1\"><param name=\"p\"/></applet>", "applet(param)"},
+      {"col in a colgroup",
+       "<table summary=\"s\"><colgroup><col/><col /></colgroup><tr><td>x</td></tr></table>",
+       "table(colgroup(col col) tr(td(\"x\")))"},
+      {"col directly in a table", "<table summary=\"s\"><col/><tr><td>x</td></tr></table>",
+       "table(col tr(td(\"x\")))"},
+      {"img, br and input in a paragraph",
+       "<form action=\"a\"><p>a<br/>b<img src=\"i\" alt=\"i\"/><input name=\"n\"/></p></form>",
+       "form(p(\"a\" br \"b\" img input))"},
+      {"hr in a heading", "<h1>a<hr/>b</h1>", "h1(\"a\") hr h1(\"b\")"},
+      {"hr in a definition term", "<dl><dt>a<hr/>b</dl>", "dl(dt(\"a\") dd*(hr) dt(\"b\"))"},
+      {"head elements in the body go to the head",
+       "<p>x</p><meta name=\"a\" content=\"b\"/><link rel=\"r\" href=\"h\"/>", "p(\"x\")"},
+      {"frame in a list item is dropped", "<ul><li>a<frame src=\"f\"/></li></ul>", "ul(li(\"a\"))"},
+  };
+  for (const EmptyCase& c : cases) {
+    std::string asStart = c.input;
+    for (size_t at; (at = asStart.find("/>")) != std::string::npos;) asStart.erase(at, 1);
+    ParsedDocument empty(withPreamble(c.input));
+    ParsedDocument start(withPreamble(asStart));
+    EXPECT_EQ(empty.body(), c.body) << c.name << "\n" << empty.allMessages();
+    EXPECT_EQ(start.body(), c.body) << c.name;
+    EXPECT_EQ(empty.head(), start.head()) << c.name;
+    EXPECT_EQ(empty.messages().size(), start.messages().size()) << c.name << "\n"
+                                                                << empty.allMessages() << "--\n"
+                                                                << start.allMessages();
+  }
+  // A declared empty tag, and the head elements in the head.
+  ParsedDocument declared(withPreamble("<p>a<foo/>b</p>"),
+                          [](Document* doc) { optionParseNamed(doc, "new-empty-tags", "foo"); });
+  EXPECT_EQ(declared.body(), "p(\"a\" foo \"b\")") << declared.allMessages();
+  ParsedDocument head(
+      "<html><head><title>t</title><base href=\"http://h/\"/><meta name=\"a\" content=\"b\"/>"
+      "<link rel=\"r\" href=\"h\"/></head><body><p>x</p></body></html>");
+  EXPECT_EQ(head.head(), "title(\"t\") base meta link");
+}
+
+// The areas of a map and the params of an object survive a second reading
+// of the XHTML this system writes, which writes them as empty-element tags.
+TEST(EmptyElements, OwnXhtmlOutputKeepsAreasAndParams) {
+  const std::string page =
+      "<html><head><title>t</title></head><body><map name=\"m\"><area href=\"a\" alt=\"x\">"
+      "<area href=\"b\" alt=\"y\"></map><object data=\"d\"><param name=\"p\" value=\"v\">"
+      "</object></body></html>";
+  auto asXhtml = [](Document* doc) {
+    optionSetBool(doc, OPT_OUTPUT_XHTML, true);
+    optionSetBool(doc, OPT_QUIET, true);
+  };
+  PrintFixture first;
+  const std::string once = first.run(page, asXhtml);
+  ASSERT_NE(once.find("<area href=\"b\" alt=\"y\" />"), std::string::npos) << once;
+  ParsedDocument again(once, asXhtml);
+  EXPECT_EQ(again.body(), "map(area area) object(param)") << again.allMessages();
+  EXPECT_EQ(again.allMessages().find("discarding"), std::string::npos) << again.allMessages();
+}
+
+// A documentation page whose generator writes image maps in XHTML: every
+// area, with its link and title, is in the tree.
+TEST(EmptyElements, GeneratedImageMapKeepsEveryArea) {
+  std::ifstream in(std::string(VEMO_TEST_DIR) + "/pages/doxygen-group-map.html", std::ios::binary);
+  ASSERT_TRUE(in) << "fixture missing";
+  std::stringstream text;
+  text << in.rdbuf();
+  ParsedDocument parsed(text.str());
+  EXPECT_EQ(parsed.body(), "div(img) map(area area area area)") << parsed.allMessages();
+  EXPECT_EQ(parsed.allMessages().find("discarding"), std::string::npos) << parsed.allMessages();
 }
 
 }  // namespace

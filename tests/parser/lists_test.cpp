@@ -193,7 +193,11 @@ TEST(PreContent, ParagraphsBecomeLineBreaks) {
                                       "line 2 column 28 - Warning: discarding unexpected </p>"}));
   const DocNode* br = firstElement(&parsed.doc->root, "br");
   ASSERT_NE(br, nullptr);
-  EXPECT_EQ(br->attrList, nullptr);
+  // Links to the paragraph still find their place; nothing else stays.
+  ASSERT_NE(br->attrList, nullptr);
+  EXPECT_STREQ(br->attrList->attrName, "id");
+  EXPECT_STREQ(br->attrList->value, "i");
+  EXPECT_EQ(br->attrList->next, nullptr);
   EXPECT_EQ(br->kind, NODE_START);
 }
 

@@ -26,10 +26,17 @@ class OpenPathTest : public ::testing::Test {
     for (int id : ids) {
       bool inTree = false;
       bool preInTree = false;
+      bool belowBody = false;
+      bool bodySeen = false;
       for (const DocNode* p = node->parent; p; p = p->parent) {
-        inTree = inTree || (p->elemDef && p->elemDef->id == id);
+        const bool match = p->elemDef && p->elemDef->id == id;
+        inTree = inTree || match;
         preInTree = preInTree || (p->elemDef && p->elemDef->parse == parsePreContent);
+        bodySeen = bodySeen || (p->elemDef && p->elemDef->id == TAG_BODY);
+        belowBody = belowBody || (match && !bodySeen);
       }
+      EXPECT_EQ(hasAncestorBelowBody(node, tagDefById(id)), belowBody)
+          << node->tagName << " / " << id;
       EXPECT_EQ(hasAncestorWithId(node, id), inTree) << node->tagName << " / " << id;
       EXPECT_EQ(hasAncestorWithDef(node, tagDefById(id)), inTree) << node->tagName << " / " << id;
       EXPECT_EQ(isInsidePreformatted(node), preInTree) << node->tagName;
@@ -128,6 +135,60 @@ TEST_F(OpenPathTest, RunningElementWrappedOrRetyped) {
   DocNode* other = make(TAG_B, heading);
   OpenElementScope e(other);
   expectTreeAnswers(other, kAsked);
+}
+
+// Elements above the body (the document element, a frameset and its
+// noframes) do not count as open below it, however deep the body lies.
+TEST_F(OpenPathTest, AncestorsBelowTheNearestBody) {
+  const std::initializer_list<int> asked = {TAG_HTML, TAG_BODY, TAG_FRAMESET, TAG_NOFRAMES,
+                                            TAG_DIV,  TAG_DL,   TAG_DT,       TAG_DD};
+  {
+    OpenPathScope path(doc());
+    DocNode* html = make(TAG_HTML, root());
+    OpenElementScope a(html);
+    DocNode* body = make(TAG_BODY, html);
+    OpenElementScope b(body);
+    DocNode* dl = make(TAG_DL, body);
+    OpenElementScope c(dl);
+    DocNode* dd = make(TAG_DD, dl);
+    OpenElementScope d(dd);
+    DocNode* inner = make(TAG_DL, dd);
+    OpenElementScope e(inner);
+    expectTreeAnswers(inner, asked);
+  }
+  {
+    OpenPathScope path(doc());
+    DocNode* html = make(TAG_HTML, root());
+    OpenElementScope a(html);
+    DocNode* frameset = make(TAG_FRAMESET, html);
+    OpenElementScope b(frameset);
+    DocNode* noframes = make(TAG_NOFRAMES, frameset);
+    OpenElementScope c(noframes);
+    DocNode* body = make(TAG_BODY, noframes);
+    OpenElementScope d(body);
+    DocNode* dl = make(TAG_DL, body);
+    OpenElementScope e(dl);
+    expectTreeAnswers(dl, asked);
+    // A noframes and a second body inside the first body.
+    DocNode* dd = make(TAG_DD, dl);
+    OpenElementScope f(dd);
+    DocNode* inner = make(TAG_NOFRAMES, dd);
+    OpenElementScope g(inner);
+    DocNode* body2 = make(TAG_BODY, inner);
+    OpenElementScope h(body2);
+    DocNode* div = make(TAG_DIV, body2);
+    OpenElementScope i(div);
+    expectTreeAnswers(div, asked);
+  }
+  {
+    // Without a body every ancestor counts.
+    OpenPathScope path(doc());
+    DocNode* div = make(TAG_DIV, root());
+    OpenElementScope a(div);
+    DocNode* dl = make(TAG_DL, div);
+    OpenElementScope b(dl);
+    expectTreeAnswers(dl, asked);
+  }
 }
 
 }  // namespace

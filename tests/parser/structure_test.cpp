@@ -184,6 +184,34 @@ TEST(DocumentSkeleton, ScriptWithSourceAndFollowingTag) {
       << parsed.allMessages();
 }
 
+// A repeated body or html tag is dropped, but the attributes its element
+// lacks (an onload, a language) go on to that element.
+TEST(DocumentSkeleton, RepeatedBodyAndHtmlTagsHandOnTheirAttributes) {
+  auto attrs = [](const DocNode* node) {
+    std::string out;
+    for (const NodeAttr* a = node ? node->attrList : nullptr; a; a = a->next)
+      out += std::string(a->attrName) + "=" + (a->value ? a->value : "") + " ";
+    return out;
+  };
+  ParsedDocument body(withPreamble("<p>x</p><body onload=\"f()\" class=\"b\"><p>y</p>"));
+  EXPECT_EQ(attrs(locateBody(body.doc)), "onload=f() class=b ");
+  ParsedDocument both(
+      "<title>t</title><body class=\"a\"><p>x</p><body onload=\"f()\" class=\"b\">");
+  EXPECT_EQ(attrs(locateBody(both.doc)), "class=a onload=f() ");
+  // Met inside other content, in block and inline routines alike.
+  for (const char* inside :
+       {"<div>x<body onload=\"f()\">y</div>", "<table><tr><td>x<body onload=\"f()\">y</table>"}) {
+    ParsedDocument nested(withPreamble(inside));
+    EXPECT_EQ(attrs(locateBody(nested.doc)), "onload=f() ") << inside;
+  }
+  ParsedDocument inlineHtml(withPreamble("<p>x<html lang=\"en\">y</p>"));
+  EXPECT_EQ(attrs(locateHtml(inlineHtml.doc)), "lang=en ");
+  ParsedDocument html(withPreamble("<p>x</p><html lang=\"en\"><p>y</p>"));
+  EXPECT_EQ(attrs(locateHtml(html.doc)), "lang=en ");
+  EXPECT_TRUE(html.hasMessage("line 2 column 9 - Warning: discarding unexpected <html>"))
+      << html.allMessages();
+}
+
 TEST(Frames, FramesetContentAndNoframes) {
   const std::string frameset =
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"><title>t</title>\n";

@@ -23,6 +23,11 @@ struct CharCase {
 
 void none(Document*) {}
 
+// The document was read in this encoding.
+Setup input(int encoding) {
+  return [encoding](Document* d) { optionSetInt(d, OPT_INPUT_ENCODING, encoding); };
+}
+
 // A document in HTML 4.01, where every named entity is valid.
 const char* const HTML401 =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><title>t</title><p>x</p>";
@@ -89,19 +94,43 @@ TEST(EmitChar, EscapesAndReferencesByModeEncodingAndOptions) {
       {"win1252 passes", ENC_WIN1252, none, 0xE9, 0, "\xC3\xA9"},
       {"mac passes beyond", ENC_MAC, none, 0x20AC, 0, "\xE2\x82\xAC"},
       {"utf8 passes", ENC_UTF8, none, 0x20AC, 0, "\xE2\x82\xAC"},
-      {"shiftjis byte pair passes", ENC_SHIFTJIS, none, 0x82A0, 0, "\xE8\x8A\xA0"},
-      {"shiftjis katakana byte passes", ENC_SHIFTJIS, none, 0xB1, 0, "\xC2\xB1"},
+      {"shiftjis byte pair passes", ENC_SHIFTJIS, input(ENC_SHIFTJIS), 0x82A0, 0, "\xE8\x8A\xA0"},
+      {"shiftjis katakana byte passes", ENC_SHIFTJIS, input(ENC_SHIFTJIS), 0xB1, 0, "\xC2\xB1"},
       // Characters the output encoding has no byte for would be left out or
       // written as a different character: they become references.
       {"shiftjis from a reference", ENC_SHIFTJIS, none, 0x3042, 0, "&#12354;"},
-      {"big5 byte pair passes", ENC_BIG5, none, 0xA4A1, 0, "\xEA\x92\xA1"},
+      {"big5 byte pair passes", ENC_BIG5, input(ENC_BIG5), 0xA4A1, 0, "\xEA\x92\xA1"},
       {"big5 from a reference", ENC_BIG5, none, 0xE9, 0, "&eacute;"},
       {"big5 nbsp unquoted", ENC_BIG5, [](Document* d) { optionSetBool(d, OPT_QUOTE_NBSP, false); },
        0xA0, 0, "&nbsp;"},
-      {"iso2022 marked byte passes", ENC_ISO2022, none, 0xB0, 0, "\xC2\xB0"},
-      {"iso2022 beyond a byte", ENC_ISO2022, none, 0x20AC, 0, "&euro;"},
-      {"raw passes bytes", ENC_RAW, none, 0xE9, 0, "\xC3\xA9"},
-      {"raw beyond a byte", ENC_RAW, none, 0x20AC, 0, "&euro;"},
+      {"iso2022 marked byte passes", ENC_ISO2022, input(ENC_ISO2022), 0xB0, 0, "\xC2\xB0"},
+      {"iso2022 beyond a byte", ENC_ISO2022, input(ENC_ISO2022), 0x20AC, 0, "&euro;"},
+      {"raw passes bytes", ENC_RAW, input(ENC_RAW), 0xE9, 0, "\xC3\xA9"},
+      {"raw passes Latin-1 input", ENC_RAW, none, 0xE9, 0, "\xC3\xA9"},
+      {"raw beyond a byte", ENC_RAW, input(ENC_RAW), 0x20AC, 0, "&euro;"},
+      // A byte encoding has no byte for a character decoded from another
+      // encoding, nor for one that a reference stood for.
+      {"shiftjis katakana range from UTF-8 input", ENC_SHIFTJIS, input(ENC_UTF8), 0xA9, 0,
+       "&copy;"},
+      {"shiftjis katakana range from a reference", ENC_SHIFTJIS, input(ENC_SHIFTJIS),
+       REFERENCE_MARK + 0xA5, 0, "&yen;"},
+      {"big5 pair range from UTF-8 input", ENC_BIG5, input(ENC_UTF8), 0x9AD8, 0, "&#39640;"},
+      {"iso2022 from Latin-1 input", ENC_ISO2022, none, 0xE9, 0, "&eacute;"},
+      {"iso2022 from a reference", ENC_ISO2022, input(ENC_ISO2022), REFERENCE_MARK + 0xE9, 0,
+       "&eacute;"},
+      {"raw from UTF-8 input", ENC_RAW, input(ENC_UTF8), 0xE9, 0, "&eacute;"},
+      {"raw from a reference", ENC_RAW, input(ENC_RAW), REFERENCE_MARK + 0xE9, 0, "&eacute;"},
+      {"raw reference under input-xml", ENC_RAW,
+       [](Document* d) {
+         optionSetInt(d, OPT_INPUT_ENCODING, ENC_RAW);
+         optionSetBool(d, OPT_INPUT_XML, true);
+       },
+       REFERENCE_MARK + 0xE9, 0, "&#233;"},
+      // Any other output writes the character the reference stood for.
+      {"utf8 from a reference under raw input", ENC_UTF8, input(ENC_RAW), REFERENCE_MARK + 0xE9, 0,
+       "\xC3\xA9"},
+      {"ascii from a reference under raw input", ENC_ASCII, input(ENC_RAW), REFERENCE_MARK + 0xE9,
+       0, "&eacute;"},
       {"latin0 euro passes", ENC_LATIN0, none, 0x20AC, 0, "\xE2\x82\xAC"},
       {"latin0 replaced latin1 character", ENC_LATIN0, none, 0xA4, 0, "&curren;"},
       {"latin0 beyond", ENC_LATIN0, none, 0x141, 0, "&#321;"},
@@ -167,6 +196,7 @@ TEST(EmitChar, PunctuationBreaksNeedAUnicodeOrBig5Encoding) {
   PrintFixture g(ENC_BIG5);
   g.parse("<p>x</p>");
   optionSetBool(g.doc, OPT_PUNCTUATION_WRAP, true);
+  optionSetInt(g.doc, OPT_INPUT_ENCODING, ENC_BIG5);
   g.append("ab");
   emitChar(g.doc, 0xA15D, 0);
   EXPECT_EQ(g.doc->printer.breakAt, 2u);

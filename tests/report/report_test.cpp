@@ -19,12 +19,15 @@ TEST(MessageCatalogue, LooksUpGeneralAndAccessibilityTexts) {
                "specified input encoding (%s) does not match actual input encoding (%s)");
   EXPECT_STREQ(messageFormat(MSG_MISSING_ATTRIBUTE), "%s lacks \"%s\" attribute");
   EXPECT_STREQ(messageFormat(MSG_COERCE_TO_ENDTAG), messageFormat(MSG_COERCE_TO_ENDTAG_WARN));
+  EXPECT_STREQ(messageFormat(87), "%s isn't allowed after the document element");
+  EXPECT_STREQ(messageFormat(88), "%s attribute \"%s\" lacks quote marks");
+  EXPECT_STREQ(messageFormat(89), "unescaped < which should be written as &lt;");
   EXPECT_STREQ(messageFormat(1001), "[1.1.1.1]: <img> missing 'alt' text.");
   EXPECT_STREQ(messageFormat(1047), "[4.1.1.1]: indicate changes in language.");
   EXPECT_STREQ(messageFormat(1098), "[9.3.1.6]: <script> not keyboard accessible (onMouseMove).");
   EXPECT_STREQ(messageFormat(1115), "[11.2.1.10]: replace deprecated html <u>.");
   EXPECT_STREQ(messageFormat(1131), "[13.10.1.1]: skip over ascii art.");
-  for (int unused : {0, 43, 67, 81, 87, 1000, 1006, 1101, 1126, 1132, -1})
+  for (int unused : {0, 43, 67, 81, 90, 1000, 1006, 1101, 1126, 1132, -1})
     EXPECT_EQ(messageFormat(unused), nullptr) << unused;
 }
 
@@ -101,15 +104,21 @@ TEST(MessageLine, LineEndsFollowTheSinksNewlineMode) {
   EXPECT_EQ(cap.text(), "Error: Can't open \"a\"\r\n\r\n");
 }
 
-TEST(MessageLine, LongPartsAreCut) {
+TEST(MessageLine, LongTextIsCutButNeverThePosition) {
   Capture cap;
-  std::string file(100, 'f');
+  std::string longText(3000, 'x');
+  cap.atScanner(1, 2);
+  reportAtScanner(&cap.doc, LEVEL_INFO, "%s", longText.c_str());
+  EXPECT_EQ(cap.text(), "line 1 column 2 - Info: " + std::string(2047, 'x') + "\n");
+
+  // An editor needs the whole file:line:column, however long the path.
+  const std::string file =
+      "/srv/www/site/a-long-folder-name/another-long-folder-name/yet-another/the-page.html";
   optionSetBool(&cap.doc, OPT_GNU_EMACS, true);
   optionSetString(&cap.doc, OPT_GNU_EMACS_FILE, file.c_str());
-  cap.atScanner(1, 2);
-  std::string longText(3000, 'x');
-  reportAtScanner(&cap.doc, LEVEL_INFO, "%s", longText.c_str());
-  EXPECT_EQ(cap.text(), std::string(63, 'f') + "Info: " + std::string(2047, 'x') + "\n");
+  cap.atScanner(123456, 78);
+  reportAtScanner(&cap.doc, LEVEL_WARNING, "missing </b>");
+  EXPECT_EQ(cap.text(), file + ":123456:78: Warning: missing </b>\n");
 }
 
 TEST(MessageLine, NonAsciiTextReachesUnicodeSinksAsCharacters) {

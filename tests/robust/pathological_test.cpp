@@ -76,6 +76,20 @@ TEST(PathologicalSize, MillionNestedInlinesEndedByABlock) {
   EXPECT_NE(r.output.find("<p><span>y</span></p>"), std::string::npos);
 }
 
+TEST(PathologicalSize, NestedDefinitionListsEndedByTagsNoListTakes) {
+  // Each end tag is offered to every open list in turn; asking whether it
+  // closes something below the body must not climb the lists above.
+  for (const char* endTag : {"</body>", "</dt>", "</html>"}) {
+    Deadline deadline(endTag, 300);
+    const size_t depth = 200000;
+    RunResult r = runPipeline(robust::nestedDefinitionLists(depth, endTag), ENC_UTF8,
+                              {{"indent", "no"}}, true);
+    expectSane(r);
+    EXPECT_EQ(countOf(r.output, "<dl>"), depth) << endTag;
+    EXPECT_EQ(countOf(r.output, "<dt>x</dt>"), depth) << endTag;
+  }
+}
+
 TEST(PathologicalSize, MillionSiblingElements) {
   Deadline deadline("million sibling elements", 300);
   const size_t count = 1000000;

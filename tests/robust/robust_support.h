@@ -46,6 +46,12 @@ inline std::string nestedInlinesEndedByBlock(size_t depth) {
   return "<body>" + repeat("<span> x ", depth) + "<p>y</p></body>";
 }
 
+// Definition lists nested `depth` deep, each holding a term, then `depth`
+// copies of an end tag that no list can take (</body>, </dt>, </html>).
+inline std::string nestedDefinitionLists(size_t depth, const std::string& endTag) {
+  return repeat("<dl>x", depth) + repeat(endTag, depth);
+}
+
 inline std::string siblingElements(size_t count) {
   return "<body>" + repeat("<p>x</p>", count) + "</body>";
 }

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,7 +74,8 @@ TEST_F(WriteBackTest, FailedWritesLeaveTheOriginalWhole) {
     ProcessResult r = runVemo(c.args, folder_, SIZE_LIMIT);
     EXPECT_TRUE(r.exited) << "ended by signal " << r.code;
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find(std::string("Error: Can't open \"") + c.damaged + "\""), std::string::npos)
+    EXPECT_NE(r.err.find(std::string("Error: Can't write \"") + c.damaged + "\": File too large"),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(readWholeFile(file(c.damaged)), before);
     EXPECT_EQ(strayFiles(folder_, {"page.html", "target.html"}), std::vector<std::string>{});
@@ -92,7 +96,9 @@ TEST_F(WriteBackTest, FullDeviceIsAnError) {
   ProcessResult r = runVemo({"-o", "/dev/full", "page.html"}, folder_);
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("Error: Can't open \"/dev/full\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Error: Can't write \"/dev/full\": No space left on device"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(WriteBackTest, DeviceOutputIsWrittenInPlace) {
@@ -162,6 +168,72 @@ TEST_F(WriteBackTest, NewOutputFileIsNotLeftHalfWritten) {
   EXPECT_EQ(r.code, 2);
   EXPECT_FALSE(fs::exists(file("new.html")));
   EXPECT_EQ(strayFiles(folder_, {"page.html"}), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WriteBackTest, HardLinkedFileIsRewrittenInPlace) {
+  writeWholeFile(file("page.html"), smallInputWithLargeOutput());
+  fs::permissions(file("page.html"), fs::perms(0600));
+  fs::create_hard_link(file("page.html"), file("other-name.html"));
+  const std::string before = readWholeFile(file("page.html"));
+
+  // Failing: both names keep the old content.
+  ProcessResult r = runVemo({"-m", "page.html"}, folder_, SIZE_LIMIT);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(readWholeFile(file("page.html")), before);
+  EXPECT_EQ(readWholeFile(file("other-name.html")), before);
+
+  r = runVemo({"-m", "page.html"}, folder_);
+  EXPECT_LE(r.code, 1) << r.err;
+  const std::string after = readWholeFile(file("page.html"));
+  EXPECT_NE(after.find("<p>x</p>"), std::string::npos);
+  EXPECT_EQ(readWholeFile(file("other-name.html")), after);
+  EXPECT_EQ(fs::hard_link_count(file("page.html")), 2u);
+  EXPECT_EQ(fs::status(file("page.html")).permissions(), fs::perms(0600));
+  EXPECT_EQ(strayFiles(folder_, {"page.html", "other-name.html"}), std::vector<std::string>{});
+}
+
+TEST_F(WriteBackTest, ReplacedFileKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
+  writeWholeFile(file("page.html"), "<p>x");
+  fs::permissions(file("page.html"), fs::perms(0600));
+  ASSERT_EQ(chown(file("page.html").c_str(), 4321, 4322), 0);
+  ProcessResult r = runVemo({"-m", "page.html"}, folder_);
+  EXPECT_LE(r.code, 1) << r.err;
+  EXPECT_NE(readWholeFile(file("page.html")).find("<p>x</p>"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(stat(file("page.html").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(WriteBackTest, ReplacedFileKeepsItsExtendedAttributes) {
+  writeWholeFile(file("page.html"), "<p>x");
+  const char value[] = "kept";
+  if (setxattr(file("page.html").c_str(), "user.vemo-test", value, sizeof value - 1, 0) != 0)
+    GTEST_SKIP() << "the file system of the temporary folder keeps no user attributes";
+  ProcessResult r = runVemo({"-m", "page.html"}, folder_);
+  EXPECT_LE(r.code, 1) << r.err;
+  EXPECT_NE(readWholeFile(file("page.html")).find("<p>x</p>"), std::string::npos);
+  char got[16] = {};
+  const ssize_t length = getxattr(file("page.html").c_str(), "user.vemo-test", got, sizeof got);
+  EXPECT_EQ(std::string(got, length > 0 ? static_cast<size_t>(length) : 0), "kept");
+}
+
+TEST_F(WriteBackTest, FailedStandardOutputIsAnError) {
+  writeWholeFile(file("page.html"), "<p>x</p>");
+  const std::string command =
+      "cd '" + folder_.string() + "' && '" + VEMO_BINARY + "' -q page.html >/dev/full 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(readWholeFile(file("err.txt"))
+                .find("Error: Can't write \"standard output\": No space left on device"),
+            std::string::npos);
 }
 
 }  // namespace

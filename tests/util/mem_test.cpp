@@ -1,6 +1,6 @@
-// Running out of memory for real, in a child process: every way the engine
-// allocates ends with the one fatal message and exit code 2, never with a
-// null block, an exception or a crash.
+// Running out of memory for real: every way the engine allocates fails with
+// the one fatal error, never with a null block or a crash, and a program that
+// installs the handler ends with the fatal message and exit code 2.
 #include "util/mem.h"
 
 #include <gtest/gtest.h>
@@ -61,24 +61,35 @@ void growUntilRefused() {
   memFree(block);
 }
 
-TEST(MemDeathTest, ImpossibleRequestsEndTheProgram) {
-  EXPECT_EXIT(memAlloc(impossibleSize()), ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
-  EXPECT_EXIT(memRealloc(nullptr, impossibleSize()), ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
-  EXPECT_EXIT(
-      {
-        void* block = memAlloc(16);
-        keep = block;  // still reachable when the program ends
-        memRealloc(block, impossibleSize());
-      },
-      ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
+// Expects the statement to raise the out-of-memory fatal error.
+#define EXPECT_OUT_OF_MEMORY(statement)                   \
+  do {                                                    \
+    try {                                                 \
+      statement;                                          \
+      ADD_FAILURE() << "no fatal error from " #statement; \
+    } catch (const FatalError& failure) {                 \
+      EXPECT_STREQ(failure.what(), "Out of memory!");     \
+    }                                                     \
+  } while (0)
+
+TEST(Mem, ImpossibleRequestsRaiseOutOfMemory) {
+  EXPECT_OUT_OF_MEMORY(memAlloc(impossibleSize()));
+  EXPECT_OUT_OF_MEMORY(memRealloc(nullptr, impossibleSize()));
+  void* block = memAlloc(16);
+  EXPECT_OUT_OF_MEMORY(memRealloc(block, impossibleSize()));
+  memFree(block);  // a refused growth leaves the block as it was
 }
 
-TEST(MemDeathTest, GrowthPastALimitedAddressSpaceEndsTheProgram) {
+TEST(MemDeathTest, GrowthPastALimitedAddressSpaceRaisesOutOfMemory) {
   if (VEMO_ASAN) GTEST_SKIP() << "the sanitizer reserves more address space than any limit allows";
   EXPECT_EXIT(
       {
         limitAddressSpace();
-        growUntilRefused();
+        try {
+          growUntilRefused();
+        } catch (const FatalError& failure) {
+          exitWithFatalError(failure.what());
+        }
       },
       ::testing::ExitedWithCode(2), OUT_OF_MEMORY);
 }

@@ -46,13 +46,9 @@ TEST(Str, FormatAndSearch) {
   EXPECT_NE(strSearchNoCase("a DocType here", "DOCTYPE"), nullptr);
 }
 
-TEST(MemDeathTest, OutOfMemoryIsFatal) {
-  EXPECT_EXIT(
-      {
-        installOutOfMemoryHandler();
-        fatalError("Out of memory!");
-      },
-      ::testing::ExitedWithCode(2), "Fatal error: Out of memory!");
+TEST(MemDeathTest, ProgramsEndWithTheFatalMessage) {
+  EXPECT_EXIT(exitWithFatalError("Out of memory!"), ::testing::ExitedWithCode(2),
+              "Fatal error: Out of memory!");
 }
 
 TEST(Str, CopyAppendAndLength) {

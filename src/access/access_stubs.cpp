@@ -1,4 +1,0 @@
-// Placeholder until the accessibility checker lands: no findings.
-#include "access/access.h"
-
-void runAccessibilityChecks(Document*) {}

@@ -1,0 +1,335 @@
+// The encoding a document names or shows by itself, for input whose encoding
+// nobody chose: the XML declaration, a meta charset near the start, or bytes
+// that can only be UTF-8. Nothing is parsed; the bytes looked at are given
+// back to the source so that the reader starts on them afresh.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/stream.h"
+#include "util/str.h"
+
+namespace {
+
+// The meta prescan looks at this much markup; comments do not count, so a
+// long licence comment does not hide the declaration after it. The scan
+// never goes past the hard limit.
+constexpr size_t PRESCAN_MARKUP = 1024;
+constexpr size_t PRESCAN_LIMIT = 64 * 1024;
+
+struct Alias {
+  const char* name;
+  int encoding;
+};
+
+// IANA names and the aliases in common use, for the encodings the reader
+// knows. Any case; blanks around the name are ignored.
+constexpr Alias ALIASES[] = {
+    {"utf-8", ENC_UTF8},
+    {"utf8", ENC_UTF8},
+    {"unicode-1-1-utf-8", ENC_UTF8},
+    {"x-unicode20utf8", ENC_UTF8},
+    {"iso-8859-1", ENC_LATIN1},
+    {"iso8859-1", ENC_LATIN1},
+    {"iso_8859-1", ENC_LATIN1},
+    {"iso_8859-1:1987", ENC_LATIN1},
+    {"iso-ir-100", ENC_LATIN1},
+    {"latin1", ENC_LATIN1},
+    {"latin-1", ENC_LATIN1},
+    {"l1", ENC_LATIN1},
+    {"ibm819", ENC_LATIN1},
+    {"cp819", ENC_LATIN1},
+    {"csisolatin1", ENC_LATIN1},
+    {"windows-1252", ENC_WIN1252},
+    {"cp1252", ENC_WIN1252},
+    {"x-cp1252", ENC_WIN1252},
+    {"win1252", ENC_WIN1252},
+    {"iso-8859-15", ENC_LATIN0},
+    {"iso8859-15", ENC_LATIN0},
+    {"iso_8859-15", ENC_LATIN0},
+    {"latin-9", ENC_LATIN0},
+    {"latin9", ENC_LATIN0},
+    {"latin0", ENC_LATIN0},
+    {"l9", ENC_LATIN0},
+    {"csisolatin9", ENC_LATIN0},
+    {"macintosh", ENC_MAC},
+    {"mac", ENC_MAC},
+    {"macroman", ENC_MAC},
+    {"x-mac-roman", ENC_MAC},
+    {"csmacintosh", ENC_MAC},
+    {"ibm00858", ENC_IBM858},
+    {"ibm858", ENC_IBM858},
+    {"cp00858", ENC_IBM858},
+    {"cp858", ENC_IBM858},
+    {"ccsid00858", ENC_IBM858},
+    {"pc-multilingual-850+euro", ENC_IBM858},
+    {"utf-16", ENC_UTF16},
+    {"utf16", ENC_UTF16},
+    {"utf-16le", ENC_UTF16LE},
+    {"utf-16be", ENC_UTF16BE},
+    {"iso-2022-jp", ENC_ISO2022},
+    {"csiso2022jp", ENC_ISO2022},
+    {"big5", ENC_BIG5},
+    {"big-5", ENC_BIG5},
+    {"cn-big5", ENC_BIG5},
+    {"csbig5", ENC_BIG5},
+    {"x-x-big5", ENC_BIG5},
+    {"shift_jis", ENC_SHIFTJIS},
+    {"shift-jis", ENC_SHIFTJIS},
+    {"shiftjis", ENC_SHIFTJIS},
+    {"sjis", ENC_SHIFTJIS},
+    {"x-sjis", ENC_SHIFTJIS},
+    {"ms_kanji", ENC_SHIFTJIS},
+    {"csshiftjis", ENC_SHIFTJIS},
+    {"windows-31j", ENC_SHIFTJIS},
+    {"cp932", ENC_SHIFTJIS},
+    {"ms932", ENC_SHIFTJIS},
+    {"us-ascii", ENC_ASCII},
+    {"ascii", ENC_ASCII},
+    {"iso646-us", ENC_ASCII},
+    {"ansi_x3.4-1968", ENC_ASCII},
+};
+
+// What a declaration found in the bytes says.
+enum class Verdict { NONE, ENCODING, UNREADABLE };
+
+struct Finding {
+  Verdict verdict = Verdict::NONE;
+  int encoding = -1;
+};
+
+bool isBlank(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool isLetter(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char lower(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+}
+
+bool startsWithNoCase(std::string_view text, size_t at, std::string_view word) {
+  if (at > text.size() || text.size() - at < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (lower(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
+  return true;
+}
+
+// A name found in the bytes. Read through an 8-bit view, a document cannot
+// be in UTF-16, and a claim of ASCII cannot tell UTF-8 from Latin-1 bytes:
+// neither decides, and the bytes themselves are looked at next.
+Finding judgeName(std::string_view name) {
+  while (!name.empty() && isBlank(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
+  while (!name.empty() && isBlank(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
+  if (name.empty()) return {};
+  const std::string text(name);
+  const int encoding = encodingIdFromDeclaredName(text.c_str());
+  if (encoding < 0) return {Verdict::UNREADABLE, -1};
+  if (encoding == ENC_ASCII || encoding == ENC_UTF16 || encoding == ENC_UTF16LE ||
+      encoding == ENC_UTF16BE)
+    return {};
+  return {Verdict::ENCODING, encoding};
+}
+
+// Reads one attribute of a tag at `at`: name and value (quoted or not).
+// False at the tag's end ("/>" or ">") or the end of the bytes.
+bool readAttribute(std::string_view text, size_t* at, std::string* name, std::string* value) {
+  size_t i = *at;
+  while (i < text.size() && (isBlank(static_cast<unsigned char>(text[i])) || text[i] == '/')) ++i;
+  name->clear();
+  value->clear();
+  if (i >= text.size() || text[i] == '>') {
+    *at = i;
+    return false;
+  }
+  while (i < text.size() && text[i] != '=' && text[i] != '>' && text[i] != '/' &&
+         !isBlank(static_cast<unsigned char>(text[i])))
+    name->push_back(lower(static_cast<unsigned char>(text[i++])));
+  while (i < text.size() && isBlank(static_cast<unsigned char>(text[i]))) ++i;
+  if (i < text.size() && text[i] == '=') {
+    ++i;
+    while (i < text.size() && isBlank(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
+      const char quote = text[i++];
+      while (i < text.size() && text[i] != quote) value->push_back(text[i++]);
+      if (i < text.size()) ++i;
+    } else {
+      while (i < text.size() && text[i] != '>' && !isBlank(static_cast<unsigned char>(text[i])))
+        value->push_back(text[i++]);
+    }
+  }
+  *at = i;
+  return true;
+}
+
+// The charset named inside a content value such as "text/html; charset=utf-8".
+std::string charsetOfContent(std::string_view content) {
+  for (size_t i = 0; i + 7 <= content.size(); ++i) {
+    if (!startsWithNoCase(content, i, "charset")) continue;
+    size_t j = i + 7;
+    while (j < content.size() && isBlank(static_cast<unsigned char>(content[j]))) ++j;
+    if (j >= content.size() || content[j] != '=') continue;
+    ++j;
+    while (j < content.size() && isBlank(static_cast<unsigned char>(content[j]))) ++j;
+    std::string name;
+    if (j < content.size() && (content[j] == '"' || content[j] == '\'')) {
+      const char quote = content[j++];
+      while (j < content.size() && content[j] != quote) name.push_back(content[j++]);
+    } else {
+      while (j < content.size() && content[j] != ';' &&
+             !isBlank(static_cast<unsigned char>(content[j])))
+        name.push_back(content[j++]);
+    }
+    return name;
+  }
+  return {};
+}
+
+// The encoding pseudo-attribute of an XML declaration at the very start
+// (blanks before it are tolerated, as the parser tolerates them).
+Finding xmlDeclaration(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && i < PRESCAN_MARKUP && isBlank(static_cast<unsigned char>(text[i]))) ++i;
+  if (!startsWithNoCase(text, i, "<?xml") || i + 5 >= text.size() ||
+      !isBlank(static_cast<unsigned char>(text[i + 5])))
+    return {};
+  const size_t end = text.find("?>", i);
+  if (end == std::string_view::npos || end > PRESCAN_MARKUP) return {};
+  std::string_view declaration = text.substr(i + 5, end - i - 5);
+  size_t at = 0;
+  std::string name, value;
+  while (readAttribute(declaration, &at, &name, &value))
+    if (name == "encoding") return judgeName(value);
+  return {};
+}
+
+// A meta element's charset, either its own attribute or the one named in
+// the content of an http-equiv Content-Type.
+Finding metaCharset(std::string_view text, size_t* at) {
+  std::string name, value, httpEquiv, content, charset;
+  bool hasCharset = false;
+  while (readAttribute(text, at, &name, &value)) {
+    if (name == "charset" && !hasCharset) {
+      charset = value;
+      hasCharset = true;
+    } else if (name == "http-equiv") {
+      httpEquiv = value;
+    } else if (name == "content") {
+      content = value;
+    }
+  }
+  if (!hasCharset && strCompareNoCase(httpEquiv.c_str(), "content-type") == 0)
+    charset = charsetOfContent(content);
+  return judgeName(charset);
+}
+
+// Looks through the first markup for a meta charset; comments are skipped.
+Finding prescanMeta(std::string_view text) {
+  const std::string_view limited = text.substr(0, PRESCAN_LIMIT);
+  size_t i = 0, markup = 0;
+  while (i < limited.size() && markup < PRESCAN_MARKUP) {
+    const size_t start = i;
+    if (limited.compare(i, 4, "<!--") == 0) {
+      const size_t end = limited.find("-->", i + 4);
+      if (end == std::string_view::npos) break;
+      i = end + 3;
+      continue;
+    }
+    if (limited[i] == '<' && i + 1 < limited.size() &&
+        (isLetter(static_cast<unsigned char>(limited[i + 1])) || limited[i + 1] == '/')) {
+      size_t j = i + 1 + (limited[i + 1] == '/');
+      std::string tag;
+      while (j < limited.size() && isLetter(static_cast<unsigned char>(limited[j])))
+        tag.push_back(lower(static_cast<unsigned char>(limited[j++])));
+      if (tag == "meta" && limited[i + 1] != '/' && j < limited.size() &&
+          (isBlank(static_cast<unsigned char>(limited[j])) || limited[j] == '/')) {
+        Finding found = metaCharset(limited, &j);
+        if (found.verdict != Verdict::NONE) return found;
+      } else {
+        std::string name, value;
+        while (readAttribute(limited, &j, &name, &value)) {
+        }
+      }
+      i = j < limited.size() ? j + 1 : j;
+    } else if (limited[i] == '<' && i + 1 < limited.size() &&
+               (limited[i + 1] == '!' || limited[i + 1] == '?')) {
+      const size_t end = limited.find('>', i + 2);
+      i = end == std::string_view::npos ? limited.size() : end + 1;
+    } else {
+      ++i;
+    }
+    markup += i - start;
+  }
+  return {};
+}
+
+// Every sequence well formed (no overlong forms, no surrogates, nothing
+// above U+10FFFF, no U+FFFE or U+FFFF), and at least one of them longer
+// than a byte.
+bool isMultiByteUtf8(std::string_view text) {
+  bool multiByte = false;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    uint32_t c = 0, least = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+      c = b & 0x1F;
+      least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      c = b & 0x0F;
+      least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      c = b & 0x07;
+      least = 0x10000;
+    } else {
+      return false;
+    }
+    if (n - i < length) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      c = (c << 6) | (p[i + k] & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
+      return false;
+    multiByte = true;
+    i += length;
+  }
+  return multiByte;
+}
+
+}  // namespace
+
+int encodingIdFromDeclaredName(const char* name) {
+  if (!name) return -1;
+  for (const Alias& alias : ALIASES)
+    if (strCompareNoCase(alias.name, name) == 0) return alias.encoding;
+  return -1;
+}
+
+int detectEncodingOfBytes(const unsigned char* bytes, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+  Finding found = xmlDeclaration(text);
+  if (found.verdict == Verdict::NONE) found = prescanMeta(text);
+  if (found.verdict == Verdict::ENCODING) return found.encoding;
+  if (found.verdict == Verdict::UNREADABLE) return -1;
+  return isMultiByteUtf8(text) ? ENC_UTF8 : -1;
+}
+
+int detectDocumentEncoding(CharReader* reader) {
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+  if (!peekRestOfInput(reader, &bytes, &size)) return -1;
+  return detectEncodingOfBytes(bytes, size);
+}
