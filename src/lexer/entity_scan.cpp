@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/options.h"
+#include "dict/elements.h"
 #include "dict/entities.h"
 #include "engine/document.h"
 #include "io/stream.h"
@@ -176,7 +177,8 @@ void scanEntity(Document* doc, int mode) {
       reportEntityProblem(doc, MSG_ENTITY_MISSING_SEMICOLON, text);
     }
     replaceReference(doc, start, code, mode);
-    narrowVersions(doc, versions);
+    // Current HTML has every reference the classic versions have.
+    narrowVersions(doc, (versions & V_ALL_STANDARD) ? (versions | V_HTML5) : versions);
     return;
   }
 

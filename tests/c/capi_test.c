@@ -109,8 +109,8 @@ static void testOptions(void) {
   CHECK(strcmp(vemo_get_option(doc, "output-xhtml"), "yes") == 0);
   CHECK_INT(vemo_set_option(doc, "char-encoding", "latin1"), 0);
   CHECK(strcmp(vemo_get_option(doc, "output-encoding"), "latin1") == 0);
-  CHECK_INT(vemo_set_option(doc, "new-blocklevel-tags", "section, article"), 0);
-  CHECK(strcmp(vemo_get_option(doc, "new-blocklevel-tags"), "section, article") == 0);
+  CHECK_INT(vemo_set_option(doc, "new-blocklevel-tags", "panel, sidebar"), 0);
+  CHECK(strcmp(vemo_get_option(doc, "new-blocklevel-tags"), "panel, sidebar") == 0);
   CHECK_INT(vemo_set_option(doc, "alt-text", "picture"), 0);
   CHECK(strcmp(vemo_get_option(doc, "alt-text"), "picture") == 0);
 
