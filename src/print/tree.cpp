@@ -250,6 +250,18 @@ size_t xmlReferenceLength(const Document* doc, const char* text, size_t at, size
   return 0;
 }
 
+// The length of a well-formed XML comment starting at `at`, or 0.
+size_t xmlCommentLength(const char* text, size_t at, size_t end) {
+  if (end - at < 7 || std::strncmp(text + at, "<!--", 4) != 0) return 0;
+  for (size_t i = at + 4; i + 1 < end; ++i) {
+    if (text[i] != '-' || text[i + 1] != '-') continue;
+    // "--" may only stand in "-->", and not right after another "-".
+    if (i + 2 < end && text[i + 2] == '>' && !(i > at + 4 && text[i - 1] == '-')) return i + 3 - at;
+    return 0;
+  }
+  return 0;
+}
+
 // Script text whose content brought CDATA sections of its own, in XML
 // output: the sections pass, and outside them "<" and "&" are escaped.
 void emitScriptXmlText(Document* doc, DocNode* node) {
@@ -268,6 +280,10 @@ void emitScriptXmlText(Document* doc, DocNode* node) {
         out.append(text + i, 9);
         i += 9;
         inCdata = true;
+      } else if (const size_t n = xmlCommentLength(text, i, end)) {
+        // A comment there (the old "<!--//-->" guard) is one in XML too.
+        out.append(text + i, n);
+        i += n;
       } else if (text[i] == '<') {
         out += "&lt;";
         ++i;
