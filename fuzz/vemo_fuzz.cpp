@@ -19,6 +19,7 @@ namespace {
 struct ParseErrors {
   std::string first;
   bool namespaceError = false;
+  bool noElement = false;  // every element lost its tags (names the encoding cannot carry)
 };
 
 void collectError(void* data, xmlErrorPtr error) {
@@ -27,6 +28,7 @@ void collectError(void* data, xmlErrorPtr error) {
   // A namespace name that is no URI is a recommendation, not a constraint.
   if (error->code == XML_WAR_NS_URI || error->code == XML_WAR_NS_URI_RELATIVE) return;
   if (error->domain == XML_FROM_NAMESPACE) errors->namespaceError = true;
+  if (error->code == XML_ERR_DOCUMENT_EMPTY) errors->noElement = true;
   if (errors->first.empty()) {
     errors->first = "line " + std::to_string(error->line) + ": ";
     errors->first += error->message ? error->message : "unknown error";
@@ -60,7 +62,7 @@ const char* xmlOracle(const fuzz_harness::Printed& printed) {
   xmlSetStructuredErrorFunc(nullptr, nullptr);
   if (doc) xmlFreeDoc(doc);
   xmlFreeParserCtxt(ctxt);
-  if (wellFormed) return nullptr;
+  if (wellFormed || errors.noElement) return nullptr;
   problem = "XML output is not well-formed: " + errors.first;
   return problem.c_str();
 }

@@ -449,7 +449,8 @@ class TreePrinter {
       default:
         // A name XML cannot read leaves its tags out; the content stays.
         if (doc_->printer.xmlOutput &&
-            (!isXmlQualifiedName(node->tagName) || std::strncmp(node->tagName, "xmlns:", 6) == 0)) {
+            (!isXmlQualifiedName(node->tagName) || std::strncmp(node->tagName, "xmlns:", 6) == 0 ||
+             !outputCarriesName(doc_, node->tagName))) {
           push(LAYOUT_NOBR, node, mode, indent, xml);
           return;
         }
@@ -949,7 +950,8 @@ void emitXmlAttributes(Document* doc, uint32_t indent, DocNode* node) {
   std::unordered_set<std::string> printed;
   bool anyPrinted = false;
   for (NodeAttr* attr = node->attrList; attr; attr = attr->next) {
-    if (!attr->attrName || !xmlAttributeAllowed(attr)) continue;
+    if (!attr->attrName || !xmlAttributeAllowed(attr) || !outputCarriesName(doc, attr->attrName))
+      continue;
     if (!printed.insert(printedName(doc, attr->attrName)).second) continue;
     emitAttribute(doc, indent, node, attr);
     anyPrinted = true;
