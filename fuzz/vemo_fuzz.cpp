@@ -40,9 +40,11 @@ void collectError(void* data, xmlErrorPtr error) {
 // The byte-carrying ones are left out: raw output carries the input's bytes
 // under no declared encoding, and ISO-2022, Big5 and Shift_JIS output
 // passes the input's byte sequences on as they came, valid or not.
+// IBM858 is left out too: libxml2's converter reads byte 0x7F, which the
+// writer uses for U+007F, as U+001A.
 bool readable(int encoding) {
   return encoding != ENC_RAW && encoding != ENC_ISO2022 && encoding != ENC_BIG5 &&
-         encoding != ENC_SHIFTJIS;
+         encoding != ENC_SHIFTJIS && encoding != ENC_IBM858;
 }
 
 const char* xmlOracle(const fuzz_harness::Printed& printed) {
