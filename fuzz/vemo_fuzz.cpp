@@ -51,7 +51,10 @@ const char* xmlOracle(const fuzz_harness::Printed& printed) {
   static std::string problem;
   // Without an element there is no XML document to speak of (text alone in
   // XML input, say).
-  if (!printed.xml || printed.bodyOnly || !printed.hasElement || !readable(printed.encoding))
+  // Foreign content (svg, math, template) is printed as it was written; it
+  // is left out here.
+  if (!printed.xml || printed.bodyOnly || !printed.hasElement || printed.foreign ||
+      !readable(printed.encoding))
     return nullptr;
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) return "libxml2 could not make a parser";

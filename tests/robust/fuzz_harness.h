@@ -22,6 +22,7 @@
 
 #include "config/config_file.h"
 #include "config/options.h"
+#include "dict/html5.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
 #include "lexer/node.h"
@@ -212,6 +213,7 @@ struct Printed {
   bool xml = false;         // XML output was on when it was printed
   bool bodyOnly = false;    // only the body's content was asked for
   bool hasElement = false;  // the tree held an element at its top
+  bool foreign = false;     // it held svg, math or template content kept as written
 };
 
 // An oracle of the fuzz target's own: null, or what is wrong with the output.
@@ -249,6 +251,16 @@ inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size,
     printed->bodyOnly = optionGetBool(doc, OPT_SHOW_BODY_ONLY);
     for (const DocNode* c = doc->root.firstChild; c; c = c->next)
       if (c->kind == NODE_START || c->kind == NODE_STARTEND) printed->hasElement = true;
+    // Document order without recursion: first child, else next, else up.
+    for (const DocNode* n = doc->root.firstChild; n && !printed->foreign;) {
+      if (keepsContentAsWritten(n)) printed->foreign = true;
+      if (n->firstChild) {
+        n = n->firstChild;
+        continue;
+      }
+      while (n && !n->next) n = n->parent;
+      if (n) n = n->next;
+    }
   }
   if (throughSaveFile) {
     status = saveFile(doc, "/dev/null");
