@@ -331,11 +331,14 @@ inline const char* runFuzzInput(const uint8_t* data, size_t size,
   // Output in the byte-carrying encodings is left out: ISO-2022's shift
   // state travels through the document as bytes, and the Big5 and Shift_JIS
   // readers take no numeric references, which that output needs for
-  // characters it cannot carry. So is input read as ISO-2022.
+  // characters it cannot carry. So is input read as ISO-2022, or as raw
+  // bytes, whose values 128 to 159 come back through references as the
+  // Windows-1252 characters those numbers name.
   const bool byteOutput = outEncoding == ENC_RAW || outEncoding == ENC_ISO2022 ||
                           outEncoding == ENC_BIG5 || outEncoding == ENC_SHIFTJIS;
   if (!problem && fixedPoint && profile.fixedPoint && !picked && !byteOutput &&
-      inEncoding != ENC_ISO2022 && !(flags & (FLAG_NO_FORCE | FLAG_NO_MARKUP)) && !out.empty()) {
+      inEncoding != ENC_ISO2022 && inEncoding != ENC_RAW &&
+      !(flags & (FLAG_NO_FORCE | FLAG_NO_MARKUP)) && !out.empty()) {
     Document* again = makeRunDocument(profile, written, outEncoding, flags, nullptr);
     if (!again) {
       problem = "cannot open the null device";
