@@ -271,9 +271,9 @@ DocNode* readRawContent(Document* doc) {
     }
 
     if (state == RAW_NESTED_START) {
-      bool nested = containerLength > 0 && scanner->length - nameStart >= containerLength &&
-                    strCompareNNoCase(scanner->textBuffer + nameStart, containerName,
-                                      containerLength) == 0;
+      bool nested =
+          containerLength > 0 && scanner->length - nameStart >= containerLength &&
+          strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0;
       if (nested && asWritten) {
         // Only the same name opens a nested element, and not when its tag
         // closes itself.
@@ -367,8 +367,8 @@ void finishStartTag(Document* doc, DocNode* node) {
     bool html5Own = (elementVersions(def) & V_HTML5) != 0 &&
                     (scanner->declaredVersion == V_HTML5 ||
                      (scanner->versions & (V_ALL_STANDARD | V_HTML5)) == V_HTML5);
-    bool excused = html5Own ||
-                   ((def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN));
+    bool excused =
+        html5Own || ((def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN));
     if (!excused) {
       reportTagWarning(doc, nullptr, node, MSG_PROPRIETARY_ELEMENT);
       if (def->id == TAG_SPACER) doc->layoutFindings |= 0x1;
