@@ -77,8 +77,17 @@ void declareSubsetEntities(Document* doc, const DocNode* doctype) {
   names.clear();
   const char* text = scanner->textBuffer + doctype->textStart;
   const char* const end = scanner->textBuffer + doctype->textEnd;
-  const char* p = static_cast<const char*>(std::memchr(text, '[', size_t(end - text)));
-  if (!p) return;
+  // The subset starts at the first "[" outside the quoted identifiers.
+  const char* p = text;
+  while (p < end && *p != '[') {
+    if (*p == '"' || *p == '\'') {
+      const char quote[2] = {*p, '\0'};
+      p = skipPast(p, end, 1, quote);
+    } else {
+      ++p;
+    }
+  }
+  if (p >= end) return;
   ++p;
   while (p < end && *p != ']') {
     if (*p == '"' || *p == '\'') {
