@@ -81,6 +81,13 @@ void writeHtml5Doctype(Document* doc, DocNode* doctype) {
   setChosenVersion(doc, V_HTML5);
 }
 
+// The XML form of current HTML has no DTD to define named references, so
+// the output uses numeric ones (the option is restored after saving).
+void writeXhtml5Doctype(Document* doc, DocNode* doctype) {
+  writeHtml5Doctype(doc, doctype);
+  optionSetBool(doc, OPT_NUMERIC_ENTITIES, true);
+}
+
 // The declared doctype is current HTML's; it has no older variant that
 // content using obsolete markup could be moved to.
 bool keepsDeclaredHtml5(const Document* doc) {
@@ -462,7 +469,7 @@ void repairXhtmlDoctype(Document* doc) {
     return;
   }
   if (keepsDeclaredHtml5(doc)) {
-    writeHtml5Doctype(doc, doctype);
+    writeXhtml5Doctype(doc, doctype);
     return;
   }
   if ((versions & V_XHTML11) != 0 && (versions & V_HTML4_XHTML10) == 0) {
@@ -477,7 +484,7 @@ void repairXhtmlDoctype(Document* doc) {
   } else if ((versions & V_LOOSE_VARIANTS) != 0) {
     chosen = V_XHTML10_TRANSITIONAL;
   } else if ((versions & V_HTML5) != 0) {
-    writeHtml5Doctype(doc, doctype);
+    writeXhtml5Doctype(doc, doctype);
     return;
   } else {
     discardDoctype(doc, doctype);
