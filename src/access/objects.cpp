@@ -56,7 +56,7 @@ void checkScript(AccessRun& run, DocNode* script) {
 
 void checkEmbed(AccessRun& run, DocNode* embed) {
   NodeAttr* src = findAttr(embed, ATTR_SRC);
-  if (src && hasText(src->value) && hasMultimediaExtension(src->value))
+  if (src && hasText(src->value) && hasMultimediaExtension(pathOfAddress(src->value)))
     say(run, embed, ACC_MULTIMEDIA_REQUIRES_TEXT);
   say(run, embed, ACC_PROGRAMMATIC_OBJECTS_REQUIRE_TESTING_EMBED);
   say(run, embed, ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_EMBED);
