@@ -30,7 +30,10 @@ void checkApplet(AccessRun& run, DocNode* applet) {
   say(run, applet, ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_APPLET);
   say(run, applet, ACC_REMOVE_FLICKER_APPLET);
   say(run, applet, ACC_INFORMATION_NOT_CONVEYED_APPLET);
-  if (findAttr(applet, ATTR_ALT)) return;
+  // An empty alt suits an image that only decorates; a program still
+  // needs its alternative said.
+  NodeAttr* alt = findAttr(applet, ATTR_ALT);
+  if (alt && alt->value) return;
   if (!offersText(run, applet, true)) say(run, applet, ACC_APPLET_MISSING_ALT);
 }
 
