@@ -183,12 +183,16 @@ void checkLink(AccessRun& run, DocNode* a) {
 }
 
 void checkArea(AccessRun& run, DocNode* area) {
-  bool hasAlt = false;
+  bool hasAlt = false, emptyAlt = false;
   for (NodeAttr* attr = area->attrList; attr; attr = attr->next) {
     int id = attrIdOf(attr);
-    if (id == ATTR_ALT) hasAlt = true;  // empty or not, as for images
+    if (id == ATTR_ALT && attr->value) hasAlt = true;
+    if (id == ATTR_ALT && !attr->value) emptyAlt = true;
     if (id == ATTR_TARGET && run.level >= 2) checkTarget(run, area, attr);
   }
+  // An empty alt suits a region that leads nowhere; a link needs its text.
+  NodeAttr* href = findAttr(area, ATTR_HREF);
+  if (emptyAlt && !(href && hasText(href->value))) hasAlt = true;
   if (!hasAlt) say(run, area, ACC_AREA_MISSING_ALT);
 }
 
