@@ -205,6 +205,29 @@ DocNode* readRawContent(Document* doc) {
       ltLine = readerLine(reader);
       ltColumn = readerColumn(reader) - 1;
       uint32_t next = readChar(reader);
+      if (asWritten && next == '!') {
+        // A comment in kept markup is copied whole: tags inside it open and
+        // close nothing.
+        appendChar(scanner, '<');
+        appendChar(scanner, '!');
+        onlyWhite = false;
+        uint32_t a = readChar(reader);
+        uint32_t b = a == '-' ? readChar(reader) : END_OF_INPUT;
+        if (a != '-' || b != '-') {
+          if (b != END_OF_INPUT) ungetChar(b, reader);
+          if (a != END_OF_INPUT) ungetChar(a, reader);
+          continue;
+        }
+        appendChar(scanner, '-');
+        appendChar(scanner, '-');
+        int dashes = 0;
+        for (uint32_t d = readChar(reader); d != END_OF_INPUT; d = readChar(reader)) {
+          appendChar(scanner, d);
+          if (d == '>' && dashes >= 2) break;
+          dashes = d == '-' ? dashes + 1 : 0;
+        }
+        continue;
+      }
       if (isLetter(next)) {
         if (isScriptWithSrc && onlyWhite) {
           // A script with src holds nothing: what follows is the next markup.
@@ -271,9 +294,9 @@ DocNode* readRawContent(Document* doc) {
     }
 
     if (state == RAW_NESTED_START) {
-      bool nested = containerLength > 0 && scanner->length - nameStart >= containerLength &&
-                    strCompareNNoCase(scanner->textBuffer + nameStart, containerName,
-                                      containerLength) == 0;
+      bool nested =
+          containerLength > 0 && scanner->length - nameStart >= containerLength &&
+          strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0;
       if (nested && asWritten) {
         // Only the same name opens a nested element, and not when its tag
         // closes itself.
@@ -367,8 +390,8 @@ void finishStartTag(Document* doc, DocNode* node) {
     bool html5Own = (elementVersions(def) & V_HTML5) != 0 &&
                     (scanner->declaredVersion == V_HTML5 ||
                      (scanner->versions & (V_ALL_STANDARD | V_HTML5)) == V_HTML5);
-    bool excused = html5Own ||
-                   ((def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN));
+    bool excused =
+        html5Own || ((def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN));
     if (!excused) {
       reportTagWarning(doc, nullptr, node, MSG_PROPRIETARY_ELEMENT);
       if (def->id == TAG_SPACER) doc->layoutFindings |= 0x1;

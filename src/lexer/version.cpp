@@ -74,8 +74,10 @@ void keepDeclaredIdentifiers(Document* doc, DocNode* doctype, uint32_t version) 
 // "<!DOCTYPE html>": the root name lowered, no identifiers.
 void writeHtml5Doctype(Document* doc, DocNode* doctype) {
   strLowerInPlace(doctype->tagName);
-  if (NodeAttr* publicId = attributeNamed(doctype, "PUBLIC")) deleteAttribute(doc, doctype, publicId);
-  if (NodeAttr* systemId = attributeNamed(doctype, "SYSTEM")) deleteAttribute(doc, doctype, systemId);
+  if (NodeAttr* publicId = attributeNamed(doctype, "PUBLIC"))
+    deleteAttribute(doc, doctype, publicId);
+  if (NodeAttr* systemId = attributeNamed(doctype, "SYSTEM"))
+    deleteAttribute(doc, doctype, systemId);
   setChosenVersion(doc, V_HTML5);
 }
 

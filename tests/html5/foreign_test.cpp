@@ -43,6 +43,9 @@ TEST(ForeignContent, IsKeptAsWrittenWithItsCaseAndSelfClosingTags) {
       // Balanced: unclosed elements are closed, stray end tags go.
       {"unclosed inside", "<p><svg><foreignObject><p>x</foreignObject><path></svg></p>",
        "<p><svg>\n<foreignObject><p>x</p></foreignObject><path></path>\n</svg></p>", nullptr},
+      // Tags inside a comment open nothing.
+      {"comment inside", "<p><svg><!-- <svg> </g> --><g/></svg>after</p>",
+       "<p><svg>\n<!-- <svg> </g> --><g/>\n</svg>after</p>", nullptr},
       {"stray end tag inside", "<p><svg><g>x</q></g></svg></p>", "<p><svg>\n<g>x</g>\n</svg></p>",
        nullptr},
       {"unclosed svg", "<p><svg><g><text>unclosed",
