@@ -162,15 +162,23 @@ VEMO_API void vemo_release(VemoDoc* doc);
  * counts as bad. An empty value clears a text option (such as
  * alt-text). The tag-list options (new-inline-tags, new-blocklevel-tags,
  * new-empty-tags, new-pre-tags) add the named tags to those declared
- * before; an empty list adds none.
- * The setting applies from the next parse on.
+ * before; an empty list adds none. The options that name the command
+ * line's own files (error-file, output-file) have no effect here: messages
+ * stay in memory and the output goes where the save function says.
+ * The setting applies from the next parse on, and the options that shape
+ * the output (wrap, indent, output-encoding, ...) also to a save of the
+ * document already parsed. It lasts until it is set again: the changes the
+ * engine makes to options while it processes one document are undone after
+ * that document is saved, or at the next parse when it was never saved,
+ * without undoing what the caller set.
  */
 VEMO_API int vemo_set_option(VemoDoc* doc, const char* name, const char* value);
 
 /*
  * The current value of an option as text, in the form vemo_set_option
  * takes (e.g. "72", "yes", "auto", "utf8"; "" for an unset text option).
- * Returns NULL for an unknown name or a NULL document. The text belongs to
+ * Returns NULL for an unknown name, a NULL document or one spoiled by a
+ * failure (see Failures above). The text belongs to
  * the document and stays valid until the next vemo_get_option on it or its
  * release.
  */
@@ -186,7 +194,8 @@ VEMO_API const char* vemo_option_name(int index);
 /*
  * The type of the named option as the option listing shows it: "Boolean",
  * "AutoBool", "Integer", "String", "DocType", "Encoding", "Tag names" or
- * an enumerated type's name. NULL for an unknown name. Static text.
+ * "enum" (a fixed list of values, such as newline). NULL for an unknown
+ * name. Static text.
  */
 VEMO_API const char* vemo_option_type(const char* name);
 

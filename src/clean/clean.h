@@ -3,6 +3,9 @@
 // passes run just before printing. The walks take the first node of a
 // sibling chain and visit it, its following siblings and their descendants.
 
+#include <cstddef>
+#include <string>
+
 struct Document;
 struct DocNode;
 struct NodeAttr;
@@ -85,6 +88,11 @@ bool isBlankBlock(Document* doc, DocNode* element);
 void fixCharsetMeta(Document* doc, DocNode* head);
 void fixAnchors(Document* doc, DocNode* node, bool wantName, bool wantId);
 void fixXhtmlNamespace(Document* doc, bool wantXmlns);
+// Markup kept as written (template, svg, math): balanced, and well-formed
+// XML when `xml`; template content is left alone for HTML output.
+void fixKeptMarkup(Document* doc, bool xml);
+enum KeptMarkupFlags : int { KEPT_XML = 1, KEPT_HTML_VOIDS = 2 };
+std::string balanceKeptMarkup(const char* text, size_t length, int flags);
 void fixLanguageAttributes(Document* doc, DocNode* node, bool wantXmlLang, bool wantLang);
 bool addGeneratorMeta(Document* doc);
 

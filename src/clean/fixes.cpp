@@ -3,12 +3,14 @@
 // attributes and the generator meta element. The walks follow parent
 // pointers instead of recursing, so any depth of nesting is safe.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "clean/clean.h"
 #include "config/options.h"
 #include "dict/attributes.h"
+#include "dict/html5.h"
 #include "dict/elements.h"
 #include "engine/document.h"
 #include "engine/vemo.h"
@@ -148,8 +150,23 @@ void fixAnchors(Document* doc, DocNode* node, bool wantName, bool wantId) {
   }
 }
 
+namespace {
+
+// svg and math name their vocabulary where XML readers need it.
+void fixForeignNamespaces(Document* doc) {
+  for (DocNode* node = &doc->root; node; node = nextInWalk(node, nullptr)) {
+    if (!isForeignRoot(node) || findAttributeByName(node, "xmlns")) continue;
+    setAttribute(doc, node, "xmlns",
+                 nodeHasTagId(node, TAG_SVG) ? "http://www.w3.org/2000/svg"
+                                             : "http://www.w3.org/1998/Math/MathML");
+  }
+}
+
+}  // namespace
+
 void fixXhtmlNamespace(Document* doc, bool wantXmlns) {
   DocNode* html = locateHtml(doc);
+  if (wantXmlns && doc) fixForeignNamespaces(doc);
   if (!html) return;
   NodeAttr* xmlns = findAttributeById(html, ATTR_XMLNS);
   if (!wantXmlns) {
@@ -208,4 +225,27 @@ bool addGeneratorMeta(Document* doc) {
   createAttribute(doc, meta, "content", text);
   prependChild(head, meta);
   return true;
+}
+
+void fixKeptMarkup(Document* doc, bool xml) {
+  if (!doc || !doc->scanner) return;
+  for (DocNode* node = &doc->root; node; node = nextInWalk(node, nullptr)) {
+    if (!keepsContentAsWritten(node)) continue;
+    const bool foreign = isForeignRoot(node);
+    // Template content printed as HTML stays exactly as written.
+    if (!foreign && !xml) continue;
+    DocNode* text = node->firstChild;
+    if (!text || text->kind != NODE_TEXT || text->next) continue;
+    const Scanner* scanner = doc->scanner;
+    std::string fixed = balanceKeptMarkup(scanner->textBuffer + text->textStart,
+                                          text->textEnd - text->textStart,
+                                          (xml ? KEPT_XML : 0) | (foreign ? 0 : KEPT_HTML_VOIDS));
+    if (fixed.size() == text->textEnd - text->textStart &&
+        std::memcmp(fixed.data(), scanner->textBuffer + text->textStart, fixed.size()) == 0)
+      continue;
+    DocNode* replacement = makeTextNodeFromString(doc, fixed.c_str());
+    insertSiblingBefore(text, replacement);
+    detachNode(text);
+    releaseNodes(doc, text);
+  }
 }

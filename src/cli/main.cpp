@@ -2,6 +2,10 @@
 // argument order, the pipeline run for every input file (or standard input
 // when the arguments end with anything but a file name), and an exit code
 // for the worst result over all inputs.
+//
+// It uses the engine's own interface rather than the public C one: the
+// switches, listings, error file and standard streams need the option table
+// and Document operations that the C interface keeps to itself.
 #include <climits>
 #include <csignal>
 #include <cstdint>

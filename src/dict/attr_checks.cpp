@@ -96,7 +96,8 @@ void checkTableAttributes(Document* doc, DocNode* element) {
   if (!doc || !element) return;
   bool hasSummary = has(element, ATTR_SUMMARY);
   checkEveryAttribute(doc, element);
-  if (!hasSummary && accessibilityOff(doc)) {
+  // Current HTML dropped the summary attribute; there is nothing to ask for.
+  if (!hasSummary && accessibilityOff(doc) && !contentIsHtml5(doc)) {
     doc->accessFindings |= MISSING_SUMMARY;
     reportAbsentAttribute(doc, element, "summary");
   }
@@ -109,7 +110,8 @@ void checkTableAttributes(Document* doc, DocNode* element) {
 void checkScriptAttributes(Document* doc, DocNode* element) {
   if (!doc || !element) return;
   checkEveryAttribute(doc, element);
-  if (has(element, ATTR_TYPE)) return;
+  // Current HTML takes a script without a type for JavaScript.
+  if (has(element, ATTR_TYPE) || contentIsHtml5(doc)) return;
   NodeAttr* language = findAttributeById(element, ATTR_LANGUAGE);
   // Only the first ten characters of the language name count.
   const char* lang = language && language->value ? language->value : "";
@@ -129,7 +131,8 @@ void checkStyleAttributes(Document* doc, DocNode* element) {
   NodeAttr* type = findAttributeById(element, ATTR_TYPE);
   bool typeHasValue = type && type->value && type->value[0];
   checkEveryAttribute(doc, element);
-  if (typeHasValue) return;
+  // Current HTML makes text/css the default; nothing needs adding there.
+  if (typeHasValue || contentIsHtml5(doc)) return;
   NodeAttr* set = setAttribute(doc, element, "type", "text/css");
   reportAttributeProblem(doc, element, set, MSG_INSERTING_ATTRIBUTE);
 }
@@ -139,7 +142,7 @@ void checkLinkAttributes(Document* doc, DocNode* element) {
   NodeAttr* rel = findAttributeById(element, ATTR_REL);
   bool styleSheet = rel && rel->value && strCompareNoCase(rel->value, "stylesheet") == 0;
   checkEveryAttribute(doc, element);
-  if (styleSheet && !has(element, ATTR_TYPE)) {
+  if (styleSheet && !has(element, ATTR_TYPE) && !contentIsHtml5(doc)) {
     NodeAttr* type = createAttribute(doc, element, "type", "text/css");
     reportAttributeProblem(doc, element, type, MSG_INSERTING_ATTRIBUTE);
   }
@@ -154,5 +157,7 @@ void checkFormAttributes(Document* doc, DocNode* element) {
 void checkMetaAttributes(Document* doc, DocNode* element) {
   if (!doc || !element) return;
   checkEveryAttribute(doc, element);
-  if (!has(element, ATTR_CONTENT)) reportAbsentAttribute(doc, element, "content");
+  // The character-set declaration of current HTML has no content.
+  if (!has(element, ATTR_CONTENT) && !has(element, ATTR_CHARSET))
+    reportAbsentAttribute(doc, element, "content");
 }

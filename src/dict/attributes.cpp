@@ -7,6 +7,7 @@
 
 #include "config/options.h"
 #include "dict/elements.h"
+#include "dict/html5.h"
 #include "engine/document.h"
 #include "io/stream.h"
 #include "lexer/charclass.h"
@@ -324,10 +325,14 @@ const AttrDef* lookupAttribute(Document* doc, const char* name) {
       return &row;
     }
   }
-  return nullptr;
+  const AttrDef* row = lookupHtml5Attribute(name);
+  // data-* names are many; only the named rows are cached.
+  if (row && row->id != ATTR_DATA_ANY) hashInsert(hash, row->name, row);
+  return row;
 }
 
 const AttrDef* attrDefById(int id) {
+  if (id > ATTR_COUNT) return html5AttrDefById(id);
   return (id > 0 && id <= ATTR_COUNT) ? &attrRows[id] : nullptr;
 }
 
@@ -335,19 +340,46 @@ void attachAttrDef(Document* doc, NodeAttr* attr) {
   if (attr) attr->attrDef = lookupAttribute(doc, attr->attrName);
 }
 
-uint32_t listedAttributeVersions(const DocNode* element, int id) {
+namespace {
+
+// Current HTML's part: its bit when it allows the attribute on the element.
+uint32_t html5Versions(const DocNode* element, int id) {
+  const ElementDef* def = element ? element->elemDef : nullptr;
+  if (!def) return 0;
+  const int tagId = html5HasTag(def->id) ? def->id : 0;
+  if (tagId == 0 && !isCustomElementDef(def)) return 0;
+  return html5AllowsAttribute(tagId, id) ? uint32_t(V_HTML5) : 0u;
+}
+
+uint32_t classicListedVersions(const DocNode* element, int id) {
   if (!element || !element->elemDef || !element->elemDef->attrList) return 0;
   for (const AttrAllowance* a = element->elemDef->attrList; a->attrId != 0; ++a)
     if (a->attrId == id) return a->versions;
   return 0;
 }
 
+}  // namespace
+
+uint32_t listedAttributeVersions(const DocNode* element, int id) {
+  return classicListedVersions(element, id) | html5Versions(element, id);
+}
+
 uint32_t versionsForAttribute(const NodeAttr* attr, const DocNode* element) {
   if (!attr || !attr->attrDef) return 0;
-  if (!element || !element->elemDef || !element->elemDef->attrList) return attr->attrDef->versions;
+  const int id = attr->attrDef->id;
+  const uint32_t html5 = html5Versions(element, id);
+  if (!element || !element->elemDef || !element->elemDef->attrList) {
+    // Rows of current HTML carry no classic list: only its own allowance counts.
+    if (element && element->elemDef && html5HasTag(element->elemDef->id))
+      return html5 | (attr->attrDef->versions & V_ALL_PROPRIETARY);
+    if (element && isCustomElementDef(element->elemDef)) return html5;
+    return attr->attrDef->versions | html5;
+  }
   for (const AttrAllowance* a = element->elemDef->attrList; a->attrId != 0; ++a)
-    if (a->attrId == attr->attrDef->id) return a->versions;
+    if (a->attrId == id) return a->versions | html5;
   // Unlisted: only attributes of no standard version are allowed, as proprietary.
+  if (html5) return html5;
+  if (attr->attrDef->versions & V_HTML5) return 0;
   return (attr->attrDef->versions & V_ALL_STANDARD) ? 0 : attr->attrDef->versions;
 }
 
@@ -391,6 +423,12 @@ void appendAttributeValue(NodeAttr* attr, const char* text) {
 const AttrDef* verifyAttribute(Document* doc, DocNode* element, NodeAttr* attr) {
   if (!doc || !attr) return nullptr;
   const AttrDef* def = attr->attrDef;
+  // The roots of foreign content and custom elements take attributes of
+  // their own vocabularies, which are none of ours to judge.
+  if (isForeignRoot(element) || (element && isCustomElementDef(element->elemDef))) {
+    narrowVersions(doc, V_HTML5);
+    return def;
+  }
   if (def) {
     if (def->versions & V_XML) {
       if (doc->scanner) doc->scanner->xhtmlInput = true;
@@ -402,8 +440,9 @@ const AttrDef* verifyAttribute(Document* doc, DocNode* element, NodeAttr* attr) 
     narrowVersions(doc, versionsForAttribute(attr, element));
     if (def->checker) def->checker(doc, element, attr);
   }
-  if (element && element->elemDef && (element->elemDef->versions & V_ALL_STANDARD) &&
-      !(versionsForAttribute(attr, element) & V_ALL_STANDARD)) {
+  constexpr uint32_t standard = V_ALL_STANDARD | V_HTML5;
+  if (element && element->elemDef && (elementVersions(element->elemDef) & standard) &&
+      !(versionsForAttribute(attr, element) & standard)) {
     reportAttributeProblem(doc, element, attr, MSG_PROPRIETARY_ATTRIBUTE);
     if (optionGetBool(doc, OPT_DROP_PROPRIETARY_ATTRIBUTES)) deleteAttribute(doc, element, attr);
   }
@@ -415,9 +454,11 @@ void checkRepeatedAttributes(Document* doc, DocNode* element) {
   // Only known attributes can repeat, and most tags repeat none: counting the
   // occurrences of each id first keeps a tag with thousands of attributes
   // linear instead of comparing every pair.
-  uint32_t occurrences[ATTR_COUNT + 1] = {};
+  uint32_t occurrences[ATTR_ID_LIMIT + 1] = {};
+  // data-* attributes share one row, so they are told apart by name only.
   auto comparable = [](const NodeAttr* attr) {
-    return attr->attrDef && !attr->aspBlock && !attr->phpBlock;
+    return attr->attrDef && attr->attrDef->id != ATTR_DATA_ANY && !attr->aspBlock &&
+           !attr->phpBlock;
   };
   bool anyRepeated = false;
   for (NodeAttr* attr = element->attrList; attr; attr = attr->next)
@@ -517,7 +558,10 @@ bool isScriptAttribute(Document* doc, const char* name) {
 }
 
 bool isBooleanAttribute(const NodeAttr* attr) {
-  return attr && attr->attrDef && attr->attrDef->checker == checkBooleanValue;
+  if (!attr || !attr->attrDef) return false;
+  if (attr->attrDef->checker == checkBooleanValue) return true;
+  const Html5ValueRule* rule = html5ValueRule(0, attr->attrDef->id);
+  return attr->attrDef->checker == checkHtml5Value && rule && rule->kind == HV_BOOLEAN;
 }
 
 bool canBeAnchorTarget(const DocNode* element) {
@@ -805,6 +849,12 @@ void checkScrollingValue(Document* doc, DocNode* element, NodeAttr* attr) {
 }
 
 void checkDirValue(Document* doc, DocNode* element, NodeAttr* attr) {
+  // Current HTML lets the text decide.
+  if (attr && attr->value && strCompareNoCase(attr->value, "auto") == 0) {
+    lowerLiteralCheck(doc, attr, element);
+    narrowVersions(doc, V_HTML5);
+    return;
+  }
   static constexpr const char* list[] = {"rtl", "ltr", nullptr};
   checkEnumeration(doc, element, attr, list);
 }
@@ -878,6 +928,8 @@ void checkNumberValue(Document* doc, DocNode* element, NodeAttr* attr) {
   if (tag == TAG_FRAMESET && (id == ATTR_COLS || id == ATTR_ROWS)) return;
   const char* p = attr->value;
   if (tag == TAG_FONT && (*p == '+' || *p == '-')) ++p;
+  // Current HTML takes a negative tab index out of the tab order.
+  if (id == ATTR_TABINDEX && *p == '-' && p[1] != '\0' && contentIsHtml5(doc)) ++p;
   for (; *p; ++p) {
     if (!isDigit(static_cast<unsigned char>(*p))) {
       reportInvalid(doc, element, attr);
@@ -928,6 +980,15 @@ void checkTypeValue(Document* doc, DocNode* element, NodeAttr* attr) {
   static constexpr const char* numbering[] = {"1", "a", "i", nullptr};
   switch (elementId(element)) {
     case TAG_INPUT:
+      if (attr->value && !inList(attr->value, inputTypes)) {
+        // The types current HTML added make the document current HTML.
+        const Html5ValueRule* rule = html5ValueRule(TAG_INPUT, ATTR_TYPE);
+        if (rule && rule->values && inList(attr->value, rule->values)) {
+          lowerLiteralCheck(doc, attr, element);
+          narrowVersions(doc, V_HTML5);
+          break;
+        }
+      }
       checkEnumeration(doc, element, attr, inputTypes);
       break;
     case TAG_BUTTON:

@@ -32,6 +32,10 @@ constexpr DoctypeDef doctypeTable[DOCTYPE_COUNT + 1] = {
     {12, V_XHTML11, "XHTML 1.1", "-//W3C//DTD XHTML 1.1//EN", W3C_TR "xhtml11/DTD/xhtml11.dtd"},
     {13, V_XHTML_BASIC10, "XHTML Basic 1.0", "-//W3C//DTD XHTML Basic 1.0//EN",
      W3C_TR "xhtml-basic/xhtml-basic10.dtd"},
+    // Current HTML: "<!DOCTYPE html>", no public identifier; the system
+    // identifier is allowed for generators that must write one. Chosen
+    // last, so content that fits an older version keeps being that.
+    {14, V_HTML5, "HTML5", nullptr, HTML5_LEGACY_COMPAT},
     {0, 0, nullptr, nullptr, nullptr},
 };
 
@@ -46,7 +50,7 @@ namespace {
 constexpr bool rowsHaveOneVersionBit() {
   for (int i = 0; i < DOCTYPE_COUNT; ++i) {
     uint32_t v = doctypeTable[i].version;
-    if (v == 0 || (v & (v - 1)) != 0 || (v & ~V_ALL_STANDARD) != 0) return false;
+    if (v == 0 || (v & (v - 1)) != 0 || (v & ~(V_ALL_STANDARD | V_HTML5)) != 0) return false;
   }
   return true;
 }
@@ -63,7 +67,8 @@ const DoctypeDef* rowOfVersion(uint32_t version) {
 uint32_t versionOfPublicId(const char* publicId) {
   if (publicId == nullptr) return 0;
   for (int i = 0; i < DOCTYPE_COUNT; ++i)
-    if (strCompareNoCase(doctypeTable[i].publicId, publicId) == 0) return doctypeTable[i].version;
+    if (doctypeTable[i].publicId && strCompareNoCase(doctypeTable[i].publicId, publicId) == 0)
+      return doctypeTable[i].version;
   return 0;
 }
 

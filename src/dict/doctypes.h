@@ -12,11 +12,11 @@ struct DoctypeDef {
   int score;
   uint32_t version;      // one V_* bit
   const char* name;      // e.g. "HTML 4.01 Strict"
-  const char* publicId;  // e.g. "-//W3C//DTD HTML 4.01//EN"
+  const char* publicId;  // e.g. "-//W3C//DTD HTML 4.01//EN"; null for HTML5
   const char* systemId;  // full URL, or null when the DTD has none
 };
 
-constexpr int DOCTYPE_COUNT = 17;
+constexpr int DOCTYPE_COUNT = 18;
 
 // DOCTYPE_COUNT rows followed by an empty row.
 extern const DoctypeDef doctypeTable[DOCTYPE_COUNT + 1];
@@ -27,6 +27,9 @@ constexpr uint32_t V_HTML4_XHTML10 = 0x7FC;    // HTML 4.0, 4.01 and XHTML 1.0
 constexpr uint32_t V_STRICT_VARIANTS = 0x124;  // Strict of 4.0, 4.01, XHTML 1.0
 constexpr uint32_t V_FRAMESET_VARIANTS = 0x490;
 constexpr uint32_t V_LOOSE_VARIANTS = 0x6DB;  // all but Strict, XHTML 1.1, Basic
+
+// The system identifier a current-HTML doctype may carry.
+constexpr const char* HTML5_LEGACY_COMPAT = "about:legacy-compat";
 
 // Public identifier (any ASCII letter case) to version bit; 0 when unknown.
 uint32_t versionOfPublicId(const char* publicId);

@@ -2,7 +2,10 @@
 
 #include "dict/attr_checks.h"
 #include "dict/attr_table.h"
+#include "dict/html5.h"
 #include "engine/document.h"
+#include "lexer/scanner.h"
+#include "lexer/version.h"
 #include "lexer/node.h"
 #include "parser/parser.h"
 #include "util/mem.h"
@@ -421,6 +424,7 @@ void freeTagTable(Document* doc) {
     freeDeclaredDef(def);
   }
   memFree(table.xmlTags);
+  freeCustomElements(doc);
   table = TagTable{};
 }
 
@@ -434,12 +438,20 @@ const ElementDef* lookupTag(Document* doc, const char* name) {
       return &row;
     }
   }
+  if (const ElementDef* row = lookupHtml5Tag(name)) {
+    hashInsert(hash, row->name, row);
+    return row;
+  }
   for (const ElementDef* def = doc->tagTable.declaredTags; def; def = def->next) {
     if (namesEqual(def->name, name)) {
       hashInsert(hash, def->name, def);
       return def;
     }
   }
+  // A custom element is current HTML's own; a document declaring an older
+  // version keeps reporting the name as unknown. Not cached: the shared
+  // definition has no name of its own, and the check is cheap.
+  if (contentIsHtml5(doc) && isCustomElementName(name)) return customElementDef(doc, name);
   return nullptr;
 }
 
@@ -459,10 +471,14 @@ bool resolveTag(Document* doc, DocNode* node) {
 const ElementDef* lookupTagById(int id) {
   for (const ElementDef& row : tagRows)
     if (row.id == id) return &row;
+  for (const ElementDef& row : html5TagRows)
+    if (row.id == id) return &row;
   return nullptr;
 }
 
 const ElementDef* tagDefById(int id) {
+  if (id >= TAG_HTML5_FIRST && id < TAG_HTML5_FIRST + HTML5_TAG_ROW_COUNT)
+    return &html5TagRows[id - TAG_HTML5_FIRST];
   return (id > 0 && id <= TAG_COUNT) ? rowIndex.byId[id] : nullptr;
 }
 
@@ -499,6 +515,7 @@ void declareTag(Document* doc, int kind, const char* name) {
   }
   if (!doc || !name) return;
   ElementDef* def = const_cast<ElementDef*>(lookupTag(doc, name));
+  if (isCustomElementDef(def)) def = nullptr;  // a declaration outranks current HTML's rule
   if (!def) {
     def = static_cast<ElementDef*>(memAlloc(sizeof(ElementDef)));
     *def = ElementDef{0, strDuplicate(name), 0, nullptr, 0, nullptr, nullptr, nullptr};

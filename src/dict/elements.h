@@ -31,6 +31,7 @@ enum VersionBits : uint32_t {
   V_PROPRIETARY_2 = 0x4000,        // second proprietary extension set
   V_PROPRIETARY_3 = 0x8000,        // third proprietary extension set
   V_XML = 0x10000,                 // XML only (the XML tag definition, xml:* attributes)
+  V_HTML5 = 0x20000,               // current HTML (doctype "html", no public identifier)
 };
 
 constexpr uint32_t V_ALL_STANDARD = 0x1FFF;     // any of the thirteen standard versions

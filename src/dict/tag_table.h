@@ -21,8 +21,11 @@ struct LookupTable {
   LookupEntry* buckets[LOOKUP_BUCKETS] = {};
 };
 
+struct CustomTagIndex;
+
 struct TagTable {
   ElementDef* xmlTags = nullptr;       // owned: the definition every XML element gets
   ElementDef* declaredTags = nullptr;  // owned list, newest first, linked by `next`
   LookupTable hash;
+  CustomTagIndex* customTags = nullptr;  // owned: custom elements met so far, by name
 };

@@ -185,6 +185,7 @@ int repairDocument(Document* doc) {
       repairHtmlDoctype(doc);
     fixAnchors(doc, root, true, true);
     fixXhtmlNamespace(doc, xhtml);
+    fixKeptMarkup(doc, xhtml || optionGetBool(doc, OPT_OUTPUT_XML));
     fixLanguageAttributes(doc, root, xhtml, true);
     if (generatorMark) addGeneratorMeta(doc);
   }

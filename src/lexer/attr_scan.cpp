@@ -5,6 +5,7 @@
 
 #include "config/options.h"
 #include "dict/attributes.h"
+#include "dict/html5.h"
 #include "engine/document.h"
 #include "io/stream.h"
 #include "lexer/scanner.h"
@@ -119,6 +120,8 @@ bool isValidAttributeName(const Document* doc, const char* name) {
   for (const char* p = name + 1; ascii && *p; ++p)
     ascii = isNameChar(static_cast<unsigned char>(*p));
   if (ascii) return true;
+  // Current HTML names its data attributes freely.
+  if (strCompareN(name, "data-", 5) == 0 && isValidXmlName(name)) return true;
   return inputIsXml(doc) && isValidXmlName(name);
 }
 
@@ -222,7 +225,8 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
         break;
       }
     }
-    appendChar(scanner, xml ? c : toLower(c));
+    // Foreign vocabularies are case-sensitive (viewBox).
+    appendChar(scanner, (xml || isForeignRoot(element)) ? c : toLower(c));
   }
   if (scanner->length == start) return nullptr;
   return copyOut(scanner, start);

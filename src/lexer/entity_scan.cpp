@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/options.h"
+#include "dict/elements.h"
 #include "dict/entities.h"
 #include "engine/document.h"
 #include "io/stream.h"
@@ -76,8 +77,17 @@ void declareSubsetEntities(Document* doc, const DocNode* doctype) {
   names.clear();
   const char* text = scanner->textBuffer + doctype->textStart;
   const char* const end = scanner->textBuffer + doctype->textEnd;
-  const char* p = static_cast<const char*>(std::memchr(text, '[', size_t(end - text)));
-  if (!p) return;
+  // The subset starts at the first "[" outside the quoted identifiers.
+  const char* p = text;
+  while (p < end && *p != '[') {
+    if (*p == '"' || *p == '\'') {
+      const char quote[2] = {*p, '\0'};
+      p = skipPast(p, end, 1, quote);
+    } else {
+      ++p;
+    }
+  }
+  if (p >= end) return;
   ++p;
   while (p < end && *p != ']') {
     if (*p == '"' || *p == '\'') {
@@ -167,7 +177,8 @@ void scanEntity(Document* doc, int mode) {
       reportEntityProblem(doc, MSG_ENTITY_MISSING_SEMICOLON, text);
     }
     replaceReference(doc, start, code, mode);
-    narrowVersions(doc, versions);
+    // Current HTML has every reference the classic versions have.
+    narrowVersions(doc, (versions & V_ALL_STANDARD) ? (versions | V_HTML5) : versions);
     return;
   }
 

@@ -5,6 +5,7 @@
 #include "config/options.h"
 #include "dict/attributes.h"
 #include "dict/elements.h"
+#include "dict/html5.h"
 #include "engine/document.h"
 #include "io/stream.h"
 #include "lexer/inline_stack.h"
@@ -178,6 +179,9 @@ DocNode* readRawContent(Document* doc) {
   size_t containerLength = strLength(containerName);
   bool isScriptWithSrc = container && container->elemDef && container->elemDef->id == TAG_SCRIPT &&
                          hasAttributeNamed(container, "src");
+  // template, svg and math hold markup kept as written: only their own end
+  // tag ends them, and the markup inside is no fault.
+  const bool asWritten = keepsContentAsWritten(container);
 
   recordReaderPosition(scanner, reader);
   scanner->tokenStart = scanner->tokenEnd = scanner->length;
@@ -267,9 +271,33 @@ DocNode* readRawContent(Document* doc) {
     }
 
     if (state == RAW_NESTED_START) {
-      if (containerLength > 0 && scanner->length - nameStart >= containerLength &&
-          strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0)
-        ++nesting;
+      bool nested = containerLength > 0 && scanner->length - nameStart >= containerLength &&
+                    strCompareNNoCase(scanner->textBuffer + nameStart, containerName,
+                                      containerLength) == 0;
+      if (nested && asWritten) {
+        // Only the same name opens a nested element, and not when its tag
+        // closes itself.
+        nested = scanner->length - nameStart == containerLength;
+        uint32_t quoteChar = 0;
+        uint32_t previous = 0;
+        for (; c != END_OF_INPUT; c = readChar(reader)) {
+          appendChar(scanner, c);
+          if (quoteChar != 0) {
+            if (c == quoteChar) quoteChar = 0;
+          } else if (c == '"' || c == '\'') {
+            quoteChar = c;
+          } else if (c == '>') {
+            if (previous == '/') nested = false;
+            break;
+          }
+          previous = c;
+        }
+        if (nested) ++nesting;
+        state = RAW_NORMAL;
+        if (c == END_OF_INPUT) break;
+        continue;
+      }
+      if (nested) ++nesting;
       state = RAW_NORMAL;
       ungetChar(c, reader);
       continue;
@@ -280,7 +308,7 @@ DocNode* readRawContent(Document* doc) {
     bool isContainer =
         nameLength == containerLength &&
         strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0;
-    if ((onlyWhite && !isContainer) || (isContainer && nesting == 0)) {
+    if ((onlyWhite && !isContainer && !asWritten) || (isContainer && nesting == 0)) {
       // The content ends here; the end tag is read again as a token.
       ungetChar(c, reader);
       for (uint32_t i = scanner->length; i > nameStart; --i)
@@ -295,6 +323,8 @@ DocNode* readRawContent(Document* doc) {
     }
     if (isContainer) {
       --nesting;
+    } else if (asWritten) {
+      // Markup inside is kept; nothing to report.
     } else if (!backslashed) {
       scanner->line = readerLine(reader);
       scanner->column = readerColumn(reader) - 3;
@@ -330,9 +360,15 @@ void finishStartTag(Document* doc, DocNode* node) {
     return;
   }
   if (inputIsXml(doc)) return;
-  scanner->versions &= (def->versions | VERSIONS_PROPRIETARY);
+  scanner->versions &= (elementVersions(def) | VERSIONS_PROPRIETARY);
   if (def->versions & VERSIONS_PROPRIETARY) {
-    bool excused = (def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN);
+    // Elements current HTML took over from the extensions (wbr, embed) are
+    // its own once the document is current HTML.
+    bool html5Own = (elementVersions(def) & V_HTML5) != 0 &&
+                    (scanner->declaredVersion == V_HTML5 ||
+                     (scanner->versions & (V_ALL_STANDARD | V_HTML5)) == V_HTML5);
+    bool excused = html5Own ||
+                   ((def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN));
     if (!excused) {
       reportTagWarning(doc, nullptr, node, MSG_PROPRIETARY_ELEMENT);
       if (def->id == TAG_SPACER) doc->layoutFindings |= 0x1;

@@ -53,7 +53,7 @@ struct StyleRule {
 // It is a noncharacter, so no document text is read as it.
 constexpr uint32_t KEPT_REFERENCE_MARK = 0xFDD0;
 
-constexpr uint32_t VERSIONS_ALL_START = 0xFFFF;  // versions of a new Scanner
+constexpr uint32_t VERSIONS_ALL_START = 0x2FFFF;  // versions of a new Scanner, HTML5 included
 constexpr uint32_t VERSIONS_PROPRIETARY = 0xE000;
 
 struct Scanner {

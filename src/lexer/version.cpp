@@ -71,6 +71,20 @@ void keepDeclaredIdentifiers(Document* doc, DocNode* doctype, uint32_t version) 
   setChosenVersion(doc, version);
 }
 
+// "<!DOCTYPE html>": the root name lowered, no identifiers.
+void writeHtml5Doctype(Document* doc, DocNode* doctype) {
+  strLowerInPlace(doctype->tagName);
+  if (NodeAttr* publicId = attributeNamed(doctype, "PUBLIC")) deleteAttribute(doc, doctype, publicId);
+  if (NodeAttr* systemId = attributeNamed(doctype, "SYSTEM")) deleteAttribute(doc, doctype, systemId);
+  setChosenVersion(doc, V_HTML5);
+}
+
+// The declared doctype is current HTML's; it has no older variant that
+// content using obsolete markup could be moved to.
+bool keepsDeclaredHtml5(const Document* doc) {
+  return declaredVersion(doc) == V_HTML5;
+}
+
 void discardDoctype(Document* doc, DocNode* doctype) {
   if (doctype != nullptr) dropElement(doc, doctype);
 }
@@ -141,6 +155,13 @@ void narrowVersions(Document* doc, uint32_t mask) {
   doc->scanner->versions &= (mask | VERSIONS_PROPRIETARY);
 }
 
+bool contentIsHtml5(const Document* doc) {
+  if (doc == nullptr) return false;
+  if (declaredVersion(doc) == V_HTML5) return true;
+  const uint32_t versions = possibleVersions(doc);
+  return (versions & V_HTML5) != 0 && (versions & V_ALL_STANDARD) == 0;
+}
+
 uint32_t inferredVersion(Document* doc) {
   if (doc == nullptr) return 0;
   bool xhtmlWanted = (optionGetBool(doc, OPT_OUTPUT_XML) || xhtmlInput(doc)) &&
@@ -153,20 +174,26 @@ uint32_t inferredVersion(Document* doc) {
   for (int i = 0; i < DOCTYPE_COUNT; ++i) {
     const DoctypeDef& row = doctypeTable[i];
     if ((row.version & versions) == 0) continue;
-    if (xhtmlWanted && (row.version & V_ALL_XHTML) == 0) continue;
+    // Current HTML has an XML form, so it stays a candidate for XHTML output.
+    if (xhtmlWanted && (row.version & (V_ALL_XHTML | V_HTML5)) == 0) continue;
     if (html4Wanted && (row.version & V_HTML40_ONWARDS) == 0) continue;
     if (best == nullptr || row.score < best->score) best = &row;
   }
+  if (best == nullptr && (versions & V_HTML5) != 0) return V_HTML5;
   return best != nullptr ? best->version : 0;
 }
 
 uint32_t reportedVersion(Document* doc) {
   if (doc == nullptr) return 0;
   uint32_t declared = declaredVersion(doc);
-  if ((declared == V_XHTML11 || declared == V_XHTML_BASIC10) &&
+  if ((declared == V_XHTML11 || declared == V_XHTML_BASIC10 || declared == V_HTML5) &&
       (declared & possibleVersions(doc)) != 0)
     return declared;
-  return inferredVersion(doc);
+  // Declared current HTML with obsolete markup beside its own: closer to
+  // current HTML than to nothing at all.
+  uint32_t inferred = inferredVersion(doc);
+  if (declared == V_HTML5 && inferred == 0) return V_HTML5;
+  return inferred;
 }
 
 // ---------------------------------------------------------------------------
@@ -295,7 +322,16 @@ DocNode* scanDoctypeDeclaration(Document* doc) {
 uint32_t declaredVersionOfDoctype(Document* doc, DocNode* doctype) {
   if (doc == nullptr || doctype == nullptr) return 0;
   NodeAttr* publicId = attributeNamed(doctype, "PUBLIC");
-  if (publicId == nullptr || publicId->value == nullptr) return 0;
+  if (publicId == nullptr || publicId->value == nullptr) {
+    // "<!DOCTYPE html>", with the legacy system identifier or none.
+    NodeAttr* systemId = attributeNamed(doctype, "SYSTEM");
+    bool legacy = systemId == nullptr ||
+                  (systemId->value && strCompareNoCase(systemId->value, HTML5_LEGACY_COMPAT) == 0);
+    if (publicId == nullptr && legacy && doctype->tagName &&
+        strCompareNoCase(doctype->tagName, "html") == 0 && doctype->firstChild == nullptr)
+      return V_HTML5;
+    return 0;
+  }
   uint32_t version = versionOfPublicId(publicId->value);
   if ((version & V_ALL_XHTML) != 0) {
     // XHTML in, XHTML out, unless HTML output was asked for: then the
@@ -335,6 +371,12 @@ void repairHtmlDoctype(Document* doc) {
   uint32_t declared = declaredVersion(doc);
   uint32_t versions = possibleVersions(doc);
 
+  // Current HTML has no older variant to fall back to: a declared
+  // "<!DOCTYPE html>" stays, even where the content uses obsolete markup.
+  if (mode == DOCTYPE_AUTO && declared == V_HTML5 && doctype != nullptr) {
+    setChosenVersion(doc, V_HTML5);
+    return;
+  }
   if (mode == DOCTYPE_AUTO && (declared & versions) != 0 &&
       ((declared & V_ALL_XHTML) == 0 || xhtmlInput(doc)) && doctype != nullptr) {
     setChosenVersion(doc, declared);
@@ -360,7 +402,7 @@ void repairHtmlDoctype(Document* doc) {
 
   uint32_t chosen = 0;
   if (mode == DOCTYPE_AUTO)
-    chosen = htmlCounterpart(inferredVersion(doc));
+    chosen = keepsDeclaredHtml5(doc) ? V_HTML5 : htmlCounterpart(inferredVersion(doc));
   else if (mode == DOCTYPE_STRICT)
     chosen = V_HTML401_STRICT;
   else if (mode == DOCTYPE_TRANSITIONAL)
@@ -370,6 +412,10 @@ void repairHtmlDoctype(Document* doc) {
 
   doctype = doctypeToRewrite(doc, doctype);
   if (doctype == nullptr) return;
+  if (chosen == V_HTML5) {
+    writeHtml5Doctype(doc, doctype);
+    return;
+  }
   setDoctypeAttribute(doc, doctype, "PUBLIC", publicIdOfVersion(chosen));
   if (hadSystem) setDoctypeAttribute(doc, doctype, "SYSTEM", systemIdOfVersion(chosen));
 }
@@ -413,6 +459,10 @@ void repairXhtmlDoctype(Document* doc) {
     keepDeclaredIdentifiers(doc, doctype, V_XHTML11);
     return;
   }
+  if (keepsDeclaredHtml5(doc)) {
+    writeHtml5Doctype(doc, doctype);
+    return;
+  }
   if ((versions & V_XHTML11) != 0 && (versions & V_HTML4_XHTML10) == 0) {
     chosen = V_XHTML11;
   } else if ((versions & V_XHTML_BASIC10) != 0 && declared == V_XHTML_BASIC10) {
@@ -424,6 +474,9 @@ void repairXhtmlDoctype(Document* doc) {
     chosen = V_XHTML10_FRAMESET;
   } else if ((versions & V_LOOSE_VARIANTS) != 0) {
     chosen = V_XHTML10_TRANSITIONAL;
+  } else if ((versions & V_HTML5) != 0) {
+    writeHtml5Doctype(doc, doctype);
+    return;
   } else {
     discardDoctype(doc, doctype);
     return;

@@ -22,6 +22,10 @@ enum DoctypeMode : int {
 // versions := versions AND (mask OR proprietary bits). No-op without a Scanner.
 void narrowVersions(Document* doc, uint32_t mask);
 
+// The document is current HTML: declared so, or its content fits it and
+// nothing older.
+bool contentIsHtml5(const Document* doc);
+
 // The version the content looks like, or 0.
 uint32_t inferredVersion(Document* doc);
 // The declared version when it is XHTML 1.1 or Basic and still possible,

@@ -342,7 +342,8 @@ void checkAttributesTree(Document* doc, DocNode* node) {
 void upgradeObsoleteElements(Document* doc, DocNode* node) {
   walkForest(node, [doc](DocNode* n) {
     if (!isElementNode(n)) return;
-    if (hasId(n, TAG_DIR) || hasId(n, TAG_MENU))
+    // Current HTML gave menu a meaning of its own again.
+    if (hasId(n, TAG_DIR) || (hasId(n, TAG_MENU) && !contentIsHtml5(doc)))
       renameElement(doc, n, TAG_UL, true, false);
     else if (hasId(n, TAG_XMP) || hasId(n, TAG_LISTING) || hasId(n, TAG_PLAINTEXT))
       renameElement(doc, n, TAG_PRE, true, false);

@@ -6,6 +6,7 @@
 
 #include "clean/clean.h"
 #include "config/options.h"
+#include "dict/html5.h"
 #include "dict/attributes.h"
 #include "parser/parser_internal.h"
 #include "parser/stack_guard.h"
@@ -516,6 +517,7 @@ bool isPrunable(const DocNode* element, Document* doc) {
   if (def->id == TAG_P && !optionGetBool(doc, OPT_DROP_EMPTY_PARAS)) return false;
   if (def->model & (MODEL_ROW | MODEL_EMPTY)) return false;
   if (def->id == TAG_APPLET || def->id == TAG_OBJECT) return false;
+  if (html5KeepsEmpty(doc, element)) return false;
   if (def->id == TAG_SCRIPT && findAttributeById(element, ATTR_SRC)) return false;
   if (def->id == TAG_TITLE || def->id == TAG_IFRAME || def->id == TAG_TEXTAREA) return false;
   if (findAttributeById(element, ATTR_ID) || findAttributeById(element, ATTR_NAME) ||

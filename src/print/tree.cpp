@@ -14,6 +14,7 @@
 #include "config/options.h"
 #include "dict/attributes.h"
 #include "dict/elements.h"
+#include "dict/html5.h"
 #include "engine/document.h"
 #include "io/stream.h"
 #include "lexer/node.h"
@@ -269,7 +270,7 @@ class TreePrinter {
 
     if (isPreformatted(node) || isKind(node, TAG_TEXTAREA)) {
       openPre(mode, indent, node);
-    } else if (isKind(node, TAG_SCRIPT) || isKind(node, TAG_STYLE)) {
+    } else if (isKind(node, TAG_SCRIPT) || isKind(node, TAG_STYLE) || keepsContentAsWritten(node)) {
       openScript(mode | PM_PRE | PM_NO_WRAP | PM_RAW, node);
     } else if (hasModelBits(node, MODEL_INLINE)) {
       openInline(mode, indent, node);
@@ -299,7 +300,9 @@ class TreePrinter {
     emitStartTag(doc_, mode, 0, node);
     endLine(doc_, 0);
     Frame& f = push(LAYOUT_SCRIPT, node, mode, 0, false);
-    if (opt(doc_, OPT_OUTPUT_XHTML) && node->firstChild && !contentHasCdata(doc_, node)) {
+    // Markup kept as written (template, svg, math) is markup, not character data.
+    if (opt(doc_, OPT_OUTPUT_XHTML) && node->firstChild && !keepsContentAsWritten(node) &&
+        !contentHasCdata(doc_, node)) {
       const char* start;
       const char* end;
       cdataCommentDelimiters(node, &start, &end);
@@ -620,8 +623,10 @@ void emitStartTag(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) 
   appendName(doc, node->tagName, OPT_UPPERCASE_TAGS);
   emitAttributes(doc, indent, node);
   const bool xhtml = opt(doc, OPT_OUTPUT_XHTML);
-  if ((opt(doc, OPT_OUTPUT_XML) || xhtml) &&
-      (node->kind == NODE_STARTEND || hasModelBits(node, MODEL_EMPTY)))
+  // A foreign root closes itself in HTML too: there the slash is honoured.
+  if (((opt(doc, OPT_OUTPUT_XML) || xhtml) &&
+       (node->kind == NODE_STARTEND || hasModelBits(node, MODEL_EMPTY))) ||
+      (node->kind == NODE_STARTEND && isForeignRoot(node)))
     appendAscii(doc, " /");
   lineAppend(doc, '>');
 
@@ -693,7 +698,7 @@ void emitAttribute(Document* doc, uint32_t indent, DocNode* node, NodeAttr* attr
 
   const uint32_t delimiter = static_cast<uint32_t>(attr->quoteChar);
   if (!attr->value) {
-    const bool boolean = def && def->checker == checkBooleanValue;
+    const bool boolean = isBooleanAttribute(attr);
     const bool userDefined = !node->elemDef || hasModelBits(node, MODEL_USER_DEFINED);
     if (xml)
       emitAttrValue(doc, indent, boolean ? attr->attrName : "", delimiter, !wrappable, script);

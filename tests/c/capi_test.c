@@ -109,8 +109,8 @@ static void testOptions(void) {
   CHECK(strcmp(vemo_get_option(doc, "output-xhtml"), "yes") == 0);
   CHECK_INT(vemo_set_option(doc, "char-encoding", "latin1"), 0);
   CHECK(strcmp(vemo_get_option(doc, "output-encoding"), "latin1") == 0);
-  CHECK_INT(vemo_set_option(doc, "new-blocklevel-tags", "section, article"), 0);
-  CHECK(strcmp(vemo_get_option(doc, "new-blocklevel-tags"), "section, article") == 0);
+  CHECK_INT(vemo_set_option(doc, "new-blocklevel-tags", "panel, sidebar"), 0);
+  CHECK(strcmp(vemo_get_option(doc, "new-blocklevel-tags"), "panel, sidebar") == 0);
   CHECK_INT(vemo_set_option(doc, "alt-text", "picture"), 0);
   CHECK(strcmp(vemo_get_option(doc, "alt-text"), "picture") == 0);
 
@@ -252,8 +252,29 @@ static void testPipeline(void) {
   CHECK_INT(vemo_warning_count(doc), 0);
   CHECK(strcmp(vemo_messages(doc), "") == 0);
 
+  /* Accessibility findings have their own counter and raise the status. */
+  CHECK_INT(vemo_set_option(doc, "accessibility-check", "1"), 0);
+  CHECK_INT(vemo_parse_string(doc, CLEAN, strlen(CLEAN)), VEMO_STATUS_CLEAN);
+  CHECK_INT(vemo_access_count(doc), 0);
+  CHECK_INT(vemo_diagnose(doc), VEMO_STATUS_WARNINGS);
+  CHECK(vemo_access_count(doc) > 0);
+  CHECK(strstr(vemo_messages(doc), "Access: ") != NULL);
+  CHECK_INT(vemo_set_option(doc, "accessibility-check", "0"), 0);
+
   /* Errors keep the document from being written unless forced. */
-  CHECK_INT(vemo_parse_string(doc, "<p>x</p><", 9) >= 0, 1);
+  {
+    static const char UNKNOWN[] = "<title>t</title><p><foo>x</foo></p>";
+    CHECK_INT(vemo_parse_string(doc, UNKNOWN, strlen(UNKNOWN)), VEMO_STATUS_ERRORS);
+    CHECK_INT(vemo_error_count(doc), 1);
+    CHECK_INT(vemo_save_string(doc, &out, &length), VEMO_STATUS_ERRORS);
+    CHECK(out != NULL && length == 0);
+    vemo_free(out);
+    CHECK_INT(vemo_set_option(doc, "force-output", "yes"), 0);
+    CHECK_INT(vemo_parse_string(doc, UNKNOWN, strlen(UNKNOWN)), VEMO_STATUS_ERRORS);
+    CHECK_INT(vemo_save_string(doc, &out, &length), VEMO_STATUS_ERRORS);
+    CHECK(out != NULL && strstr(out, "<title>t</title>") != NULL);
+    vemo_free(out);
+  }
   CHECK_INT(vemo_parse_string(doc, NULL, 0), VEMO_STATUS_WARNINGS);
   CHECK_INT(vemo_parse_string(doc, NULL, 5), VEMO_E_NULL_DOCUMENT);
   vemo_release(doc);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dict/dict_fixture.h"
+#include "dict/html5_ids.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(AttributeLookup, EveryRowByNameAndId) {
     EXPECT_EQ(lookupAttribute(&d.doc, name), nullptr) << name;
   EXPECT_EQ(lookupAttribute(&d.doc, nullptr), nullptr);
   EXPECT_EQ(attrDefById(0), nullptr);
-  EXPECT_EQ(attrDefById(162), nullptr);
+  EXPECT_EQ(attrDefById(ATTR_ID_LIMIT + 1), nullptr);
 }
 
 TEST(AttributeTable, SampleRowsAndPredicates) {
@@ -136,7 +137,7 @@ TEST(VerifyAttribute, UnknownAttributeIsReportedWithoutNarrowing) {
   DocNode* div = d.element("div", {{"frobnicate", "yes"}});
   EXPECT_EQ(verifyAttribute(&d.doc, div, div->attrList), nullptr);
   EXPECT_EQ(texts(d), "<div> proprietary attribute \"frobnicate\"\n");
-  EXPECT_EQ(d.scanner.versions, 0xFFFFu);
+  EXPECT_EQ(d.scanner.versions, 0x2FFFFu);
   // On a proprietary element nothing is reported.
   DocNode* blink = d.element("blink", {{"frobnicate", "yes"}});
   verifyAttribute(&d.doc, blink, blink->attrList);
@@ -152,7 +153,7 @@ TEST(VerifyAttribute, XmlAttributeSwitchesToXhtmlUnlessHtmlOutput) {
     EXPECT_TRUE(d.scanner.xhtmlInput);
     EXPECT_EQ(optionGetBool(&d.doc, OPT_OUTPUT_XHTML), !htmlOutput);
     EXPECT_EQ(optionGetBool(&d.doc, OPT_OUTPUT_XML), !htmlOutput);
-    EXPECT_EQ(d.scanner.versions, 0xFF00u);  // XHTML versions and the proprietary sets
+    EXPECT_EQ(d.scanner.versions, 0x2FF00u);  // XHTML versions, the proprietary sets, HTML5
     EXPECT_EQ(texts(d), "");
   }
 }
@@ -465,8 +466,9 @@ TEST(ValueChecks, Types) {
       {"li", "type", "x", PLAIN, "x", "<li> attribute \"type\" has invalid value \"x\"\n"},
       {"li", "type", nullptr, PLAIN, nullptr, "<li> attribute \"type\" lacks value\n"},
       {"input", "type", "CheckBox", PLAIN, "checkbox", ""},
-      {"input", "type", "date", PLAIN, "date",
-       "<input> attribute \"type\" has invalid value \"date\"\n"},
+      {"input", "type", "date", PLAIN, "date", ""},  // a type of current HTML
+      {"input", "type", "datum", PLAIN, "datum",
+       "<input> attribute \"type\" has invalid value \"datum\"\n"},
       {"button", "type", "image", PLAIN, "image",
        "<button> attribute \"type\" has invalid value \"image\"\n"},
       {"script", "type", "Text/JavaScript", PLAIN, "Text/JavaScript", ""},

@@ -9,6 +9,7 @@ TEST(DoctypeTable, EveryPublicIdentifierFindsItsRow) {
   std::set<std::string> seen;
   for (int i = 0; i < DOCTYPE_COUNT; ++i) {
     const DoctypeDef& row = doctypeTable[i];
+    if (row.publicId == nullptr) continue;  // current HTML names none
     SCOPED_TRACE(row.publicId);
     EXPECT_TRUE(seen.insert(row.publicId).second) << "public identifier listed twice";
     EXPECT_EQ(versionOfPublicId(row.publicId), row.version);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dict/attr_checks.h"
+#include "dict/html5_ids.h"
 #include "dict/dict_fixture.h"
 #include "parser/parser.h"
 
@@ -30,7 +31,7 @@ TEST(ElementLookup, UnknownNamesAndIdsFindNothing) {
   for (const char* name : {"P", "Table", "", "blah", "p ", "\xff\xfe"})
     EXPECT_EQ(lookupTag(&d.doc, name), nullptr) << name;
   EXPECT_EQ(lookupTag(&d.doc, nullptr), nullptr);
-  for (int id : {0, 120, -1, 1000}) {
+  for (int id : {0, TAG_ID_LIMIT, -1, 1000}) {
     EXPECT_EQ(lookupTagById(id), nullptr) << id;
     EXPECT_EQ(tagDefById(id), nullptr) << id;
   }

@@ -125,7 +125,7 @@ TEST(TextBuffer, NewScannerStartsClean) {
   Scanner* s = run.doc->scanner;
   EXPECT_EQ(s->line, 1);
   EXPECT_EQ(s->column, 1);
-  EXPECT_EQ(s->versions, 0xFFFFu);
+  EXPECT_EQ(s->versions, 0x2FFFFu);  // the thirteen, proprietary and HTML5
   EXPECT_EQ(s->declaredVersion, 0u);
   EXPECT_EQ(s->state, LEXSTATE_CONTENT);
   EXPECT_EQ(s->document, run.doc);

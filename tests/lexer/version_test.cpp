@@ -98,7 +98,7 @@ int countAttributes(const DocNode* node, const char* name) {
 // --- Narrowing and choosing a version ---------------------------------------
 
 TEST_F(VersionTest, NarrowingKeepsTheProprietaryBits) {
-  EXPECT_EQ(scanner()->versions, 0xFFFFu);
+  EXPECT_EQ(scanner()->versions, 0x2FFFFu);
   narrowVersions(doc, V_HTML32);
   EXPECT_EQ(scanner()->versions, 0xE002u);
   narrowVersions(doc, V_HTML20);
@@ -325,7 +325,7 @@ TEST_F(VersionTest, DeclaredVersionFromThePublicIdentifier) {
        true},
       // Not ours: the user's identifier stays as written.
       {"-//Acme//DTD Widgets 1.0//EN", 0, "-//Acme//DTD Widgets 1.0//EN", false},
-      {nullptr, 0, "-", false},
+      {nullptr, V_HTML5, "-", false},  // "<!DOCTYPE html>"
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.publicId ? c.publicId : "none");

@@ -275,6 +275,14 @@ TEST(XmlInput, DeclaredEntitiesStayReferences) {
     }
     EXPECT_EQ(lines, c.messages) << c.name << "\n" << fixture.messages();
   }
+  // A "[" inside the system identifier does not start the subset.
+  PrintFixture bracket;
+  const std::string quoted = bracket.run(
+      "<!DOCTYPE d SYSTEM \"d[1].dtd\" [<!ENTITY pub \"P\">]><d>&pub;</d>", [](Document* d) {
+        optionSetBool(d, OPT_INPUT_XML, true);
+        optionSetBool(d, OPT_OUTPUT_XML, true);
+      });
+  EXPECT_NE(quoted.find("<d>&pub;</d>"), std::string::npos) << quoted;
   // Without the subset the same reference is unknown.
   ParsedDocument bare("<d>&pub;</d>", xmlInput);
   EXPECT_TRUE(bare.hasMessage("line 1 column 4 - Warning: unescaped & or unknown entity \"&pub\""));

@@ -113,7 +113,7 @@ void writeManPage(FILE* out, const char* version) {
     }
     std::fprintf(out, ".TP\n%s\n%s\n", names.c_str(), roff(row.description).c_str());
     if (row.configEquivalent)
-      std::fprintf(out, "Same as the configuration setting \\fB%s\\fR.\n",
+      std::fprintf(out, ".br\nSame as the configuration setting \\fB%s\\fR.\n",
                    roff(row.configEquivalent).c_str());
   }
 
