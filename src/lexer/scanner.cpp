@@ -383,7 +383,15 @@ void finishStartTag(Document* doc, DocNode* node) {
     return;
   }
   if (inputIsXml(doc)) return;
-  scanner->versions &= (elementVersions(def) | VERSIONS_PROPRIETARY);
+  // Obsolete elements are always replaced after the parse (dir and menu by
+  // ul, the others by pre); the document is judged by what it will hold,
+  // or a second run over the output would choose another doctype.
+  const ElementDef* judged = def;
+  if (def->id == TAG_DIR || def->id == TAG_MENU)
+    judged = tagDefById(TAG_UL);
+  else if (def->id == TAG_XMP || def->id == TAG_LISTING || def->id == TAG_PLAINTEXT)
+    judged = tagDefById(TAG_PRE);
+  scanner->versions &= (elementVersions(judged) | VERSIONS_PROPRIETARY);
   if (def->versions & VERSIONS_PROPRIETARY) {
     // Elements current HTML took over from the extensions (wbr, embed) are
     // its own once the document is current HTML.
@@ -417,7 +425,10 @@ DocNode* readStartTag(Document* doc, int mode) {
   }
   truncateBuffer(scanner, scanner->tokenStart);
 
-  bool breakTag = node->elemDef && (node->elemDef->id == TAG_BR || node->elemDef->id == TAG_HR);
+  // In preformatted text a line end after a br is content: dropped there,
+  // every run over the output would lose one more.
+  bool breakTag = node->elemDef && (node->elemDef->id == TAG_BR || node->elemDef->id == TAG_HR) &&
+                  mode != LEX_PRE;
   if ((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) {
     uint32_t next = readChar(reader);
     if (!isLineEnd(next)) ungetChar(next, reader);

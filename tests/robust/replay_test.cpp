@@ -25,8 +25,9 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
   return files;
 }
 
-const char* replay(const std::string& bytes) {
-  return runFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+const char* replay(const std::string& bytes, bool fixedPoint = false) {
+  return runFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr,
+                      fixedPoint);
 }
 
 TEST(FuzzReplay, EveryReproducerRunsClean) {
@@ -35,6 +36,16 @@ TEST(FuzzReplay, EveryReproducerRunsClean) {
     SCOPED_TRACE(file.filename().string());
     robust::Deadline deadline("fuzz reproducer", 60);  // some were endless loops
     const char* problem = replay(robust::readWholeFile(file));
+    EXPECT_EQ(problem, nullptr) << problem;
+  }
+}
+
+TEST(FuzzReplay, EveryFixedPointReproducerPrintsItsOutputAgain) {
+  // Inputs whose output changed when printed again, for the profiles that
+  // promise a fixed point.
+  for (const fs::path& file : filesIn(fs::path(VEMO_TEST_DIR) / "fixed-point")) {
+    SCOPED_TRACE(file.filename().string());
+    const char* problem = replay(robust::readWholeFile(file), true);
     EXPECT_EQ(problem, nullptr) << problem;
   }
 }
@@ -58,7 +69,7 @@ TEST(FuzzReplay, EverySeedUnderEveryProfile) {
         if (i % 2) input[1] = static_cast<char>(input[1] | 0x80);
         if (i % 3 == 0) input[2] = static_cast<char>(input[2] | 0x80);
         input[3] = static_cast<char>(flagSets[i]);
-        const char* problem = replay(input);
+        const char* problem = replay(input, true);
         EXPECT_EQ(problem, nullptr) << problem;
       }
     }
