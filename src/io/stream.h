@@ -71,6 +71,10 @@ struct CharReader {
   // broken UTF-16 pair) that still has to go through the normal rules.
   int hasLookahead = 0;
   uint32_t lookahead = 0;
+  // The source's bytes that readChar may take directly: set only while no
+  // character or byte waits ahead of them and the encoding reads printable
+  // ASCII as itself, so the common character costs no call.
+  ByteBuffer* window = nullptr;
 };
 
 // Readers. The file is borrowed: releasing the reader frees the file source
@@ -78,7 +82,21 @@ struct CharReader {
 CharReader* makeFileReader(Document* doc, FILE* file, int encoding);
 CharReader* makeMemoryReader(Document* doc, ByteBuffer* buffer, int encoding);
 void releaseReader(CharReader* reader);
-uint32_t readChar(CharReader* reader);
+uint32_t readCharSlow(CharReader* reader);
+inline uint32_t readChar(CharReader* reader) {
+  if (reader && reader->window) {
+    ByteBuffer* w = reader->window;
+    if (w->position < w->size) {
+      const uint32_t c = w->bytes[w->position];
+      if (c - 32u < 95u) {  // printable ASCII: no line end, tab or mapping
+        ++w->position;
+        reader->previousColumn = reader->column++;
+        return c;
+      }
+    }
+  }
+  return readCharSlow(reader);
+}
 void ungetChar(uint32_t c, CharReader* reader);  // END_OF_INPUT is ignored
 bool atEndOfInput(CharReader* reader);
 int readByteOrderMark(CharReader* reader);  // 4, 9, 10 or -1

@@ -93,6 +93,50 @@ TEST_F(Sources, PeekingTheRestOfTheInputConsumesNothing) {
   EXPECT_FALSE(peekRestOfInput(r, &bytes, &size));
 }
 
+// Files are read a large block at a time; whatever straddles the end of a
+// block (a UTF-8 sequence, CR LF, a tab, a bad sequence whose offending
+// byte starts the next block) must read as it does from memory, with the
+// same positions, and with characters pushed back across the seam.
+TEST_F(Sources, FileBlocksReadAsMemoryDoes) {
+  const size_t block = size_t(1) << 16;
+  std::string data(block - 1, 'a');
+  data += "\xC3\xA9";  // the sequence's second byte opens the next block
+  data.resize(2 * block - 1, 'b');
+  data += "\r\n\t<x>";  // the LF opens the third block
+  data.resize(3 * block - 1, 'c');
+  data += "\xC3<y>\x1B(Bz";  // a broken sequence, then a byte of the next block
+  data += "\n\xE2\x82\xAC end";
+  const auto readAll = [](CharReader* r) {
+    std::vector<uint32_t> out;
+    for (int n = 0;; ++n) {
+      uint32_t c = readChar(r);
+      if (c == END_OF_INPUT) break;
+      out.push_back(c);
+      out.push_back(uint32_t(readerLine(r)) << 16 | uint32_t(readerColumn(r)));
+      if (n % 5000 == 0 || c == '<') {  // a push back and read again
+        ungetChar(c, r);
+        EXPECT_EQ(readChar(r), c);
+      }
+    }
+    return out;
+  };
+  const auto newMessages = [this](size_t* seen) {
+    const std::string all = messages();
+    const std::string fresh = all.substr(*seen);
+    *seen = all.size();
+    return fresh;
+  };
+  size_t seen = 0;
+  for (int encoding : {ENC_UTF8, ENC_LATIN1, ENC_ISO2022}) {
+    const std::vector<uint32_t> expected = readAll(readerOver(data, encoding));
+    const std::string fromMemory = newMessages(&seen);
+    ChunkedReader in(doc, data, 4096, encoding);
+    EXPECT_EQ(readAll(in.reader), expected) << encoding;
+    EXPECT_TRUE(atEndOfInput(in.reader));
+    EXPECT_EQ(newMessages(&seen), fromMemory) << encoding;
+  }
+}
+
 TEST_F(Sources, MemorySourceStepsBackNeverBeforeTheStart) {
   const unsigned char data[] = {'a', 'b'};
   ByteBuffer buffer;
