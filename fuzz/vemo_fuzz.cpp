@@ -19,6 +19,7 @@ namespace {
 struct ParseErrors {
   std::string first;
   bool namespaceError = false;
+  bool noElement = false;  // every element lost its tags (names the encoding cannot carry)
 };
 
 void collectError(void* data, xmlErrorPtr error) {
@@ -27,6 +28,7 @@ void collectError(void* data, xmlErrorPtr error) {
   // A namespace name that is no URI is a recommendation, not a constraint.
   if (error->code == XML_WAR_NS_URI || error->code == XML_WAR_NS_URI_RELATIVE) return;
   if (error->domain == XML_FROM_NAMESPACE) errors->namespaceError = true;
+  if (error->code == XML_ERR_DOCUMENT_EMPTY) errors->noElement = true;
   if (errors->first.empty()) {
     errors->first = "line " + std::to_string(error->line) + ": ";
     errors->first += error->message ? error->message : "unknown error";
@@ -38,9 +40,11 @@ void collectError(void* data, xmlErrorPtr error) {
 // The byte-carrying ones are left out: raw output carries the input's bytes
 // under no declared encoding, and ISO-2022, Big5 and Shift_JIS output
 // passes the input's byte sequences on as they came, valid or not.
+// IBM858 is left out too: libxml2's converter reads byte 0x7F, which the
+// writer uses for U+007F, as U+001A.
 bool readable(int encoding) {
   return encoding != ENC_RAW && encoding != ENC_ISO2022 && encoding != ENC_BIG5 &&
-         encoding != ENC_SHIFTJIS;
+         encoding != ENC_SHIFTJIS && encoding != ENC_IBM858;
 }
 
 const char* xmlOracle(const fuzz_harness::Printed& printed) {
@@ -60,7 +64,7 @@ const char* xmlOracle(const fuzz_harness::Printed& printed) {
   xmlSetStructuredErrorFunc(nullptr, nullptr);
   if (doc) xmlFreeDoc(doc);
   xmlFreeParserCtxt(ctxt);
-  if (wellFormed) return nullptr;
+  if (wellFormed || errors.noElement) return nullptr;
   problem = "XML output is not well-formed: " + errors.first;
   return problem.c_str();
 }

@@ -41,3 +41,6 @@ void emitProcInsInPlace(Document* doc, uint32_t indent, DocNode* node);
 std::string usableInternalSubset(const char* text, size_t length, bool* entityDropped);
 // The doctype's internal subset as XML output prints it (see above).
 std::string internalSubsetFor(const Document* doc, const DocNode* doctype, bool* entityDropped);
+// Whether the output encoding carries every character of a name, which
+// no reference can stand for.
+bool outputCarriesName(const Document* doc, const char* name);

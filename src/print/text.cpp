@@ -148,6 +148,20 @@ void appendUncarried(Document* doc, uint32_t c) {
 
 }  // namespace
 
+bool outputCarriesName(const Document* doc, const char* name) {
+  if (!name) return true;
+  const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  const int input = optionGetInt(doc, OPT_INPUT_ENCODING);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name);
+  for (size_t i = 0; bytes[i] != 0; ++i) {
+    uint32_t c = bytes[i];
+    if (c < 128) continue;
+    i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
+    if (!outputCarries(encoding, input, c)) return false;
+  }
+  return true;
+}
+
 void appendAscii(Document* doc, const char* text) {
   doc->printer.length = lineAppendText(doc, text, doc->printer.length);
 }
@@ -239,6 +253,12 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
     ps.breakAt = ps.length;
   }
   if (mode & (PM_COMMENT | PM_RAW)) {
+    // No reference can stand in a comment, an instruction or a CDATA
+    // section: in XML, a character the encoding cannot carry becomes "?",
+    // as bytes the writer could not encode would break the document.
+    if (ps.xmlOutput && !fromReference &&
+        !outputCarries(optionGetInt(doc, OPT_OUTPUT_ENCODING), input, c))
+      c = '?';
     if (ps.guard != 0)
       appendGuardedChar(doc, c);
     else

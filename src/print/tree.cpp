@@ -250,6 +250,18 @@ size_t xmlReferenceLength(const Document* doc, const char* text, size_t at, size
   return 0;
 }
 
+// The length of a well-formed XML comment starting at `at`, or 0.
+size_t xmlCommentLength(const char* text, size_t at, size_t end) {
+  if (end - at < 7 || std::strncmp(text + at, "<!--", 4) != 0) return 0;
+  for (size_t i = at + 4; i + 1 < end; ++i) {
+    if (text[i] != '-' || text[i + 1] != '-') continue;
+    // "--" may only stand in "-->", and not right after another "-".
+    if (i + 2 < end && text[i + 2] == '>' && !(i > at + 4 && text[i - 1] == '-')) return i + 3 - at;
+    return 0;
+  }
+  return 0;
+}
+
 // Script text whose content brought CDATA sections of its own, in XML
 // output: the sections pass, and outside them "<" and "&" are escaped.
 void emitScriptXmlText(Document* doc, DocNode* node) {
@@ -268,6 +280,10 @@ void emitScriptXmlText(Document* doc, DocNode* node) {
         out.append(text + i, 9);
         i += 9;
         inCdata = true;
+      } else if (const size_t n = xmlCommentLength(text, i, end)) {
+        // A comment there (the old "<!--//-->" guard) is one in XML too.
+        out.append(text + i, n);
+        i += n;
       } else if (text[i] == '<') {
         out += "&lt;";
         ++i;
@@ -433,7 +449,8 @@ class TreePrinter {
       default:
         // A name XML cannot read leaves its tags out; the content stays.
         if (doc_->printer.xmlOutput &&
-            (!isXmlQualifiedName(node->tagName) || std::strncmp(node->tagName, "xmlns:", 6) == 0)) {
+            (!isXmlQualifiedName(node->tagName) || std::strncmp(node->tagName, "xmlns:", 6) == 0 ||
+             !outputCarriesName(doc_, node->tagName))) {
           push(LAYOUT_NOBR, node, mode, indent, xml);
           return;
         }
@@ -933,7 +950,8 @@ void emitXmlAttributes(Document* doc, uint32_t indent, DocNode* node) {
   std::unordered_set<std::string> printed;
   bool anyPrinted = false;
   for (NodeAttr* attr = node->attrList; attr; attr = attr->next) {
-    if (!attr->attrName || !xmlAttributeAllowed(attr)) continue;
+    if (!attr->attrName || !xmlAttributeAllowed(attr) || !outputCarriesName(doc, attr->attrName))
+      continue;
     if (!printed.insert(printedName(doc, attr->attrName)).second) continue;
     emitAttribute(doc, indent, node, attr);
     anyPrinted = true;
