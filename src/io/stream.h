@@ -104,6 +104,13 @@ int readByteOrderMark(CharReader* reader);  // 4, 9, 10 or -1
 // file's are read ahead into memory); false once characters are pending.
 // The pointer holds until the next read.
 bool peekRestOfInput(CharReader* reader, const unsigned char** bytes, size_t* size);
+// Hands the input's bytes not yet read to `visit`, in order and in pieces,
+// without consuming them; `visit` returns false to stop. A file that can be
+// read again from here is read ahead a block at a time and never held whole
+// (others as by peekRestOfInput). False, with no visit, once characters are
+// pending.
+using ByteVisitor = bool (*)(void* context, const unsigned char* bytes, size_t size);
+bool scanRestOfInput(CharReader* reader, ByteVisitor visit, void* context);
 int readerEncoding(const CharReader* reader);
 void setReaderEncoding(CharReader* reader, int encoding);
 int readerLine(const CharReader* reader);
