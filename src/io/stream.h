@@ -180,6 +180,9 @@ struct CharWriter {
   int iso2022State = 0;  // escape-sequence tracker, 0..5
   int newlineMode = NL_LF;
   OutputSink sink;
+  // The file that printable ASCII may go to as itself, without a call; set
+  // by makeFileWriter for encodings that write such characters unchanged.
+  FILE* directFile = nullptr;
 };
 
 // Same as encodeUtf8Char, and also hands the bytes to the sink (may be null)
@@ -194,6 +197,13 @@ CharWriter* standardErrorWriter();
 void releaseWriter(CharWriter* writer);
 // Frees the writer record only; the caller keeps and closes the file.
 void freeWriter(CharWriter* writer);
-void writeChar(uint32_t c, CharWriter* writer);
+void writeCharSlow(uint32_t c, CharWriter* writer);
+inline void writeChar(uint32_t c, CharWriter* writer) {
+  if (writer && writer->directFile && c - 32u < 95u) {
+    putc_unlocked(static_cast<int>(c), writer->directFile);
+    return;
+  }
+  writeCharSlow(c, writer);
+}
 void writeByteOrderMark(CharWriter* writer);
 void flushWriter(CharWriter* writer);
