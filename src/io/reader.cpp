@@ -2,6 +2,7 @@
 // line-end normalisation, tab expansion, line and column counting and
 // pushback. Bad input is repaired or dropped with a warning, never fatal.
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -543,6 +544,38 @@ bool peekRestOfInput(CharReader* r, const unsigned char** bytes, size_t* size) {
   updateWindow(r);
   *bytes = src->block.bytes;
   *size = src->block.size;
+  return true;
+}
+
+bool scanRestOfInput(CharReader* r, ByteVisitor visit, void* context) {
+  if (!r || !r->source.data || r->hasLookahead || r->pushbackCount > 0) return false;
+  if (r->sourceKind == SOURCE_MEMORY) {
+    auto* buf = static_cast<ByteBuffer*>(r->source.data);
+    visit(context, buf->bytes + buf->position, buf->size - buf->position);
+    return true;
+  }
+  auto* src = static_cast<FileSourceData*>(r->source.data);
+  const off_t here = src->metEnd ? -1 : ftello(src->file);
+  // A seek to where the file stands proves that it can come back here.
+  if (!src->metEnd && (here < 0 || fseeko(src->file, here, SEEK_SET) != 0)) {
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    if (!peekRestOfInput(r, &bytes, &size)) return false;
+    visit(context, bytes, size);
+    return true;
+  }
+  std::vector<unsigned char> given(src->bytes, src->bytes + src->count);
+  std::reverse(given.begin(), given.end());  // the most recent is taken first
+  if (!given.empty() && !visit(context, given.data(), given.size())) return true;
+  if (src->block.position < src->block.size &&
+      !visit(context, src->block.bytes + src->block.position,
+             src->block.size - src->block.position))
+    return true;
+  if (src->metEnd) return true;
+  std::vector<unsigned char> chunk(FILE_BLOCK_SIZE);
+  for (size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), src->file)) > 0;)
+    if (!visit(context, chunk.data(), n)) break;
+  if (fseeko(src->file, here, SEEK_SET) != 0) fatalError("Cannot read the input again!");
   return true;
 }
 

@@ -104,6 +104,13 @@ int readByteOrderMark(CharReader* reader);  // 4, 9, 10 or -1
 // file's are read ahead into memory); false once characters are pending.
 // The pointer holds until the next read.
 bool peekRestOfInput(CharReader* reader, const unsigned char** bytes, size_t* size);
+// Hands the input's bytes not yet read to `visit`, in order and in pieces,
+// without consuming them; `visit` returns false to stop. A file that can be
+// read again from here is read ahead a block at a time and never held whole
+// (others as by peekRestOfInput). False, with no visit, once characters are
+// pending.
+using ByteVisitor = bool (*)(void* context, const unsigned char* bytes, size_t size);
+bool scanRestOfInput(CharReader* reader, ByteVisitor visit, void* context);
 int readerEncoding(const CharReader* reader);
 void setReaderEncoding(CharReader* reader, int encoding);
 int readerLine(const CharReader* reader);
@@ -173,6 +180,9 @@ struct CharWriter {
   int iso2022State = 0;  // escape-sequence tracker, 0..5
   int newlineMode = NL_LF;
   OutputSink sink;
+  // The file that printable ASCII may go to as itself, without a call; set
+  // by makeFileWriter for encodings that write such characters unchanged.
+  FILE* directFile = nullptr;
 };
 
 // Same as encodeUtf8Char, and also hands the bytes to the sink (may be null)
@@ -187,6 +197,13 @@ CharWriter* standardErrorWriter();
 void releaseWriter(CharWriter* writer);
 // Frees the writer record only; the caller keeps and closes the file.
 void freeWriter(CharWriter* writer);
-void writeChar(uint32_t c, CharWriter* writer);
+void writeCharSlow(uint32_t c, CharWriter* writer);
+inline void writeChar(uint32_t c, CharWriter* writer) {
+  if (writer && writer->directFile && c - 32u < 95u) {
+    putc_unlocked(static_cast<int>(c), writer->directFile);
+    return;
+  }
+  writeCharSlow(c, writer);
+}
 void writeByteOrderMark(CharWriter* writer);
 void flushWriter(CharWriter* writer);

@@ -2,6 +2,7 @@
 // the byte pushback, and text written under every encoding read back again.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io_helpers.h"
@@ -134,6 +135,39 @@ TEST_F(Sources, FileBlocksReadAsMemoryDoes) {
     EXPECT_EQ(readAll(in.reader), expected) << encoding;
     EXPECT_TRUE(atEndOfInput(in.reader));
     EXPECT_EQ(newMessages(&seen), fromMemory) << encoding;
+  }
+}
+
+// A file that can be read again is scanned for its encoding in pieces and
+// not held whole; one that cannot is read ahead. Either way the verdict is
+// the one for the bytes as a whole, and every byte is read afterwards.
+TEST_F(Sources, EncodingDetectionGivesBackEveryByteOfAFile) {
+  const size_t piece = size_t(1) << 16;
+  std::string straddling(piece - 1, 'a');
+  straddling += "\xE2\x82\xAC";  // the sequence crosses from one piece to the next
+  straddling.resize(3 * piece, 'b');
+  std::string lateBadByte = "\xE2\x82\xAC" + std::string(2 * piece, 'c') + "\xE9 x";
+  std::string declared = "<meta charset=iso-8859-1>" + std::string(piece, 'd') + "\xC3\xA9";
+  std::string cutShort = std::string(piece + 5, 'e') + "\xE2\x82";
+  const std::pair<std::string, int> cases[] = {
+      {straddling, ENC_UTF8}, {lateBadByte, -1}, {declared, ENC_LATIN1}, {cutShort, -1}};
+  for (const auto& [data, expected] : cases) {
+    FILE* seekable = std::tmpfile();
+    ASSERT_NE(seekable, nullptr);
+    std::fwrite(data.data(), 1, data.size(), seekable);
+    std::rewind(seekable);
+    ChunkedReader unseekable(doc, data, 4096, ENC_RAW);
+    CharReader* seeking = makeFileReader(doc, seekable, ENC_RAW);
+    for (CharReader* r : {seeking, unseekable.reader}) {
+      // A byte already taken and given back, as the byte-order-mark check does.
+      r->source.ungetByte(r->source.getByte(r->source.data), r->source.data);
+      EXPECT_EQ(detectDocumentEncoding(r), expected) << data.size();
+      std::string read;
+      for (uint32_t c; (c = readChar(r)) != END_OF_INPUT;) read += char(c);
+      EXPECT_EQ(read, data);
+    }
+    releaseReader(seeking);
+    std::fclose(seekable);
   }
 }
 
