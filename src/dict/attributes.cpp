@@ -860,9 +860,22 @@ void checkNameValue(Document* doc, DocNode* element, NodeAttr* attr) {
   defineAnchor(doc, element, attr);
 }
 
+namespace {
+
+// Current HTML takes any identifier without white space.
+bool isHtml5IdSyntax(const char* text) {
+  if (!text || !*text) return false;
+  for (const char* p = text; *p; ++p)
+    if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f') return false;
+  return true;
+}
+
+}  // namespace
+
 void checkIdValue(Document* doc, DocNode* element, NodeAttr* attr) {
   if (lacksValue(doc, element, attr)) return;
-  if (!isHtmlIdSyntax(attr->value)) {
+  const bool html5 = contentIsHtml5(doc);
+  if (html5 ? !isHtml5IdSyntax(attr->value) : !isHtmlIdSyntax(attr->value)) {
     if (xhtmlInput(doc) && isXmlIdSyntax(attr->value))
       reportAttributeProblem(doc, element, attr, MSG_XML_ID_SYNTAX);
     else

@@ -205,6 +205,29 @@ DocNode* readRawContent(Document* doc) {
       ltLine = readerLine(reader);
       ltColumn = readerColumn(reader) - 1;
       uint32_t next = readChar(reader);
+      if (asWritten && next == '!') {
+        // A comment in kept markup is copied whole: tags inside it open and
+        // close nothing.
+        appendChar(scanner, '<');
+        appendChar(scanner, '!');
+        onlyWhite = false;
+        uint32_t a = readChar(reader);
+        uint32_t b = a == '-' ? readChar(reader) : END_OF_INPUT;
+        if (a != '-' || b != '-') {
+          if (b != END_OF_INPUT) ungetChar(b, reader);
+          if (a != END_OF_INPUT) ungetChar(a, reader);
+          continue;
+        }
+        appendChar(scanner, '-');
+        appendChar(scanner, '-');
+        int dashes = 0;
+        for (uint32_t d = readChar(reader); d != END_OF_INPUT; d = readChar(reader)) {
+          appendChar(scanner, d);
+          if (d == '>' && dashes >= 2) break;
+          dashes = d == '-' ? dashes + 1 : 0;
+        }
+        continue;
+      }
       if (isLetter(next)) {
         if (isScriptWithSrc && onlyWhite) {
           // A script with src holds nothing: what follows is the next markup.
