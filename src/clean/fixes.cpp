@@ -10,8 +10,8 @@
 #include "clean/clean.h"
 #include "config/options.h"
 #include "dict/attributes.h"
-#include "dict/html5.h"
 #include "dict/elements.h"
+#include "dict/html5.h"
 #include "engine/document.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
@@ -243,9 +243,9 @@ void fixKeptMarkup(Document* doc, bool xml) {
     DocNode* text = node->firstChild;
     if (!text || text->kind != NODE_TEXT || text->next) continue;
     const Scanner* scanner = doc->scanner;
-    std::string fixed = balanceKeptMarkup(scanner->textBuffer + text->textStart,
-                                          text->textEnd - text->textStart,
-                                          (xml ? KEPT_XML : 0) | (foreign ? 0 : KEPT_HTML_VOIDS));
+    std::string fixed =
+        balanceKeptMarkup(scanner->textBuffer + text->textStart, text->textEnd - text->textStart,
+                          (xml ? KEPT_XML : 0) | (foreign ? 0 : KEPT_HTML_VOIDS));
     if (fixed.size() == text->textEnd - text->textStart &&
         std::memcmp(fixed.data(), scanner->textBuffer + text->textStart, fixed.size()) == 0)
       continue;

@@ -61,15 +61,6 @@ OptionValue optionGet(const Document* doc, OptionId id) {
   return doc->options.values[id];
 }
 
-int optionGetInt(const Document* doc, OptionId id) {
-  return optionGet(doc, id).number;
-}
-
-bool optionGetBool(const Document* doc, OptionId id) {
-  if (optionById(id) == nullptr) return false;
-  return optionGet(doc, id).number != 0;
-}
-
 const char* optionGetString(const Document* doc, OptionId id) {
   return optionGet(doc, id).text;
 }

@@ -102,8 +102,10 @@ const OptionDef* optionSeeAlsoNext(const OptionId** position);
 
 // Value access.
 OptionValue optionGet(const Document* doc, OptionId id);
-int optionGetInt(const Document* doc, OptionId id);
-bool optionGetBool(const Document* doc, OptionId id);
+// Read per character and token, so defined inline (config/option_get.h);
+// 0 or false for no document and for an id outside the table.
+inline int optionGetInt(const Document* doc, OptionId id);
+inline bool optionGetBool(const Document* doc, OptionId id);
 const char* optionGetString(const Document* doc, OptionId id);
 bool optionSetInt(Document* doc, OptionId id, int number);
 bool optionSetBool(Document* doc, OptionId id, bool flag);
@@ -134,3 +136,6 @@ bool optionIsChosen(const Document* doc, OptionId id);
 
 // The declared-tag kind that a tag-list option declares; 0 for other options.
 int tagKindForOption(int id);
+
+// The inline getters need the whole Document.
+#include "engine/document.h"

@@ -56,3 +56,5 @@ struct Document {
                       const char* text) = nullptr;
   void* messageHookContext = nullptr;
 };
+
+#include "config/option_get.h"  // needs the complete record

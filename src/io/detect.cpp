@@ -3,6 +3,7 @@
 // that can only be UTF-8. Nothing is parsed; the bytes looked at are given
 // back to the source so that the reader starts on them afresh.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -268,45 +269,69 @@ Finding prescanMeta(std::string_view text) {
 
 // Every sequence well formed (no overlong forms, no surrogates, nothing
 // above U+10FFFF, no U+FFFE or U+FFFF), and at least one of them longer
-// than a byte.
-bool isMultiByteUtf8(std::string_view text) {
+// than a byte. Fed in pieces, so that a file need not be held whole; a
+// sequence may straddle two pieces.
+struct Utf8Check {
+  bool failed = false;
   bool multiByte = false;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  for (size_t i = 0; i < n;) {
-    const unsigned char b = p[i];
-    if (b < 0x80) {
-      ++i;
-      continue;
+  int need = 0;  // continuation bytes still to come
+  uint32_t c = 0;
+  uint32_t least = 0;
+
+  void feed(const unsigned char* p, size_t n) {
+    if (failed) return;
+    for (size_t i = 0; i < n; ++i) {
+      const unsigned char b = p[i];
+      if (need == 0) {
+        if (b < 0x80) continue;
+        if (b >= 0xC2 && b <= 0xDF) {
+          need = 1;
+          c = b & 0x1F;
+          least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+          need = 2;
+          c = b & 0x0F;
+          least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+          need = 3;
+          c = b & 0x07;
+          least = 0x10000;
+        } else {
+          failed = true;
+          return;
+        }
+        continue;
+      }
+      if ((b & 0xC0) != 0x80) {
+        failed = true;
+        return;
+      }
+      c = (c << 6) | (b & 0x3F);
+      if (--need > 0) continue;
+      if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) {
+        failed = true;
+        return;
+      }
+      multiByte = true;
     }
-    size_t length = 0;
-    uint32_t c = 0, least = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-      length = 2;
-      c = b & 0x1F;
-      least = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      length = 3;
-      c = b & 0x0F;
-      least = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      length = 4;
-      c = b & 0x07;
-      least = 0x10000;
-    } else {
-      return false;
-    }
-    if (n - i < length) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      c = (c << 6) | (p[i + k] & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
-      return false;
-    multiByte = true;
-    i += length;
   }
-  return multiByte;
+
+  // A sequence cut off by the end of the input fails too.
+  bool isMultiByteUtf8() const { return !failed && need == 0 && multiByte; }
+};
+
+// What the declaration or the meta prescan decides; both look at no more
+// than the first PRESCAN_LIMIT bytes.
+Finding declaredEncoding(std::string_view text) {
+  Finding found = xmlDeclaration(text);
+  if (found.verdict == Verdict::NONE) found = prescanMeta(text);
+  return found;
+}
+
+int decide(const Finding& found, const Utf8Check& utf8) {
+  if (found.verdict == Verdict::ENCODING) return found.encoding;
+  if (found.verdict == Verdict::UNREADABLE) return -1;
+  return utf8.isMultiByteUtf8() ? ENC_UTF8 : -1;
 }
 
 }  // namespace
@@ -320,16 +345,27 @@ int encodingIdFromDeclaredName(const char* name) {
 
 int detectEncodingOfBytes(const unsigned char* bytes, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);
-  Finding found = xmlDeclaration(text);
-  if (found.verdict == Verdict::NONE) found = prescanMeta(text);
-  if (found.verdict == Verdict::ENCODING) return found.encoding;
-  if (found.verdict == Verdict::UNREADABLE) return -1;
-  return isMultiByteUtf8(text) ? ENC_UTF8 : -1;
+  Utf8Check utf8;
+  utf8.feed(bytes, size);
+  return decide(declaredEncoding(text), utf8);
 }
 
+// The input's start is kept for the declaration and the prescan; the rest
+// is only checked as UTF-8, piece by piece, and the scan stops once both
+// are settled.
 int detectDocumentEncoding(CharReader* reader) {
-  const unsigned char* bytes = nullptr;
-  size_t size = 0;
-  if (!peekRestOfInput(reader, &bytes, &size)) return -1;
-  return detectEncodingOfBytes(bytes, size);
+  struct Scan {
+    std::string start;
+    Utf8Check utf8;
+  } scan;
+  const auto visit = [](void* context, const unsigned char* bytes, size_t size) {
+    auto* s = static_cast<Scan*>(context);
+    if (s->start.size() < PRESCAN_LIMIT)
+      s->start.append(reinterpret_cast<const char*>(bytes),
+                      std::min(size, PRESCAN_LIMIT - s->start.size()));
+    s->utf8.feed(bytes, size);
+    return !(s->utf8.failed && s->start.size() >= PRESCAN_LIMIT);
+  };
+  if (!scanRestOfInput(reader, visit, &scan)) return -1;
+  return decide(declaredEncoding(scan.start), scan.utf8);
 }

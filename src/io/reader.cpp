@@ -2,6 +2,7 @@
 // line-end normalisation, tab expansion, line and column counting and
 // pushback. Bad input is repaired or dropped with a warning, never fatal.
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -19,30 +20,50 @@ namespace {
 
 // ---- File source ---------------------------------------------------------
 
+// Bytes are read from the file a block at a time. Pushed-back bytes are
+// taken before the block; giving back the byte just taken only steps back.
+// The rest of the input, when it has to be looked at as a whole, becomes
+// one large block.
+constexpr size_t FILE_BLOCK_SIZE = size_t(1) << 16;
+
 struct FileSourceData {
+  ByteBuffer block;  // the bytes read from the file and not yet taken
   FILE* file;
-  unsigned char* bytes;  // pushed-back bytes, the most recent last
+  std::vector<unsigned char> storage;  // holds the block's bytes
+  unsigned char* bytes;                // pushed-back bytes, the most recent last
   int count;
   int capacity;
-  // The rest of the input, read ahead in one go when it had to be looked
-  // at as a whole; taken in order before the file.
-  std::vector<unsigned char> ahead;
-  size_t aheadAt;
+  // Set once a read has met the end of the file, as the stdio indicator
+  // is: taking the last byte of a block does not yet tell the end.
+  bool metEnd;
 };
+
+bool fillBlock(FileSourceData* src) {
+  if (src->metEnd) return false;
+  if (src->storage.size() < FILE_BLOCK_SIZE) src->storage.resize(FILE_BLOCK_SIZE);
+  const size_t n = std::fread(src->storage.data(), 1, FILE_BLOCK_SIZE, src->file);
+  src->block.bytes = src->storage.data();
+  src->block.size = n;
+  src->block.position = 0;
+  if (n == 0) src->metEnd = true;
+  return n > 0;
+}
 
 int fileGetByte(void* data) {
   auto* src = static_cast<FileSourceData*>(data);
   if (src->count > 0) return src->bytes[--src->count];
-  if (src->aheadAt < src->ahead.size()) return src->ahead[src->aheadAt++];
-  // One document is read by one thread at a time, so stdio's per-call
-  // locking buys nothing and costs a fifth of the run.
-  int c = getc_unlocked(src->file);
-  return c == EOF ? -1 : c;
+  if (src->block.position >= src->block.size && !fillBlock(src)) return -1;
+  return src->block.bytes[src->block.position++];
 }
 
 void fileUngetByte(int byte, void* data) {
   if (byte < 0) return;  // nothing to give back after the end
   auto* src = static_cast<FileSourceData*>(data);
+  if (src->count == 0 && src->block.position > 0 &&
+      src->block.bytes[src->block.position - 1] == byte) {
+    --src->block.position;
+    return;
+  }
   if (src->count + 2 > src->capacity) {
     int grown = src->capacity ? src->capacity : 256;
     while (grown < src->count + 2) grown *= 2;
@@ -53,10 +74,9 @@ void fileUngetByte(int byte, void* data) {
   src->bytes[src->count++] = static_cast<unsigned char>(byte);
 }
 
-// Only true once a read has met the end, as the stdio indicator is.
 int fileEndOfInput(void* data) {
   auto* src = static_cast<FileSourceData*>(data);
-  return src->count == 0 && src->aheadAt >= src->ahead.size() && feof_unlocked(src->file);
+  return src->count == 0 && src->block.position >= src->block.size && src->metEnd;
 }
 
 // ---- Memory source -------------------------------------------------------
@@ -216,12 +236,51 @@ uint32_t mapLatin0(uint32_t c) {
   return c;
 }
 
+// Printable ASCII reads as itself under these encodings (ISO-2022 only
+// outside an escape sequence and a two-byte set).
+bool readsAsciiAsItself(const CharReader* r) {
+  switch (r->encoding) {
+    case ENC_RAW:
+    case ENC_ASCII:
+    case ENC_LATIN0:
+    case ENC_LATIN1:
+    case ENC_UTF8:
+    case ENC_MAC:
+    case ENC_WIN1252:
+    case ENC_IBM858:
+    case ENC_BIG5:
+    case ENC_SHIFTJIS:
+      return true;
+    case ENC_ISO2022:
+      return r->iso2022State == 0;
+    default:
+      return false;
+  }
+}
+
+void updateWindow(CharReader* r) {
+  r->window = nullptr;
+  if (!r->source.data || r->pushbackCount > 0 || r->pendingTabSpaces > 0 || r->hasLookahead ||
+      !readsAsciiAsItself(r))
+    return;
+  if (r->sourceKind == SOURCE_MEMORY) {
+    r->window = static_cast<ByteBuffer*>(r->source.data);
+  } else {
+    auto* src = static_cast<FileSourceData*>(r->source.data);
+    if (src->count == 0) r->window = &src->block;
+  }
+}
+
+uint32_t readCharOnce(CharReader* r);
+int readByteOrderMarkOnce(CharReader* r);
+
 }  // namespace
 
 // ---- Sources -------------------------------------------------------------
 
 InputSource makeFileSource(FILE* file) {
-  auto* data = new (memAlloc(sizeof(FileSourceData))) FileSourceData{file, nullptr, 0, 0, {}, 0};
+  auto* data = new (memAlloc(sizeof(FileSourceData)))
+      FileSourceData{{}, file, {}, nullptr, 0, 0, file && feof_unlocked(file) != 0};
   InputSource s;
   s.data = data;
   s.getByte = fileGetByte;
@@ -266,8 +325,15 @@ void releaseReader(CharReader* reader) {
   memFree(reader);
 }
 
-uint32_t readChar(CharReader* r) {
+uint32_t readCharSlow(CharReader* r) {
   if (!r) return END_OF_INPUT;
+  const uint32_t c = readCharOnce(r);
+  updateWindow(r);
+  return c;
+}
+
+namespace {
+uint32_t readCharOnce(CharReader* r) {
   if (r->pushbackCount > 0) {
     uint32_t c = r->pushback[--r->pushbackCount];
     if (r->pushbackCount == 0) r->pushbackActive = 0;
@@ -362,6 +428,7 @@ uint32_t readChar(CharReader* r) {
     return c;
   }
 }
+}  // namespace
 
 void ungetChar(uint32_t c, CharReader* r) {
   if (!r || c == END_OF_INPUT) return;
@@ -373,6 +440,7 @@ void ungetChar(uint32_t c, CharReader* r) {
   }
   r->pushback[r->pushbackCount++] = c;
   r->pushbackActive = 1;
+  r->window = nullptr;
   if (c == '\n') --r->line;
   r->column = r->previousColumn;
 }
@@ -386,6 +454,15 @@ bool atEndOfInput(CharReader* r) {
 }
 
 int readByteOrderMark(CharReader* r) {
+  // Bytes are taken and given back below the character level.
+  if (r) r->window = nullptr;
+  const int found = readByteOrderMarkOnce(r);
+  if (r) updateWindow(r);
+  return found;
+}
+
+namespace {
+int readByteOrderMarkOnce(CharReader* r) {
   if (!r) return -1;
   InputSource* s = &r->source;
   int b1 = s->getByte(s->data);
@@ -439,6 +516,7 @@ int readByteOrderMark(CharReader* r) {
   }
   return found;
 }
+}  // namespace
 
 bool peekRestOfInput(CharReader* r, const unsigned char** bytes, size_t* size) {
   if (!r || !r->source.data || r->hasLookahead || r->pushbackCount > 0) return false;
@@ -451,15 +529,53 @@ bool peekRestOfInput(CharReader* r, const unsigned char** bytes, size_t* size) {
   auto* src = static_cast<FileSourceData*>(r->source.data);
   std::vector<unsigned char> rest;
   while (src->count > 0) rest.push_back(src->bytes[--src->count]);
-  rest.insert(rest.end(), src->ahead.begin() + static_cast<std::ptrdiff_t>(src->aheadAt),
-              src->ahead.end());
-  unsigned char chunk[1 << 16];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, src->file)) > 0;)
-    rest.insert(rest.end(), chunk, chunk + n);
-  src->ahead = std::move(rest);
-  src->aheadAt = 0;
-  *bytes = src->ahead.data();
-  *size = src->ahead.size();
+  rest.insert(rest.end(), src->block.bytes + src->block.position,
+              src->block.bytes + src->block.size);
+  if (!src->metEnd) {
+    unsigned char chunk[1 << 16];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, src->file)) > 0;)
+      rest.insert(rest.end(), chunk, chunk + n);
+    src->metEnd = true;
+  }
+  src->storage = std::move(rest);
+  src->block.bytes = src->storage.data();
+  src->block.size = src->storage.size();
+  src->block.position = 0;
+  updateWindow(r);
+  *bytes = src->block.bytes;
+  *size = src->block.size;
+  return true;
+}
+
+bool scanRestOfInput(CharReader* r, ByteVisitor visit, void* context) {
+  if (!r || !r->source.data || r->hasLookahead || r->pushbackCount > 0) return false;
+  if (r->sourceKind == SOURCE_MEMORY) {
+    auto* buf = static_cast<ByteBuffer*>(r->source.data);
+    visit(context, buf->bytes + buf->position, buf->size - buf->position);
+    return true;
+  }
+  auto* src = static_cast<FileSourceData*>(r->source.data);
+  const off_t here = src->metEnd ? -1 : ftello(src->file);
+  // A seek to where the file stands proves that it can come back here.
+  if (!src->metEnd && (here < 0 || fseeko(src->file, here, SEEK_SET) != 0)) {
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    if (!peekRestOfInput(r, &bytes, &size)) return false;
+    visit(context, bytes, size);
+    return true;
+  }
+  std::vector<unsigned char> given(src->bytes, src->bytes + src->count);
+  std::reverse(given.begin(), given.end());  // the most recent is taken first
+  if (!given.empty() && !visit(context, given.data(), given.size())) return true;
+  if (src->block.position < src->block.size &&
+      !visit(context, src->block.bytes + src->block.position,
+             src->block.size - src->block.position))
+    return true;
+  if (src->metEnd) return true;
+  std::vector<unsigned char> chunk(FILE_BLOCK_SIZE);
+  for (size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), src->file)) > 0;)
+    if (!visit(context, chunk.data(), n)) break;
+  if (fseeko(src->file, here, SEEK_SET) != 0) fatalError("Cannot read the input again!");
   return true;
 }
 
@@ -468,6 +584,7 @@ int readerEncoding(const CharReader* reader) {
 }
 void setReaderEncoding(CharReader* reader, int encoding) {
   reader->encoding = encoding;
+  updateWindow(reader);
 }
 int readerLine(const CharReader* reader) {
   return reader->line;

@@ -71,6 +71,10 @@ struct CharReader {
   // broken UTF-16 pair) that still has to go through the normal rules.
   int hasLookahead = 0;
   uint32_t lookahead = 0;
+  // The source's bytes that readChar may take directly: set only while no
+  // character or byte waits ahead of them and the encoding reads printable
+  // ASCII as itself, so the common character costs no call.
+  ByteBuffer* window = nullptr;
 };
 
 // Readers. The file is borrowed: releasing the reader frees the file source
@@ -78,7 +82,21 @@ struct CharReader {
 CharReader* makeFileReader(Document* doc, FILE* file, int encoding);
 CharReader* makeMemoryReader(Document* doc, ByteBuffer* buffer, int encoding);
 void releaseReader(CharReader* reader);
-uint32_t readChar(CharReader* reader);
+uint32_t readCharSlow(CharReader* reader);
+inline uint32_t readChar(CharReader* reader) {
+  if (reader && reader->window) {
+    ByteBuffer* w = reader->window;
+    if (w->position < w->size) {
+      const uint32_t c = w->bytes[w->position];
+      if (c - 32u < 95u) {  // printable ASCII: no line end, tab or mapping
+        ++w->position;
+        reader->previousColumn = reader->column++;
+        return c;
+      }
+    }
+  }
+  return readCharSlow(reader);
+}
 void ungetChar(uint32_t c, CharReader* reader);  // END_OF_INPUT is ignored
 bool atEndOfInput(CharReader* reader);
 int readByteOrderMark(CharReader* reader);  // 4, 9, 10 or -1
@@ -86,6 +104,13 @@ int readByteOrderMark(CharReader* reader);  // 4, 9, 10 or -1
 // file's are read ahead into memory); false once characters are pending.
 // The pointer holds until the next read.
 bool peekRestOfInput(CharReader* reader, const unsigned char** bytes, size_t* size);
+// Hands the input's bytes not yet read to `visit`, in order and in pieces,
+// without consuming them; `visit` returns false to stop. A file that can be
+// read again from here is read ahead a block at a time and never held whole
+// (others as by peekRestOfInput). False, with no visit, once characters are
+// pending.
+using ByteVisitor = bool (*)(void* context, const unsigned char* bytes, size_t size);
+bool scanRestOfInput(CharReader* reader, ByteVisitor visit, void* context);
 int readerEncoding(const CharReader* reader);
 void setReaderEncoding(CharReader* reader, int encoding);
 int readerLine(const CharReader* reader);
@@ -155,6 +180,9 @@ struct CharWriter {
   int iso2022State = 0;  // escape-sequence tracker, 0..5
   int newlineMode = NL_LF;
   OutputSink sink;
+  // The file that printable ASCII may go to as itself, without a call; set
+  // by makeFileWriter for encodings that write such characters unchanged.
+  FILE* directFile = nullptr;
 };
 
 // Same as encodeUtf8Char, and also hands the bytes to the sink (may be null)
@@ -169,6 +197,13 @@ CharWriter* standardErrorWriter();
 void releaseWriter(CharWriter* writer);
 // Frees the writer record only; the caller keeps and closes the file.
 void freeWriter(CharWriter* writer);
-void writeChar(uint32_t c, CharWriter* writer);
+void writeCharSlow(uint32_t c, CharWriter* writer);
+inline void writeChar(uint32_t c, CharWriter* writer) {
+  if (writer && writer->directFile && c - 32u < 95u) {
+    putc_unlocked(static_cast<int>(c), writer->directFile);
+    return;
+  }
+  writeCharSlow(c, writer);
+}
 void writeByteOrderMark(CharWriter* writer);
 void flushWriter(CharWriter* writer);

@@ -156,6 +156,25 @@ void encodeChar(CharWriter* w, uint32_t c) {
   }
 }
 
+// Printable ASCII is written as itself by these encodings, with no state.
+bool writesAsciiAsItself(int encoding) {
+  switch (encoding) {
+    case ENC_RAW:
+    case ENC_ASCII:
+    case ENC_LATIN0:
+    case ENC_LATIN1:
+    case ENC_UTF8:
+    case ENC_MAC:
+    case ENC_WIN1252:
+    case ENC_IBM858:
+    case ENC_BIG5:
+    case ENC_SHIFTJIS:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool isStandardStream(FILE* file) {
   return file == stdout || file == stderr || file == stdin;
 }
@@ -170,6 +189,7 @@ CharWriter* makeFileWriter(FILE* file, int encoding, int newline) {
   w->newlineMode = newline;
   w->sink.data = file;
   w->sink.putByte = filePutByte;
+  if (file && writesAsciiAsItself(encoding)) w->directFile = file;
   return w;
 }
 
@@ -212,7 +232,7 @@ void freeWriter(CharWriter* writer) {
   memFree(writer);
 }
 
-void writeChar(uint32_t c, CharWriter* w) {
+void writeCharSlow(uint32_t c, CharWriter* w) {
   if (!w || !w->sink.putByte) return;
   if (c == '\n') {
     if (w->newlineMode == NL_CRLF)

@@ -2,6 +2,7 @@
 // the byte pushback, and text written under every encoding read back again.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io_helpers.h"
@@ -91,6 +92,83 @@ TEST_F(Sources, PeekingTheRestOfTheInputConsumesNothing) {
   // Characters already pushed back are not bytes of the source.
   ungetChar('x', r);
   EXPECT_FALSE(peekRestOfInput(r, &bytes, &size));
+}
+
+// Files are read a large block at a time; whatever straddles the end of a
+// block (a UTF-8 sequence, CR LF, a tab, a bad sequence whose offending
+// byte starts the next block) must read as it does from memory, with the
+// same positions, and with characters pushed back across the seam.
+TEST_F(Sources, FileBlocksReadAsMemoryDoes) {
+  const size_t block = size_t(1) << 16;
+  std::string data(block - 1, 'a');
+  data += "\xC3\xA9";  // the sequence's second byte opens the next block
+  data.resize(2 * block - 1, 'b');
+  data += "\r\n\t<x>";  // the LF opens the third block
+  data.resize(3 * block - 1, 'c');
+  data += "\xC3<y>\x1B(Bz";  // a broken sequence, then a byte of the next block
+  data += "\n\xE2\x82\xAC end";
+  const auto readAll = [](CharReader* r) {
+    std::vector<uint32_t> out;
+    for (int n = 0;; ++n) {
+      uint32_t c = readChar(r);
+      if (c == END_OF_INPUT) break;
+      out.push_back(c);
+      out.push_back(uint32_t(readerLine(r)) << 16 | uint32_t(readerColumn(r)));
+      if (n % 5000 == 0 || c == '<') {  // a push back and read again
+        ungetChar(c, r);
+        EXPECT_EQ(readChar(r), c);
+      }
+    }
+    return out;
+  };
+  const auto newMessages = [this](size_t* seen) {
+    const std::string all = messages();
+    const std::string fresh = all.substr(*seen);
+    *seen = all.size();
+    return fresh;
+  };
+  size_t seen = 0;
+  for (int encoding : {ENC_UTF8, ENC_LATIN1, ENC_ISO2022}) {
+    const std::vector<uint32_t> expected = readAll(readerOver(data, encoding));
+    const std::string fromMemory = newMessages(&seen);
+    ChunkedReader in(doc, data, 4096, encoding);
+    EXPECT_EQ(readAll(in.reader), expected) << encoding;
+    EXPECT_TRUE(atEndOfInput(in.reader));
+    EXPECT_EQ(newMessages(&seen), fromMemory) << encoding;
+  }
+}
+
+// A file that can be read again is scanned for its encoding in pieces and
+// not held whole; one that cannot is read ahead. Either way the verdict is
+// the one for the bytes as a whole, and every byte is read afterwards.
+TEST_F(Sources, EncodingDetectionGivesBackEveryByteOfAFile) {
+  const size_t piece = size_t(1) << 16;
+  std::string straddling(piece - 1, 'a');
+  straddling += "\xE2\x82\xAC";  // the sequence crosses from one piece to the next
+  straddling.resize(3 * piece, 'b');
+  std::string lateBadByte = "\xE2\x82\xAC" + std::string(2 * piece, 'c') + "\xE9 x";
+  std::string declared = "<meta charset=iso-8859-1>" + std::string(piece, 'd') + "\xC3\xA9";
+  std::string cutShort = std::string(piece + 5, 'e') + "\xE2\x82";
+  const std::pair<std::string, int> cases[] = {
+      {straddling, ENC_UTF8}, {lateBadByte, -1}, {declared, ENC_LATIN1}, {cutShort, -1}};
+  for (const auto& [data, expected] : cases) {
+    FILE* seekable = std::tmpfile();
+    ASSERT_NE(seekable, nullptr);
+    std::fwrite(data.data(), 1, data.size(), seekable);
+    std::rewind(seekable);
+    ChunkedReader unseekable(doc, data, 4096, ENC_RAW);
+    CharReader* seeking = makeFileReader(doc, seekable, ENC_RAW);
+    for (CharReader* r : {seeking, unseekable.reader}) {
+      // A byte already taken and given back, as the byte-order-mark check does.
+      r->source.ungetByte(r->source.getByte(r->source.data), r->source.data);
+      EXPECT_EQ(detectDocumentEncoding(r), expected) << data.size();
+      std::string read;
+      for (uint32_t c; (c = readChar(r)) != END_OF_INPUT;) read += char(c);
+      EXPECT_EQ(read, data);
+    }
+    releaseReader(seeking);
+    std::fclose(seekable);
+  }
 }
 
 TEST_F(Sources, MemorySourceStepsBackNeverBeforeTheStart) {

@@ -102,6 +102,31 @@ TEST(Writer, FileWriterWritesAndClosesItsFile) {
   EXPECT_EQ(hexBytes(got), "61 0D 0A E2 82 AC");
 }
 
+// A file writer takes printable ASCII past the encoder where the encoding
+// writes it unchanged; under every encoding and line end it must write the
+// bytes the encoder writes, also inside ISO-2022 two-byte runs and UTF-16.
+TEST(Writer, FileWriterWritesWhatTheEncoderWrites) {
+  const std::vector<uint32_t> text = {'<', 'p', '>',  ' ',    '~',     '\n', 0xE9, 0x20AC, 'a',
+                                      27,  '$', 'B',  0xB0,   0xA1,    'x',  27,   '(',    'B',
+                                      'y', 9,   0x7F, 0x3042, 0x1F600, 'z',  '\n'};
+  for (int encoding = 0; encoding < ENCODING_COUNT; ++encoding) {
+    for (int newline : {NL_LF, NL_CRLF, NL_CR}) {
+      StringWriter expected(encoding, newline);
+      expected.put(text);
+      FILE* file = std::tmpfile();
+      ASSERT_NE(file, nullptr);
+      CharWriter* w = makeFileWriter(file, encoding, newline);
+      for (uint32_t c : text) writeChar(c, w);
+      flushWriter(w);
+      std::rewind(file);
+      std::string got;
+      for (int c; (c = std::fgetc(file)) != EOF;) got += char(c);
+      releaseWriter(w);
+      EXPECT_EQ(hexBytes(got), hexBytes(expected.bytes)) << encoding << " " << newline;
+    }
+  }
+}
+
 TEST(Writer, StandardStreamsOutliveTheirWriters) {
   CharWriter* shared = standardErrorWriter();
   EXPECT_EQ(standardErrorWriter(), shared);
