@@ -109,14 +109,18 @@ void fixCharsetMeta(Document* doc, DocNode* head) {
   if (!charset) return;
   if (!head || !nodeHasTagId(head, TAG_HEAD)) head = locateHead(doc);
   if (!head) return;
-  const bool asciiOutput = optionGetInt(doc, OPT_OUTPUT_ENCODING) == ENC_ASCII;
+  const int outputEncoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  const bool asciiOutput = outputEncoding == ENC_ASCII;
   for (DocNode* node = head->firstChild; node; node = node->next) {
     if (!nodeHasTagId(node, TAG_META)) continue;
     // A charset attribute names the bytes as plainly as a Content-Type does.
     // ASCII bytes read the same under every name a page is likely to carry,
-    // so under ascii output the page's own name stays.
+    // so under ascii output the page's own name stays, as does any name
+    // that already denotes the output encoding.
     NodeAttr* own = findAttributeById(node, ATTR_CHARSET);
-    if (own && own->value && !asciiOutput) replaceAttrValue(own, charset);
+    if (own && own->value && !asciiOutput &&
+        encodingIdFromDeclaredName(own->value) != outputEncoding)
+      replaceAttrValue(own, charset);
     NodeAttr* httpEquiv = findAttributeById(node, ATTR_HTTP_EQUIV);
     NodeAttr* content = findAttributeById(node, ATTR_CONTENT);
     if (!httpEquiv || !content || !httpEquiv->value || !content->value) continue;

@@ -329,10 +329,16 @@ int runCommandLine(int argc, char** argv) {
     }
     int consumed = applySwitch(d, argv + index, argc - index);
     if (consumed == 0) {
+      // A listing that never reached standard output is lost like a document.
+      errno = 0;
+      const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+      if (!written)
+        std::fprintf(stderr, "Error: Can't write \"standard output\": %s\n",
+                     std::strerror(errno ? errno : EIO));
       memFree(d->errorFileName);
       memFree(d->emacsFileName);
       releaseDocument(d->doc);
-      return 0;
+      return written ? 0 : 2;
     }
     index += consumed;
   }

@@ -207,3 +207,7 @@ inline void writeChar(uint32_t c, CharWriter* writer) {
 }
 void writeByteOrderMark(CharWriter* writer);
 void flushWriter(CharWriter* writer);
+// Hands the bytes of an unfinished line that the standard-error writer
+// gathers to the stream itself (without flushing it); other writers hold
+// none.
+void passOnPendingBytes(CharWriter* writer);

@@ -14,10 +14,28 @@ void filePutByte(uint32_t byte, void* data) {
   putc_unlocked(static_cast<int>(byte & 0xFF), static_cast<FILE*>(data));
 }
 
-// Documents in different threads may share the standard-error writer, so
-// its bytes go through the stream's own lock.
+// Standard error is unbuffered, so a byte at a time would be a system call
+// each. Each thread gathers its message bytes and hands a whole line (or a
+// full buffer) to the stream at once, under the stream's own lock, since
+// documents in different threads may share the standard-error writer.
+struct PendingLine {
+  FILE* file = nullptr;
+  size_t size = 0;
+  char bytes[512];
+  void flush() {
+    if (size) std::fwrite(bytes, 1, size, file);
+    size = 0;
+  }
+  ~PendingLine() { flush(); }
+};
+thread_local PendingLine pendingLine;
+
 void lockedPutByte(uint32_t byte, void* data) {
-  std::putc(static_cast<int>(byte & 0xFF), static_cast<FILE*>(data));
+  PendingLine& line = pendingLine;
+  if (line.file != data) line.flush();
+  line.file = static_cast<FILE*>(data);
+  line.bytes[line.size++] = static_cast<char>(byte & 0xFF);
+  if (byte == '\n' || line.size == sizeof line.bytes) line.flush();
 }
 
 void putByte(CharWriter* w, uint32_t byte) {
@@ -216,7 +234,11 @@ CharWriter* standardErrorWriter() {
 // Standard output may be written again by the next document, so a writer on
 // a standard stream is flushed instead of closed.
 void releaseWriter(CharWriter* writer) {
-  if (!writer || writer == standardErrorWriter()) return;
+  if (!writer) return;
+  if (writer == standardErrorWriter()) {
+    pendingLine.flush();
+    return;
+  }
   FILE* file = static_cast<FILE*>(writer->sink.data);
   if (file) {
     if (isStandardStream(file))
@@ -257,6 +279,11 @@ void writeByteOrderMark(CharWriter* w) {
   }
 }
 
+void passOnPendingBytes(CharWriter* w) {
+  if (w && w == standardErrorWriter()) pendingLine.flush();
+}
+
 void flushWriter(CharWriter* w) {
+  if (w == standardErrorWriter()) pendingLine.flush();
   if (w && w->sink.data) std::fflush(static_cast<FILE*>(w->sink.data));
 }

@@ -753,7 +753,10 @@ void printPlain(Document* doc, const char* format, ...) {
   va_end(args);
   if (doc->messageHook) passToHook(doc, codeOfFormat(format), LEVEL_DOCUMENT, 0, 0, text);
   if (quiet) return;
+  // A line may be written in parts; each part reaches the stream now, in
+  // order with what the caller writes to it next.
   writeText(sinkOf(doc), text);
+  passOnPendingBytes(sinkOf(doc));
 }
 
 void describeNode(const DocNode* node, char* buffer, size_t size) {

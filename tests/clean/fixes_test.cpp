@@ -114,6 +114,8 @@ TEST(CharsetMeta, ContentTypeNamesTheOutputEncoding) {
       {"charset attribute, latin1", ENC_LATIN1, nullptr, "utf-8", "iso-8859-1"},
       {"charset attribute, utf8", ENC_UTF8, nullptr, "ISO-8859-1", "utf-8"},
       {"charset attribute, win1252", ENC_WIN1252, nullptr, "utf-8", "windows-1252"},
+      {"charset attribute already naming it", ENC_UTF8, nullptr, "UTF-8", "UTF-8"},
+      {"charset attribute, an alias of it", ENC_LATIN1, nullptr, "latin1", "latin1"},
       {"charset attribute, ascii: unchanged", ENC_ASCII, nullptr, "utf-8", "utf-8"},
       {"charset attribute, raw: unchanged", ENC_RAW, nullptr, "utf-8", "utf-8"},
   };

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io_helpers.h"
@@ -141,6 +142,41 @@ TEST(Writer, StandardStreamsOutliveTheirWriters) {
   CharWriter* out = makeFileWriter(stdout, ENC_UTF8, NL_LF);
   releaseWriter(out);
   EXPECT_NE(fcntl(STDOUT_FILENO, F_GETFD), -1);
+}
+
+// Message bytes are gathered per thread and reach standard error a line at
+// a time, yet in the order they were written relative to other writes to
+// the stream: an unfinished part once handed on, a long line in full, a
+// thread's unfinished line when the thread ends.
+TEST(Writer, StandardErrorGetsWholeLinesInOrder) {
+  FILE* capture = std::tmpfile();
+  ASSERT_NE(capture, nullptr);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  ASSERT_NE(saved, -1);
+  ASSERT_NE(dup2(fileno(capture), STDERR_FILENO), -1);
+  CharWriter* w = standardErrorWriter();
+  const auto put = [w](const std::string& text) {
+    for (char c : text) writeChar(static_cast<unsigned char>(c), w);
+  };
+  put("ab");
+  passOnPendingBytes(w);
+  std::fputs("|", stderr);
+  put("c\n");
+  std::fputs("|", stderr);
+  const std::string longLine(1500, 'x');
+  put(longLine + "\n");
+  std::thread([&put] { put("from a thread"); }).join();
+  put("e");
+  flushWriter(w);
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::rewind(capture);
+  std::string got;
+  for (int c; (c = std::fgetc(capture)) != EOF;) got += char(c);
+  std::fclose(capture);
+  EXPECT_EQ(got, "ab|c\n|" + longLine + "\nfrom a threade");
 }
 
 }  // namespace

@@ -235,14 +235,18 @@ TEST_F(WriteBackTest, ReplacedFileKeepsItsExtendedAttributes) {
 
 TEST_F(WriteBackTest, FailedStandardOutputIsAnError) {
   writeWholeFile(file("page.html"), "<p>x</p>");
-  const std::string command =
-      "cd '" + folder_.string() + "' && '" + VEMO_BINARY + "' -q page.html >/dev/full 2>err.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(readWholeFile(file("err.txt"))
-                .find("Error: Can't write \"standard output\": No space left on device"),
-            std::string::npos);
+  // A document and the listings alike.
+  for (const char* args : {"-q page.html", "-help", "-show-config", "-version"}) {
+    SCOPED_TRACE(args);
+    const std::string command =
+        "cd '" + folder_.string() + "' && '" + VEMO_BINARY + "' " + args + " >/dev/full 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(readWholeFile(file("err.txt"))
+                  .find("Error: Can't write \"standard output\": No space left on device"),
+              std::string::npos);
+  }
 
   // Messages lost on standard error leave nowhere to say so, but still fail.
   const std::string lost =
