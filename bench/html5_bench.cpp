@@ -71,9 +71,9 @@ int main() {
       for (const char* xhtml : {"no", "yes"}) {
         const auto start = std::chrono::steady_clock::now();
         robust::runPipeline(input, ENC_UTF8, {{"output-xhtml", xhtml}});
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - start)
-                              .count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         std::printf("%-24s %10zu %12.1f %14.1f  %s %s\n", f.name, size, ms, ms * 1e6 / double(size),
                     f.unit, *xhtml == 'y' ? "(XHTML)" : "");
       }

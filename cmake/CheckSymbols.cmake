@@ -29,6 +29,12 @@ foreach(line IN LISTS lines)
     if(STATIC AND kind STREQUAL "u")
       continue()
     endif()
+    # Weak C++ definitions (inline functions, template instances) stay
+    # global in the archive so that the final link can fold them; the
+    # engine's own are in its namespace, so they cannot meet a program's.
+    if(STATIC AND kind MATCHES "^[WV]$" AND name MATCHES "^(_Z|DW\\.ref\\.)")
+      continue()
+    endif()
     if(name MATCHES "^vemo_")
       list(APPEND exported ${name})
     else()

@@ -165,7 +165,12 @@ VEMO_API void vemo_release(VemoDoc* doc);
  * before; an empty list adds none. The options that name the command
  * line's own files (error-file, output-file) have no effect here: messages
  * stay in memory and the output goes where the save function says.
- * The setting applies from the next parse on.
+ * The setting applies from the next parse on, and the options that shape
+ * the output (wrap, indent, output-encoding, ...) also to a save of the
+ * document already parsed. It lasts until it is set again: the changes the
+ * engine makes to options while it processes one document are undone after
+ * that document is saved, or at the next parse when it was never saved,
+ * without undoing what the caller set.
  */
 VEMO_API int vemo_set_option(VemoDoc* doc, const char* name, const char* value);
 

@@ -40,15 +40,15 @@ def test_document_reuse_gives_what_fresh_documents_give() -> None:
 
 def test_document_options_and_config_file(tmp_path: Path) -> None:
     config = tmp_path / "vemo.conf"
-    config.write_text("wrap: 50\nindent: auto\nnew-inline-tags: mark\n")
+    config.write_text("wrap: 50\nindent: auto\nnew-inline-tags: gizmo\n")
     with vemo.Document(config, uppercase_tags=True) as doc:
         assert doc.get_option("wrap") == "50"
         assert doc.get_option("indent") == "auto"
         assert doc.get_option("uppercase_tags") == "yes"
-        assert doc.changed_options()["new-inline-tags"] == "mark"
+        assert doc.changed_options()["new-inline-tags"] == "gizmo"
         doc.set_option("wrap", 60)
         assert doc.get_option("WRAP") == "60"
-        assert "<P>" in doc.repair("<title>t</title><p><mark>x</mark>").output
+        assert "<P><GIZMO>x</GIZMO>" in doc.repair("<title>t</title><p><gizmo>x</gizmo>").output
         with pytest.raises(ValueError, match="unknown option 'colour'"):
             doc.get_option("colour")
         doc.set_option("alt_text", "a picture")

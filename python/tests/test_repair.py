@@ -91,11 +91,11 @@ def test_good_options_change_the_output() -> None:
 
 
 def test_declared_tags_are_known() -> None:
-    page = "<title>t</title><section><p>x</p></section>"
+    page = "<title>t</title><gizmo><p>x</p></gizmo>"
     assert vemo.repair(page).status is vemo.Status.ERRORS
-    result = vemo.repair(page, new_blocklevel_tags=["section", "nav"])
+    result = vemo.repair(page, new_blocklevel_tags=["gizmo", "widget"])
     assert result.status is not vemo.Status.ERRORS
-    assert "<section>" in result.output
+    assert "<gizmo>" in result.output
 
 
 @pytest.mark.parametrize(

@@ -450,7 +450,7 @@ def main(argv: Sequence[str] | None = None) -> int:
             started = time.perf_counter()
             # Small runs get smaller chunks, so that every worker has some.
             chunk = max(1, min(args.chunk, -(-len(paths) // (4 * threads))))
-            run.run(paths, chunk, in_flight=2 * threads)
+            run.run(paths, chunk, in_flight=4 * threads)
             run.summary.seconds = time.perf_counter() - started
     finally:
         if cluster is not None:

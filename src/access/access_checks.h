@@ -52,11 +52,14 @@ bool isOnlyWhite(const char* text);
 bool hasText(const char* value);  // non-blank
 
 // The path's extension with its dot, at most 19 bytes; empty when none.
-std::string_view extensionOf(const char* path);
+std::string_view extensionOf(std::string_view path);
+// The path of an address: what stands before its query or fragment, which
+// name no file ("page.html#intro.wav" is a page, not a sound).
+std::string_view pathOfAddress(const char* address);
 bool extensionIs(std::string_view extension, const char* const* list, size_t count);
-bool hasImageExtension(const char* path);
-bool hasWebPageExtension(const char* path);
-bool hasMultimediaExtension(const char* path);
+bool hasImageExtension(std::string_view path);
+bool hasWebPageExtension(std::string_view path);
+bool hasMultimediaExtension(std::string_view path);
 // The message for an audio extension, or 0.
 int audioMessageFor(std::string_view extension);
 

@@ -70,6 +70,11 @@ bool equalsNoCase(std::string_view a, const char* b) {
 
 int tagOf(const DocNode* node) {
   if (!isElement(node) || !node->elemDef) return -1;
+  // An obsolete list is printed as a ul but is still the dir or menu the
+  // author wrote: deprecated markup, and no list an item belongs in.
+  const ElementDef* former = node->formerDef;
+  if (former && node->elemDef->id == TAG_UL && (former->id == TAG_DIR || former->id == TAG_MENU))
+    return former->id;
   return node->elemDef->id;
 }
 
@@ -126,18 +131,19 @@ bool hasText(const char* value) {
   return !isBlank(value);
 }
 
-std::string_view extensionOf(const char* path) {
-  if (!path) return {};
-  size_t length = std::strlen(path);
-  for (size_t i = length; i-- > 1;) {
+std::string_view extensionOf(std::string_view path) {
+  for (size_t i = path.size(); i-- > 1;) {
     char c = path[i];
     if (c == '/' || c == '\\') return {};
-    if (c == '.') {
-      size_t size = length - i;
-      return std::string_view(path + i, size < EXTENSION_LIMIT ? size : EXTENSION_LIMIT);
-    }
+    if (c == '.') return path.substr(i, EXTENSION_LIMIT);
   }
   return {};
+}
+
+std::string_view pathOfAddress(const char* address) {
+  if (!address) return {};
+  std::string_view whole(address);
+  return whole.substr(0, whole.find_first_of("?#"));
 }
 
 bool extensionIs(std::string_view extension, const char* const* list, size_t count) {
@@ -147,15 +153,15 @@ bool extensionIs(std::string_view extension, const char* const* list, size_t cou
   return false;
 }
 
-bool hasImageExtension(const char* path) {
+bool hasImageExtension(std::string_view path) {
   return extensionIs(extensionOf(path), IMAGE_EXTENSIONS, std::size(IMAGE_EXTENSIONS));
 }
 
-bool hasWebPageExtension(const char* path) {
+bool hasWebPageExtension(std::string_view path) {
   return extensionIs(extensionOf(path), WEB_PAGE_EXTENSIONS, std::size(WEB_PAGE_EXTENSIONS));
 }
 
-bool hasMultimediaExtension(const char* path) {
+bool hasMultimediaExtension(std::string_view path) {
   return extensionIs(extensionOf(path), MULTIMEDIA_EXTENSIONS, std::size(MULTIMEDIA_EXTENSIONS));
 }
 

@@ -12,7 +12,7 @@ constexpr int FRAMES_PER_LONGDESC_REPORT = 3;
 
 void checkFrameSource(AccessRun& run, const DocNode* frame) {
   NodeAttr* src = findAttr(frame, ATTR_SRC);
-  if (src && hasText(src->value) && !hasWebPageExtension(src->value))
+  if (src && hasText(src->value) && !hasWebPageExtension(pathOfAddress(src->value)))
     say(run, frame, ACC_FRAME_SRC_INVALID);
 }
 

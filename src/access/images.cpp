@@ -79,7 +79,7 @@ void gatherAnchorHrefs(AccessRun& run) {
 void checkImage(AccessRun& run, DocNode* img) {
   if (!runsAt(run, ACC_IMG_MISSING_ALT)) return;
   NodeAttr* src = findAttr(img, ATTR_SRC);
-  if (src && src->value && extensionIs(extensionOf(src->value), GIF, 1))
+  if (src && src->value && extensionIs(extensionOf(pathOfAddress(src->value)), GIF, 1))
     say(run, img, ACC_REMOVE_FLICKER_ANIMATED_GIF);
   say(run, img, ACC_INFORMATION_NOT_CONVEYED_IMAGE);
 
@@ -152,8 +152,9 @@ void checkLink(AccessRun& run, DocNode* a) {
     if (attrIdOf(attr) != ATTR_HREF) continue;
     isLink = true;
     if (!hasText(attr->value)) continue;
-    std::string_view extension = extensionOf(attr->value);
-    if (hasMultimediaExtension(attr->value)) say(run, a, ACC_MULTIMEDIA_REQUIRES_TEXT);
+    std::string_view path = pathOfAddress(attr->value);
+    std::string_view extension = extensionOf(path);
+    if (hasMultimediaExtension(path)) say(run, a, ACC_MULTIMEDIA_REQUIRES_TEXT);
     if (extension.size() > 5) continue;
     int audio = audioMessageFor(extension);
     if (!audio) continue;
@@ -182,12 +183,16 @@ void checkLink(AccessRun& run, DocNode* a) {
 }
 
 void checkArea(AccessRun& run, DocNode* area) {
-  bool hasAlt = false;
+  bool hasAlt = false, emptyAlt = false;
   for (NodeAttr* attr = area->attrList; attr; attr = attr->next) {
     int id = attrIdOf(attr);
-    if (id == ATTR_ALT) hasAlt = true;  // empty or not, as for images
+    if (id == ATTR_ALT && attr->value) hasAlt = true;
+    if (id == ATTR_ALT && !attr->value) emptyAlt = true;
     if (id == ATTR_TARGET && run.level >= 2) checkTarget(run, area, attr);
   }
+  // An empty alt suits a region that leads nowhere; a link needs its text.
+  NodeAttr* href = findAttr(area, ATTR_HREF);
+  if (emptyAlt && !(href && hasText(href->value))) hasAlt = true;
   if (!hasAlt) say(run, area, ACC_AREA_MISSING_ALT);
 }
 

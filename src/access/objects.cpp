@@ -30,7 +30,10 @@ void checkApplet(AccessRun& run, DocNode* applet) {
   say(run, applet, ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_APPLET);
   say(run, applet, ACC_REMOVE_FLICKER_APPLET);
   say(run, applet, ACC_INFORMATION_NOT_CONVEYED_APPLET);
-  if (findAttr(applet, ATTR_ALT)) return;
+  // An empty alt suits an image that only decorates; a program still
+  // needs its alternative said.
+  NodeAttr* alt = findAttr(applet, ATTR_ALT);
+  if (alt && alt->value) return;
   if (!offersText(run, applet, true)) say(run, applet, ACC_APPLET_MISSING_ALT);
 }
 
@@ -56,7 +59,7 @@ void checkScript(AccessRun& run, DocNode* script) {
 
 void checkEmbed(AccessRun& run, DocNode* embed) {
   NodeAttr* src = findAttr(embed, ATTR_SRC);
-  if (src && hasText(src->value) && hasMultimediaExtension(src->value))
+  if (src && hasText(src->value) && hasMultimediaExtension(pathOfAddress(src->value)))
     say(run, embed, ACC_MULTIMEDIA_REQUIRES_TEXT);
   say(run, embed, ACC_PROGRAMMATIC_OBJECTS_REQUIRE_TESTING_EMBED);
   say(run, embed, ACC_ENSURE_PROGRAMMATIC_OBJECTS_ACCESSIBLE_EMBED);

@@ -10,8 +10,8 @@
 #include "clean/clean.h"
 #include "config/options.h"
 #include "dict/attributes.h"
-#include "dict/html5.h"
 #include "dict/elements.h"
+#include "dict/html5.h"
 #include "engine/document.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
@@ -109,8 +109,18 @@ void fixCharsetMeta(Document* doc, DocNode* head) {
   if (!charset) return;
   if (!head || !nodeHasTagId(head, TAG_HEAD)) head = locateHead(doc);
   if (!head) return;
+  const int outputEncoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  const bool asciiOutput = outputEncoding == ENC_ASCII;
   for (DocNode* node = head->firstChild; node; node = node->next) {
     if (!nodeHasTagId(node, TAG_META)) continue;
+    // A charset attribute names the bytes as plainly as a Content-Type does.
+    // ASCII bytes read the same under every name a page is likely to carry,
+    // so under ascii output the page's own name stays, as does any name
+    // that already denotes the output encoding.
+    NodeAttr* own = findAttributeById(node, ATTR_CHARSET);
+    if (own && own->value && !asciiOutput &&
+        encodingIdFromDeclaredName(own->value) != outputEncoding)
+      replaceAttrValue(own, charset);
     NodeAttr* httpEquiv = findAttributeById(node, ATTR_HTTP_EQUIV);
     NodeAttr* content = findAttributeById(node, ATTR_CONTENT);
     if (!httpEquiv || !content || !httpEquiv->value || !content->value) continue;
@@ -237,9 +247,9 @@ void fixKeptMarkup(Document* doc, bool xml) {
     DocNode* text = node->firstChild;
     if (!text || text->kind != NODE_TEXT || text->next) continue;
     const Scanner* scanner = doc->scanner;
-    std::string fixed = balanceKeptMarkup(scanner->textBuffer + text->textStart,
-                                          text->textEnd - text->textStart,
-                                          (xml ? KEPT_XML : 0) | (foreign ? 0 : KEPT_HTML_VOIDS));
+    std::string fixed =
+        balanceKeptMarkup(scanner->textBuffer + text->textStart, text->textEnd - text->textStart,
+                          (xml ? KEPT_XML : 0) | (foreign ? 0 : KEPT_HTML_VOIDS));
     if (fixed.size() == text->textEnd - text->textStart &&
         std::memcmp(fixed.data(), scanner->textBuffer + text->textStart, fixed.size()) == 0)
       continue;

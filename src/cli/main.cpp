@@ -6,10 +6,12 @@
 // It uses the engine's own interface rather than the public C one: the
 // switches, listings, error file and standard streams need the option table
 // and Document operations that the C interface keeps to itself.
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "cli/help.h"
@@ -46,7 +48,23 @@ void collectTotals(Driver* d) {
   d->seenWarnings = warnings;
 }
 
+// Messages that never reached the error file are lost, so the run fails and
+// says so where it can still be read. Standard error that takes nothing
+// fails the run too, though nothing can be said.
+void checkMessageStream(Driver* d) {
+  FILE* stream = d->errorStream;
+  errno = 0;
+  if (std::fflush(stream) == 0 && !std::ferror(stream)) return;
+  const int error = errno ? errno : EIO;
+  std::clearerr(stream);
+  ++d->totalErrors;
+  if (stream == stderr) return;
+  std::fprintf(stderr, "Error: Can't write \"%s\": %s\n", d->errorFileName ? d->errorFileName : "",
+               std::strerror(error));
+}
+
 void useErrorFile(Driver* d, const char* path) {
+  checkMessageStream(d);
   FILE* stream = openErrorFile(d->doc, path);
   memFree(d->errorFileName);
   d->errorFileName = strDuplicate(path);
@@ -311,10 +329,16 @@ int runCommandLine(int argc, char** argv) {
     }
     int consumed = applySwitch(d, argv + index, argc - index);
     if (consumed == 0) {
+      // A listing that never reached standard output is lost like a document.
+      errno = 0;
+      const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+      if (!written)
+        std::fprintf(stderr, "Error: Can't write \"standard output\": %s\n",
+                     std::strerror(errno ? errno : EIO));
       memFree(d->errorFileName);
       memFree(d->emacsFileName);
       releaseDocument(d->doc);
-      return 0;
+      return written ? 0 : 2;
     }
     index += consumed;
   }
@@ -325,6 +349,7 @@ int runCommandLine(int argc, char** argv) {
   if (!quiet && d->errorStream == stderr && d->totalErrors == 0) std::fprintf(stderr, "\n");
   if (d->totalErrors + d->totalWarnings > 0 && !quiet) printExplanations(doc);
   if (!quiet) printClosingInfo(doc);
+  checkMessageStream(d);
   memFree(d->errorFileName);
   memFree(d->emacsFileName);
   releaseDocument(doc);

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "config/options.h"
 #include "dict/elements.h"
@@ -449,8 +452,57 @@ const AttrDef* verifyAttribute(Document* doc, DocNode* element, NodeAttr* attr) 
   return def;
 }
 
+namespace {
+
+// Attributes the dictionary does not know, and the data- attributes it
+// knows only as a family, repeat by name.
+bool byName(const NodeAttr* attr) {
+  return attr->attrName && !attr->aspBlock && !attr->phpBlock &&
+         (!attr->attrDef || attr->attrDef->id == ATTR_DATA_ANY);
+}
+
+// Attributes that repeat by name: one of them is kept, by the same rule as
+// for known ones.
+void dropRepeatedUnknownAttributes(Document* doc, DocNode* element) {
+  size_t unknown = 0;
+  for (const NodeAttr* attr = element->attrList; attr; attr = attr->next)
+    if (byName(attr)) ++unknown;
+  if (unknown < 2) return;
+  const bool keepLast = optionGetInt(doc, OPT_REPEATED_ATTRIBUTES) != 0;
+  std::unordered_map<std::string_view, NodeAttr*> kept;
+  std::vector<NodeAttr*> dropped;
+  for (NodeAttr* attr = element->attrList; attr; attr = attr->next) {
+    if (!byName(attr)) continue;
+    auto [at, fresh] = kept.try_emplace(attr->attrName, attr);
+    if (fresh) continue;
+    if (keepLast) {
+      dropped.push_back(at->second);
+      at->second = attr;
+    } else {
+      dropped.push_back(attr);
+    }
+  }
+  if (dropped.empty()) return;
+  std::unordered_set<const NodeAttr*> gone(dropped.begin(), dropped.end());
+  for (NodeAttr* attr : dropped) reportAttributeProblem(doc, element, attr, MSG_REPEATED_ATTRIBUTE);
+  // One pass over the list, so that many repeats stay linear.
+  for (NodeAttr** link = &element->attrList; *link;) {
+    NodeAttr* attr = *link;
+    if (!gone.count(attr)) {
+      link = &attr->next;
+      continue;
+    }
+    *link = attr->next;
+    attr->next = nullptr;
+    releaseAttribute(doc, attr);
+  }
+}
+
+}  // namespace
+
 void checkRepeatedAttributes(Document* doc, DocNode* element) {
   if (!doc || !element) return;
+  dropRepeatedUnknownAttributes(doc, element);
   // Only known attributes can repeat, and most tags repeat none: counting the
   // occurrences of each id first keeps a tag with thousands of attributes
   // linear instead of comparing every pair.
@@ -808,9 +860,22 @@ void checkNameValue(Document* doc, DocNode* element, NodeAttr* attr) {
   defineAnchor(doc, element, attr);
 }
 
+namespace {
+
+// Current HTML takes any identifier without white space.
+bool isHtml5IdSyntax(const char* text) {
+  if (!text || !*text) return false;
+  for (const char* p = text; *p; ++p)
+    if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f') return false;
+  return true;
+}
+
+}  // namespace
+
 void checkIdValue(Document* doc, DocNode* element, NodeAttr* attr) {
   if (lacksValue(doc, element, attr)) return;
-  if (!isHtmlIdSyntax(attr->value)) {
+  const bool html5 = contentIsHtml5(doc);
+  if (html5 ? !isHtml5IdSyntax(attr->value) : !isHtmlIdSyntax(attr->value)) {
     if (xhtmlInput(doc) && isXmlIdSyntax(attr->value))
       reportAttributeProblem(doc, element, attr, MSG_XML_ID_SYNTAX);
     else

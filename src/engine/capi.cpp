@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -32,9 +33,32 @@ struct VemoDoc {
   CharWriter messageWriter;
   VemoMessageFn callback = nullptr;
   void* callbackContext = nullptr;
+  // Settings made since the last parse. A document that was parsed but not
+  // saved still holds the changes the engine made for it; the next parse
+  // undoes those and then applies these again, so that neither the engine's
+  // changes nor the caller's settings are lost.
+  std::vector<std::function<void()>> settingsSinceParse;
 };
 
 namespace {
+
+// Undoes what the engine changed for a document that was never saved, keeping
+// what the caller set since; see settingsSinceParse.
+void settleOptions(VemoDoc* v) {
+  if (optionSnapshotPending(v->doc)) {
+    restoreOptionSnapshot(v->doc);
+    for (auto& apply : v->settingsSinceParse) apply();
+  }
+  v->settingsSinceParse.clear();
+}
+
+// A save undoes the engine's changes for the document it wrote, and with them
+// whatever the caller set after the parse: those settings are meant to last.
+void keepSettingsAfterSave(VemoDoc* v) {
+  if (optionSnapshotPending(v->doc)) return;
+  for (auto& apply : v->settingsSinceParse) apply();
+  v->settingsSinceParse.clear();
+}
 
 void appendByte(uint32_t byte, void* data) {
   static_cast<std::string*>(data)->push_back(static_cast<char>(byte & 0xFF));
@@ -261,9 +285,19 @@ int vemo_set_option(VemoDoc* v, const char* name, const char* value) {
   if (value[std::strspn(value, " \t\r\n")] == '\0') {
     if (tagKindForOption(id) != 0) return 0;
     if (optionDefType(def) == OPTTYPE_STRING)
-      return guarded(v, [&] { return optionResetToDefault(v->doc, id) ? 0 : VEMO_E_BAD_VALUE; });
+      return guarded(v, [&] {
+        if (!optionResetToDefault(v->doc, id)) return VEMO_E_BAD_VALUE;
+        if (optionSnapshotPending(v->doc))
+          v->settingsSinceParse.push_back([doc = v->doc, id] { optionResetToDefault(doc, id); });
+        return 0;
+      });
   }
-  return guarded(v, [&] { return optionParseValue(v->doc, id, value) ? 0 : VEMO_E_BAD_VALUE; });
+  int result =
+      guarded(v, [&] { return optionParseValue(v->doc, id, value) ? 0 : VEMO_E_BAD_VALUE; });
+  if (result == 0 && optionSnapshotPending(v->doc))
+    v->settingsSinceParse.push_back(
+        [doc = v->doc, id, text = std::string(value)] { optionParseValue(doc, id, text.c_str()); });
+  return result;
 }
 
 const char* vemo_get_option(VemoDoc* v, const char* name) {
@@ -313,6 +347,9 @@ int vemo_load_config(VemoDoc* v, const char* path) {
   if (!path) return VEMO_E_CANT_OPEN;
   return guarded(v, [&] {
     int result = loadConfigFile(v->doc, path);
+    if (result >= 0 && optionSnapshotPending(v->doc))
+      v->settingsSinceParse.push_back(
+          [doc = v->doc, file = std::string(path)] { loadConfigFile(doc, file.c_str()); });
     return result < 0 ? VEMO_E_CANT_OPEN : result;
   });
 }
@@ -330,6 +367,7 @@ int vemo_parse_string(VemoDoc* v, const char* bytes, size_t length) {
   if (!bytes && length > 0) return VEMO_E_NULL_DOCUMENT;
   v->messages.clear();
   return guarded(v, [&] {
+    settleOptions(v);
     ByteBuffer buffer;
     buffer.bytes = reinterpret_cast<const unsigned char*>(bytes ? bytes : "");
     buffer.size = buffer.capacity = length;
@@ -350,6 +388,7 @@ int vemo_parse_file(VemoDoc* v, const char* path) {
   if (v->failure) return v->failure;
   v->messages.clear();
   return guarded(v, [&] {
+    settleOptions(v);
     int status = parseFile(v->doc, path);
     // A file that cannot be read leaves no tree behind: the previous one
     // was not discarded, but it no longer belongs to this input either.
@@ -411,7 +450,9 @@ int vemo_save_string(VemoDoc* v, char** out, size_t* length) {
   std::string bytes;
   int status = guarded(v, [&] {
     CharWriter writer = writerOn(v->doc, appendByte, &bytes);
-    return saveToWriter(v->doc, &writer);
+    int saved = saveToWriter(v->doc, &writer);
+    keepSettingsAfterSave(v);
+    return saved;
   });
   if (status < 0) return status;
   char* block = static_cast<char*>(std::malloc(bytes.size() + 1));
@@ -428,6 +469,7 @@ int vemo_save_file(VemoDoc* v, const char* path) {
   if (!path) return VEMO_E_CANT_OPEN;
   return guarded(v, [&] {
     int status = saveFile(v->doc, path);
+    keepSettingsAfterSave(v);
     if (status >= 0) return status;
     return status == E_CANT_WRITE ? VEMO_E_WRITE : VEMO_E_CANT_OPEN;
   });
@@ -442,6 +484,7 @@ int vemo_save_callback(VemoDoc* v, VemoWriteFn write, void* context) {
   int status = guarded(v, [&] {
     CharWriter writer = writerOn(v->doc, callbackByte, &sink);
     int saved = saveToWriter(v->doc, &writer);
+    keepSettingsAfterSave(v);
     sink.flush();
     return saved;
   });

@@ -190,7 +190,13 @@ int repairDocument(Document* doc) {
     if (generatorMark) addGeneratorMeta(doc);
   }
 
-  if (outputXml && addXmlDecl) ensureXmlDeclaration(doc);
+  // XML readers assume UTF-8 or UTF-16 unless the declaration names another
+  // encoding, also when XML output was only chosen for this document.
+  const bool unicodeOut = outputEncoding == ENC_UTF8 || outputEncoding == ENC_UTF16LE ||
+                          outputEncoding == ENC_UTF16BE || outputEncoding == ENC_UTF16 ||
+                          outputEncoding == ENC_ASCII || outputEncoding == ENC_RAW;
+  if ((outputXml || option(doc, OPT_OUTPUT_XML)) && (addXmlDecl || !unicodeOut))
+    ensureXmlDeclaration(doc);
   return documentStatus(doc);
 }
 
@@ -285,8 +291,9 @@ fs::path finalTarget(const char* path) {
   return target;
 }
 
-// Creates a file of a fresh name in the target's folder, never an existing one.
-FILE* createTempBeside(const fs::path& target, fs::path* temp) {
+// Creates a file of a fresh name in the target's folder, never an existing one;
+// `kept`: it is to replace an existing file.
+FILE* createTempBeside(const fs::path& target, fs::path* temp, bool kept) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   static std::atomic<unsigned> serial{0};  // documents may be saved in several threads
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count() % 1000000;
@@ -295,7 +302,10 @@ FILE* createTempBeside(const fs::path& target, fs::path* temp) {
     name += target.filename().string();
     name += ".vemo-" + std::to_string(stamp) + "-" + std::to_string(++serial) + ".tmp";
     *temp = folder / name;
-    if (FILE* file = std::fopen(temp->c_str(), "w+bx")) return file;
+    // The copy of an existing file holds its bytes before it gets its
+    // owner and mode: until then nobody else may open it.
+    FILE* file = kept ? createPrivateFile(temp->c_str()) : std::fopen(temp->c_str(), "w+bx");
+    if (file) return file;
     if (errno != EEXIST) break;  // the folder takes no new file at all
   }
   temp->clear();
@@ -401,7 +411,7 @@ int writeReplacing(Document* doc, const char* path, SaveFailure* failure) {
 
   int result = E_CANT_OPEN;
   fs::path temp;
-  FILE* file = !exists || regular ? createTempBeside(target, &temp) : nullptr;
+  FILE* file = !exists || regular ? createTempBeside(target, &temp, exists) : nullptr;
   bool inPlace = false;
   if (!file && exists && regular) {
     // The folder takes no new file: the output is made aside and copied in.

@@ -1,5 +1,6 @@
 #include "io/platform.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -30,6 +31,20 @@ FILE* openFileForReading(const char* path) {
 FILE* openFileForWriting(const char* path) {
   if (!path) return nullptr;
   return std::fopen(path, "wb");
+}
+
+FILE* createPrivateFile(const char* path) {
+  if (!path) return nullptr;
+  const int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "w+b");
+  if (!file) {
+    const int error = errno;
+    close(fd);
+    unlink(path);
+    errno = error;
+  }
+  return file;
 }
 
 void closeFile(FILE* file) {

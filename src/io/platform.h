@@ -11,6 +11,9 @@
 FILE* openFileForReading(const char* path);
 FILE* openFileForWriting(const char* path);
 void closeFile(FILE* file);  // null is ignored
+// Creates a new file, for reading and writing, that only its owner may open;
+// null (errno EEXIST) when the name is taken.
+FILE* createPrivateFile(const char* path);
 
 // Times are seconds since the epoch: times[0] last access, times[1] last
 // modification. Both return false when the platform refuses.

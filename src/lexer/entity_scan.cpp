@@ -169,6 +169,18 @@ void scanEntity(Document* doc, int mode) {
   // A numeric reference without digits (or to 0) would put a NUL into the
   // text; it is kept as written and reported like an unknown entity.
   if (found && numeric && code == 0) found = false;
+  // A control character other than white space, or a non-character, may
+  // stand in no document, written or referenced: the reference is dropped
+  // like such raw bytes are, and said so.
+  if (found && numeric &&
+      ((code < 32 && code != 9 && code != 10 && code != 13) || code == 0xFFFE || code == 0xFFFF)) {
+    scanner->line = readerLine(reader);
+    scanner->column = startColumn;
+    reportCharacterProblem(doc, MSG_INVALID_NCR, code, true);
+    scanner->length = start;
+    scanner->textBuffer[start] = '\0';
+    return;
+  }
 
   if (found && !isWindows1252Range(code) && (code < 256 || endedWithSemicolon)) {
     if (!endedWithSemicolon) {

@@ -205,6 +205,29 @@ DocNode* readRawContent(Document* doc) {
       ltLine = readerLine(reader);
       ltColumn = readerColumn(reader) - 1;
       uint32_t next = readChar(reader);
+      if (asWritten && next == '!') {
+        // A comment in kept markup is copied whole: tags inside it open and
+        // close nothing.
+        appendChar(scanner, '<');
+        appendChar(scanner, '!');
+        onlyWhite = false;
+        uint32_t a = readChar(reader);
+        uint32_t b = a == '-' ? readChar(reader) : END_OF_INPUT;
+        if (a != '-' || b != '-') {
+          if (b != END_OF_INPUT) ungetChar(b, reader);
+          if (a != END_OF_INPUT) ungetChar(a, reader);
+          continue;
+        }
+        appendChar(scanner, '-');
+        appendChar(scanner, '-');
+        int dashes = 0;
+        for (uint32_t d = readChar(reader); d != END_OF_INPUT; d = readChar(reader)) {
+          appendChar(scanner, d);
+          if (d == '>' && dashes >= 2) break;
+          dashes = d == '-' ? dashes + 1 : 0;
+        }
+        continue;
+      }
       if (isLetter(next)) {
         if (isScriptWithSrc && onlyWhite) {
           // A script with src holds nothing: what follows is the next markup.
@@ -271,9 +294,9 @@ DocNode* readRawContent(Document* doc) {
     }
 
     if (state == RAW_NESTED_START) {
-      bool nested = containerLength > 0 && scanner->length - nameStart >= containerLength &&
-                    strCompareNNoCase(scanner->textBuffer + nameStart, containerName,
-                                      containerLength) == 0;
+      bool nested =
+          containerLength > 0 && scanner->length - nameStart >= containerLength &&
+          strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0;
       if (nested && asWritten) {
         // Only the same name opens a nested element, and not when its tag
         // closes itself.
@@ -360,15 +383,23 @@ void finishStartTag(Document* doc, DocNode* node) {
     return;
   }
   if (inputIsXml(doc)) return;
-  scanner->versions &= (elementVersions(def) | VERSIONS_PROPRIETARY);
+  // Obsolete elements are always replaced after the parse (dir and menu by
+  // ul, the others by pre); the document is judged by what it will hold,
+  // or a second run over the output would choose another doctype.
+  const ElementDef* judged = def;
+  if (def->id == TAG_DIR || def->id == TAG_MENU)
+    judged = tagDefById(TAG_UL);
+  else if (def->id == TAG_XMP || def->id == TAG_LISTING || def->id == TAG_PLAINTEXT)
+    judged = tagDefById(TAG_PRE);
+  scanner->versions &= (elementVersions(judged) | VERSIONS_PROPRIETARY);
   if (def->versions & VERSIONS_PROPRIETARY) {
     // Elements current HTML took over from the extensions (wbr, embed) are
     // its own once the document is current HTML.
     bool html5Own = (elementVersions(def) & V_HTML5) != 0 &&
                     (scanner->declaredVersion == V_HTML5 ||
                      (scanner->versions & (V_ALL_STANDARD | V_HTML5)) == V_HTML5);
-    bool excused = html5Own ||
-                   ((def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN));
+    bool excused =
+        html5Own || ((def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN));
     if (!excused) {
       reportTagWarning(doc, nullptr, node, MSG_PROPRIETARY_ELEMENT);
       if (def->id == TAG_SPACER) doc->layoutFindings |= 0x1;
@@ -394,7 +425,10 @@ DocNode* readStartTag(Document* doc, int mode) {
   }
   truncateBuffer(scanner, scanner->tokenStart);
 
-  bool breakTag = node->elemDef && (node->elemDef->id == TAG_BR || node->elemDef->id == TAG_HR);
+  // In preformatted text a line end after a br is content: dropped there,
+  // every run over the output would lose one more.
+  bool breakTag = node->elemDef && (node->elemDef->id == TAG_BR || node->elemDef->id == TAG_HR) &&
+                  mode != LEX_PRE;
   if ((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) {
     uint32_t next = readChar(reader);
     if (!isLineEnd(next)) ungetChar(next, reader);

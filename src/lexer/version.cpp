@@ -74,9 +74,18 @@ void keepDeclaredIdentifiers(Document* doc, DocNode* doctype, uint32_t version) 
 // "<!DOCTYPE html>": the root name lowered, no identifiers.
 void writeHtml5Doctype(Document* doc, DocNode* doctype) {
   strLowerInPlace(doctype->tagName);
-  if (NodeAttr* publicId = attributeNamed(doctype, "PUBLIC")) deleteAttribute(doc, doctype, publicId);
-  if (NodeAttr* systemId = attributeNamed(doctype, "SYSTEM")) deleteAttribute(doc, doctype, systemId);
+  if (NodeAttr* publicId = attributeNamed(doctype, "PUBLIC"))
+    deleteAttribute(doc, doctype, publicId);
+  if (NodeAttr* systemId = attributeNamed(doctype, "SYSTEM"))
+    deleteAttribute(doc, doctype, systemId);
   setChosenVersion(doc, V_HTML5);
+}
+
+// The XML form of current HTML has no DTD to define named references, so
+// the output uses numeric ones (the option is restored after saving).
+void writeXhtml5Doctype(Document* doc, DocNode* doctype) {
+  writeHtml5Doctype(doc, doctype);
+  optionSetBool(doc, OPT_NUMERIC_ENTITIES, true);
 }
 
 // The declared doctype is current HTML's; it has no older variant that
@@ -460,7 +469,7 @@ void repairXhtmlDoctype(Document* doc) {
     return;
   }
   if (keepsDeclaredHtml5(doc)) {
-    writeHtml5Doctype(doc, doctype);
+    writeXhtml5Doctype(doc, doctype);
     return;
   }
   if ((versions & V_XHTML11) != 0 && (versions & V_HTML4_XHTML10) == 0) {
@@ -475,7 +484,7 @@ void repairXhtmlDoctype(Document* doc) {
   } else if ((versions & V_LOOSE_VARIANTS) != 0) {
     chosen = V_XHTML10_TRANSITIONAL;
   } else if ((versions & V_HTML5) != 0) {
-    writeHtml5Doctype(doc, doctype);
+    writeXhtml5Doctype(doc, doctype);
     return;
   } else {
     discardDoctype(doc, doctype);

@@ -379,7 +379,8 @@ bool trailingRemovable(Document* doc, const DocNode* text) {
 
 void trimSpaceAroundBlocks(Document* doc, DocNode* node) {
   if (!node) return;
-  // Text nodes outside preformatted content and script, in document order.
+  // Text nodes outside preformatted content, script and textarea (whose
+  // content is the value it submits), in document order.
   std::vector<DocNode*> texts;
   int preDepth = 0;
   for (const DocNode* p = node->parent; p; p = p->parent)
@@ -388,7 +389,9 @@ void trimSpaceAroundBlocks(Document* doc, DocNode* node) {
       node,
       [&](DocNode* n) {
         if (isText(n)) {
-          if (preDepth == 0 && !parsedBy(n->parent, parseScriptContent)) texts.push_back(n);
+          if (preDepth == 0 && !parsedBy(n->parent, parseScriptContent) &&
+              !hasId(n->parent, TAG_TEXTAREA))
+            texts.push_back(n);
         } else if (n->firstChild && parsedBy(n, parsePreContent)) {
           preDepth++;
         }

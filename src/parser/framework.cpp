@@ -6,8 +6,8 @@
 
 #include "clean/clean.h"
 #include "config/options.h"
-#include "dict/html5.h"
 #include "dict/attributes.h"
+#include "dict/html5.h"
 #include "parser/parser_internal.h"
 #include "parser/stack_guard.h"
 #include "util/mem.h"

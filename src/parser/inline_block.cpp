@@ -9,6 +9,17 @@
 
 namespace {
 
+bool blankText(Document* doc, const DocNode* text) {
+  const char* bytes = textBytes(doc);
+  for (uint32_t i = text->textStart; i < text->textEnd; ++i)
+    if (bytes[i] != ' ' && bytes[i] != '\t' && bytes[i] != '\n' && bytes[i] != '\r') return false;
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
 bool isOneOf(const DocNode* node, std::initializer_list<int> ids) {
   for (int id : ids)
     if (hasId(node, id)) return true;
@@ -422,7 +433,10 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
       }
       appendChild(element, token);
       mode = LEX_TEXT;
-      if (isOneOf(element, {TAG_BODY, TAG_MAP, TAG_BLOCKQUOTE, TAG_FORM, TAG_NOSCRIPT}))
+      // Blanks alone are no text there: the line ends a printer puts
+      // between elements must not change the version a second run finds.
+      if (isOneOf(element, {TAG_BODY, TAG_MAP, TAG_BLOCKQUOTE, TAG_FORM, TAG_NOSCRIPT}) &&
+          !blankText(doc, token))
         narrowVersions(doc, ~uint32_t(0x124));
       continue;
     }

@@ -314,7 +314,7 @@ bool isJsScript(const DocNode* element) {
   return false;
 }
 
-void moveObjectsFromHead(Document* /*doc*/, DocNode* html) {
+void moveObjectsFromHead(Document* doc, DocNode* html) {
   // A body inside noframes has no head beside it.
   if (!hasId(html, TAG_HTML)) return;
   DocNode* head = nullptr;
@@ -337,6 +337,10 @@ void moveObjectsFromHead(Document* /*doc*/, DocNode* html) {
     if (!movable) continue;
     detachNode(c);
     prependChild(body, c);
+    // In the body it counts as any inline element there does, and the
+    // document has a body, not frames: printed, a second run would find
+    // that version.
+    constrainToAllBut(doc, kStrictAndHtml20 | kFramesetVersions);
   }
 }
 

@@ -430,7 +430,9 @@ void parseOptionGroupContent(Document* doc, DocNode* optgroup, int /*mode*/) {
 void parseTextOnlyContent(Document* doc, DocNode* element, int /*mode*/) {
   if (hasModel(element, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
-  const int mode = hasId(element, TAG_TEXTAREA) ? LEX_PRE : LEX_TEXT;
+  // A textarea's content is the value it submits: its spaces are kept.
+  const bool textarea = hasId(element, TAG_TEXTAREA);
+  const int mode = textarea ? LEX_PRE : LEX_TEXT;
   const bool optionalEnd = hasModel(element, MODEL_OPTIONAL_END);
   for (;;) {
     DocNode* token = nextToken(doc, mode);
@@ -443,7 +445,7 @@ void parseTextOnlyContent(Document* doc, DocNode* element, int /*mode*/) {
     if (isEndTag(token) && sameDef(token, element)) {
       freeToken(doc, token);
       element->closed = 1;
-      trimBoundarySpace(element, doc);
+      if (!textarea) trimBoundarySpace(element, doc);
       return;
     }
     // c. Comments and the like.
@@ -465,7 +467,7 @@ void parseTextOnlyContent(Document* doc, DocNode* element, int /*mode*/) {
     // f. Anything else ends the element.
     if (!optionalEnd) reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
     pushBackToken(doc);
-    trimBoundarySpace(element, doc);
+    if (!textarea) trimBoundarySpace(element, doc);
     return;
   }
 }

@@ -42,11 +42,14 @@ void writeOut(Document* doc, uint32_t c) {
   if (doc->activeWriter) writeChar(c, doc->activeWriter);
 }
 
+// Spaces of ordinary text that end the written part are left out.
 void writeLineHead(Document* doc, uint32_t count) {
   PrintState& ps = doc->printer;
-  if (indentWanted(doc))
+  while (count > 0 && ps.line[count - 1] == ' ') --count;
+  if (count > 0 && indentWanted(doc))
     for (int32_t i = 0; i < ps.records[0].width; ++i) writeOut(doc, ' ');
-  for (uint32_t i = 0; i < count; ++i) writeOut(doc, ps.line[i]);
+  for (uint32_t i = 0; i < count; ++i)
+    writeOut(doc, ps.line[i] == KEPT_SPACE ? uint32_t{' '} : ps.line[i]);
 }
 
 void rebaseRecords(PrintState& ps) {
@@ -90,7 +93,12 @@ void shiftRest(PrintState& ps) {
 // The shared part of endLine and endLineIfAny for a non-empty line.
 void flushLine(Document* doc) {
   PrintState& ps = doc->printer;
+  // Spaces of ordinary text that end the line go first: a break point at
+  // them or after them would only leave an empty line behind.
+  while (ps.length > 0 && ps.line[ps.length - 1] == ' ') --ps.length;
+  if (ps.breakAt >= ps.length) ps.breakAt = 0;
   if (ps.length + widthOrZero(ps) >= wrapColumn(doc)) breakLine(doc);
+  while (ps.length > 0 && ps.line[ps.length - 1] == ' ') --ps.length;
   writeLineHead(doc, ps.length);
   if (ps.records[0].literalStart >= 0 &&
       ps.records[0].literalStart < static_cast<int32_t>(ps.length))
@@ -113,6 +121,14 @@ void initPrintState(Document* doc) {
   ps.spaceMemoOn = false;
   ps.spaceMemoNode = nullptr;
   ps.spaceMemoState = 0;
+  ps.xmlOutput = false;
+  ps.namedReferences = true;
+  ps.keptReferences = true;
+  ps.rootElement = nullptr;
+  std::vector<std::pair<std::string, std::string>>().swap(ps.namespaceDeclarations);
+  ps.guard = 0;
+  ps.guardLast = 0;
+  ps.guardBeforeLast = 0;
 }
 
 void freePrintState(Document* doc) {
@@ -221,7 +237,14 @@ void endLine(Document* doc, uint32_t indent) {
 
 void endLineIfAny(Document* doc, uint32_t indent) {
   PrintState& ps = doc->printer;
-  if (ps.length == 0) return;
+  // A line of nothing but spaces of ordinary text counts as empty.
+  uint32_t content = ps.length;
+  while (content > 0 && ps.line[content - 1] == ' ') --content;
+  if (content == 0) {
+    ps.length = 0;
+    rebaseRecords(ps);
+    return;
+  }
   flushLine(doc);
   writeOut(doc, '\n');
   ps.records[0].width = static_cast<int32_t>(indent);

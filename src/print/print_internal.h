@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the printer's own files.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct Document;
 struct DocNode;
@@ -15,3 +17,30 @@ void appendAscii(Document* doc, const char* text);
 // Appends UTF-8 text, one code point per character; ASCII letters are
 // uppercased when asked.
 void appendUtf8(Document* doc, const char* text, bool upper);
+
+// XML output. prepareOutput runs before a tree is printed and settles what an
+// XML reader would reject (it may move stray content into the root element);
+// finishOutput clears what it set.
+void prepareOutput(Document* doc, DocNode* top);
+void finishOutput(Document* doc);
+// Whether c may be written in XML output under the output encoding.
+bool isXmlCharacter(const Document* doc, uint32_t c);
+bool isXmlNameStart(uint32_t c);
+bool isXmlNamePart(uint32_t c);
+// A name with at most one colon, neither first nor last.
+bool isXmlQualifiedName(const char* name);
+// Appends c to comment or CDATA text, keeping what would end it early out.
+void appendGuardedChar(Document* doc, uint32_t c);
+// The attributes of an element in XML output.
+void emitXmlAttributes(Document* doc, uint32_t indent, DocNode* node);
+// A processing instruction inside preserved content: no line end after it.
+void emitProcInsInPlace(Document* doc, uint32_t indent, DocNode* node);
+// The part of an internal subset an XML reader takes: each declaration it
+// cannot read is left out; *entityDropped tells whether one of them was an
+// entity declaration.
+std::string usableInternalSubset(const char* text, size_t length, bool* entityDropped);
+// The doctype's internal subset as XML output prints it (see above).
+std::string internalSubsetFor(const Document* doc, const DocNode* doctype, bool* entityDropped);
+// Whether the output encoding carries every character of a name, which
+// no reference can stand for.
+bool outputCarriesName(const Document* doc, const char* name);

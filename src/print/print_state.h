@@ -3,6 +3,9 @@
 // records that carry indentation and attribute-value state across a break.
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 struct DocNode;
 
@@ -14,6 +17,12 @@ enum PrintMode : uint32_t {
   PM_NO_WRAP = 0x8,     // spaces become non-breaking spaces; no breaks after tags
   PM_RAW = 0x10,        // markup characters pass unescaped (script, style, server code)
 };
+
+// A space of content whose spaces matter (preformatted text, comments,
+// script, attribute values) is held in the line with this bit set, so that
+// only the spaces of ordinary text are dropped where they end a line: the
+// line end already separates what they did. Written out without the bit.
+constexpr uint32_t KEPT_SPACE = 0x80000000u | ' ';
 
 // All fields are -1 when not set.
 struct IndentRecord {
@@ -34,4 +43,18 @@ struct PrintState {
   bool spaceMemoOn = false;
   const DocNode* spaceMemoNode = nullptr;
   int32_t spaceMemoState = 0;
+  // Set for each printed tree: whether the output is XML, which must stay
+  // well-formed, and what that allows.
+  bool xmlOutput = false;
+  bool namedReferences = true;  // the doctype declares the HTML entity names
+  bool keptReferences = true;   // references kept as written have their declarations printed
+  const DocNode* rootElement = nullptr;
+  // Declarations the root element's start tag adds for prefixes used
+  // outside the reach of any declaration: (attribute name, namespace).
+  std::vector<std::pair<std::string, std::string>> namespaceDeclarations;
+  // The last characters of comment or CDATA text, to keep "--" out of a
+  // comment and "]]>" inside a CDATA section from ending it.
+  uint32_t guardLast = 0;
+  uint32_t guardBeforeLast = 0;
+  int guard = 0;  // 0 none, 1 comment, 2 CDATA, 3 processing instruction text
 };

@@ -32,7 +32,7 @@ void appendNumericReference(Document* doc, uint32_t c) {
 // A named reference when the entity table's first row for c is valid in the
 // document's version and numeric references are not asked for.
 void appendReference(Document* doc, uint32_t c) {
-  if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES)) {
+  if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES) && doc->printer.namedReferences) {
     if (const char* name = entityNameForCode(c, inferredVersion(doc))) {
       char buffer[128];
       strFormat(buffer, sizeof buffer, "&%s;", name);
@@ -85,10 +85,35 @@ bool outputCarries(int encoding, int input, uint32_t c) {
   }
 }
 
+// XML output names no entity that its doctype does not declare.
 const char* nbspReference(Document* doc) {
-  return (optionGetBool(doc, OPT_NUMERIC_ENTITIES) || optionGetBool(doc, OPT_INPUT_XML)) ? "&#160;"
-                                                                                         : "&nbsp;";
+  return (optionGetBool(doc, OPT_NUMERIC_ENTITIES) || optionGetBool(doc, OPT_INPUT_XML) ||
+          !doc->printer.namedReferences)
+             ? "&#160;"
+             : "&nbsp;";
 }
+
+// Comment text never holds "--" nor ends in "-", CDATA text never holds
+// "]]>" and processing instruction text never "?>": each would end the
+// construct early or break it in XML.
+}  // namespace
+
+void appendGuardedChar(Document* doc, uint32_t c) {
+  PrintState& ps = doc->printer;
+  if (ps.guard == 1 && c == '-' && ps.guardLast == '-') {
+    lineAppend(doc, KEPT_SPACE);
+    ps.guardLast = ' ';
+  } else if (ps.guard == 2 && c == '>' && ps.guardLast == ']' && ps.guardBeforeLast == ']') {
+    appendAscii(doc, "]]><![CDATA[");
+  } else if (ps.guard == 3 && c == '>' && ps.guardLast == '?') {
+    lineAppend(doc, KEPT_SPACE);
+  }
+  lineAppend(doc, c == ' ' ? KEPT_SPACE : c);
+  ps.guardBeforeLast = ps.guardLast;
+  ps.guardLast = c;
+}
+
+namespace {
 
 void noteBreakClass(Document* doc, int breakClass) {
   PrintState& ps = doc->printer;
@@ -122,6 +147,20 @@ void appendUncarried(Document* doc, uint32_t c) {
 }
 
 }  // namespace
+
+bool outputCarriesName(const Document* doc, const char* name) {
+  if (!name) return true;
+  const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  const int input = optionGetInt(doc, OPT_INPUT_ENCODING);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name);
+  for (size_t i = 0; bytes[i] != 0; ++i) {
+    uint32_t c = bytes[i];
+    if (c < 128) continue;
+    i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
+    if (!outputCarries(encoding, input, c)) return false;
+  }
+  return true;
+}
 
 void appendAscii(Document* doc, const char* text) {
   doc->printer.length = lineAppendText(doc, text, doc->printer.length);
@@ -158,10 +197,37 @@ bool trailingBlankCount(Document* doc, uint32_t mode, const DocNode* node, uint3
   return false;
 }
 
+namespace {
+
+void emitCharInLine(Document* doc, uint32_t c, uint32_t mode);
+
+}  // namespace
+
 void emitChar(Document* doc, uint32_t c, uint32_t mode) {
   PrintState& ps = doc->printer;
+  // A space of ordinary text at the start of a line adds nothing to the line
+  // end before it; leaving it out keeps a second pass from moving it.
+  // Nor does one right after another: a reader takes a run of them as one.
+  if (c == ' ' && !(mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW | PM_NO_WRAP)) &&
+      (ps.length == 0 || ps.line[ps.length - 1] == ' '))
+    return;
+  emitCharInLine(doc, c, mode);
+  if (c == ' ' && (mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW | PM_NO_WRAP)) &&
+      ps.length > 0 && ps.line[ps.length - 1] == ' ')
+    ps.line[ps.length - 1] = KEPT_SPACE;
+}
+
+namespace {
+
+void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
+  PrintState& ps = doc->printer;
   if (c == KEPT_REFERENCE_MARK) {
-    lineAppend(doc, '&');  // an entity reference kept as written
+    // An entity reference kept as written, unless the subset that declares
+    // it cannot be printed: then it is text.
+    if (ps.keptReferences)
+      lineAppend(doc, '&');
+    else
+      appendText(doc, "&amp;");
     return;
   }
   const int input = optionGetInt(doc, OPT_INPUT_ENCODING);
@@ -171,6 +237,14 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
     c = original;
     fromReference = true;
   }
+  // What XML forbids is left out; the reader has reported where it came from.
+  if (ps.xmlOutput && !isXmlCharacter(doc, c)) return;
+  // So are control characters, which no reference can stand for either,
+  // except the escape that shifts the byte-carrying encodings.
+  if (c < 32 && c != '\t' && c != '\n' && c != '\r') {
+    const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+    if (c != 27 || (encoding != ENC_ISO2022 && encoding != ENC_RAW)) return;
+  }
   if (c == ' ' && !(mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW))) {
     if (mode & PM_NO_WRAP) {
       appendText(doc, nbspReference(doc));
@@ -179,7 +253,16 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
     ps.breakAt = ps.length;
   }
   if (mode & (PM_COMMENT | PM_RAW)) {
-    lineAppend(doc, c);
+    // No reference can stand in a comment, an instruction or a CDATA
+    // section: in XML, a character the encoding cannot carry becomes "?",
+    // as bytes the writer could not encode would break the document.
+    if (ps.xmlOutput && !fromReference &&
+        !outputCarries(optionGetInt(doc, OPT_OUTPUT_ENCODING), input, c))
+      c = '?';
+    if (ps.guard != 0)
+      appendGuardedChar(doc, c);
+    else
+      lineAppend(doc, c);
     return;
   }
 
@@ -275,6 +358,8 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
   }
 }
 
+}  // namespace
+
 void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
   if (!node || !doc->scanner) return;
   uint32_t start = node->textStart;
@@ -297,6 +382,7 @@ void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
     if (c > 127) ix += static_cast<uint32_t>(decodeUtf8Char(text + ix, &c));
     if (c == '\n') {
       endLine(doc, indent);
+      doc->printer.guardLast = doc->printer.guardBeforeLast = '\n';
       if (const uint32_t k = leadingBlanks(doc->scanner->textBuffer, mode, node, ix + 1, end))
         ix = std::min(ix + std::min(k, indent), end);
       continue;
@@ -309,9 +395,11 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
                    bool wrappable, bool scriptAttr) {
   PrintState& ps = doc->printer;
   uint32_t mode = wrappable ? PM_ATTR_VALUE : (PM_ATTR_VALUE | PM_PRE);
+  // Computed values of server-side code pass unescaped, except in XML, where
+  // a raw "<" in a value is not allowed.
   if (value && value[0] == '<' &&
-      (value[1] == '%' || value[1] == '@' || std::strncmp(value, "<?php", 5) == 0))
-    mode |= PM_RAW;  // computed values of server-side code pass unescaped
+      (value[1] == '%' || value[1] == '@' || std::strncmp(value, "<?php", 5) == 0) && !ps.xmlOutput)
+    mode |= PM_RAW;
   if (delimiter == 0) delimiter = '"';
 
   lineAppend(doc, '=');

@@ -9,11 +9,16 @@
 
 #include "lexer/tree.h"
 
+#include <cstring>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "config/options.h"
 #include "dict/attributes.h"
+#include "dict/doctypes.h"
 #include "dict/elements.h"
+#include "dict/entities.h"
 #include "dict/html5.h"
 #include "engine/document.h"
 #include "io/stream.h"
@@ -31,7 +36,7 @@ enum Layout : uint8_t {
   LAYOUT_PRE,     // preformatted elements and textarea
   LAYOUT_SCRIPT,  // script and style, at column 0
   LAYOUT_INLINE,  // inline elements
-  LAYOUT_NOBR,    // nobr under clean: children only, no tags
+  LAYOUT_NOBR,    // nobr under clean, or a name XML cannot take: children only, no tags
   LAYOUT_BLOCK,   // everything else in markup output
   LAYOUT_XML,     // elements in plain XML output
 };
@@ -48,6 +53,9 @@ struct Frame {
   bool indentsInner;  // inline and block: indentsContent was true
   bool cdataWrapped;  // script: the printer opened a CDATA section
   bool mixed;         // XML: the element has text children
+  bool resumesWrap;   // XML: preserved content began here with wrapping suspended
+  bool scriptText;    // XML: script or style read as HTML, whose text is raw
+  uint32_t savedWrap;
 };
 
 bool opt(const Document* doc, OptionId id) {
@@ -84,14 +92,49 @@ bool hasTextChild(const DocNode* node) {
   return false;
 }
 
+bool isBlankTextNode(const Document* doc, const DocNode* node) {
+  if (node->kind != NODE_TEXT || !doc->scanner) return false;
+  const char* text = doc->scanner->textBuffer;
+  const uint32_t end = node->textEnd < doc->scanner->length ? node->textEnd : doc->scanner->length;
+  for (uint32_t i = node->textStart; i < end; ++i)
+    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return false;
+  return true;
+}
+
+// In the XML layout an element is mixed when it holds text other than white
+// space: the line ends and indentation of element content stand for blanks
+// between its children, as they did when the output was printed before.
+bool hasWordsChild(const Document* doc, const DocNode* node) {
+  for (const DocNode* c = node->firstChild; c; c = c->next)
+    if (c->kind == NODE_TEXT && !isBlankTextNode(doc, c)) return true;
+  return false;
+}
+
+bool beginsWithHeadMatter(const DocNode* node) {
+  if (!isKind(node, TAG_BODY) || !node->firstChild) return false;
+  const int kind = node->firstChild->kind;
+  return kind == NODE_COMMENT || kind == NODE_PROCINS || kind == NODE_ASP || kind == NODE_JSTE ||
+         kind == NODE_PHP || kind == NODE_SECTION || kind == NODE_CDATA;
+}
+
 bool withinHead(const DocNode* node) {
   for (; node; node = node->parent)
     if (isKind(node, TAG_HEAD)) return true;
   return false;
 }
 
+// In XML output a prefixed name and a name of the xml family keep their
+// case: the prefix must match its declaration.
+bool keepsCase(const Document* doc, const char* name) {
+  if (!doc->printer.xmlOutput || !name) return false;
+  return std::strchr(name, ':') != nullptr || std::strncmp(name, "xml", 3) == 0;
+}
+
+// XHTML names are lower case whatever was asked: the output may have become
+// XHTML only while the document was repaired.
 void appendName(Document* doc, const char* name, OptionId upperOption) {
-  appendUtf8(doc, name, opt(doc, upperOption));
+  appendUtf8(doc, name,
+             opt(doc, upperOption) && !keepsCase(doc, name) && !opt(doc, OPT_OUTPUT_XHTML));
 }
 
 // Empty elements: only the start tag, never children or an end tag.
@@ -148,6 +191,140 @@ void appendCdataMarker(Document* doc, const char* start, const char* marker, con
   if (marker[0] == '<') endLineIfAny(doc, 0);
   resumeWrapping(doc, saved);
   if (marker[0] != '<') endLineIfAny(doc, 0);
+}
+
+// UTF-8 text that goes into the line unchanged, at indentation 0 after
+// each line feed.
+void appendRawText(Document* doc, const std::string& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
+  for (size_t i = 0; i < text.size(); ++i) {
+    wrapIfFull(doc, 0);
+    uint32_t c = bytes[i];
+    if (c > 127) i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
+    if (c == '\n')
+      endLine(doc, 0);
+    else if (isXmlCharacter(doc, c))
+      lineAppend(doc, c == ' ' ? KEPT_SPACE : c);
+  }
+}
+
+// A character or entity reference an XML reader accepts here: numeric ones
+// to allowed characters, the five predefined names, and the HTML names when
+// the doctype declares them.
+size_t xmlReferenceLength(const Document* doc, const char* text, size_t at, size_t end) {
+  size_t i = at + 1;
+  if (i < end && text[i] == '#') {
+    ++i;
+    const bool hex = i < end && (text[i] == 'x');
+    if (hex) ++i;
+    const size_t digitsStart = i;
+    uint64_t value = 0;
+    while (i < end && value <= 0x10FFFF) {
+      const char d = text[i];
+      int digit = -1;
+      if (d >= '0' && d <= '9')
+        digit = d - '0';
+      else if (hex && d >= 'a' && d <= 'f')
+        digit = d - 'a' + 10;
+      else if (hex && d >= 'A' && d <= 'F')
+        digit = d - 'A' + 10;
+      if (digit < 0) break;
+      value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+      ++i;
+    }
+    if (i == digitsStart || i >= end || text[i] != ';' || value > 0x10FFFF) return 0;
+    return isXmlCharacter(doc, static_cast<uint32_t>(value)) ? i + 1 - at : 0;
+  }
+  std::string name = "&";
+  while (i < end && i - at < 40 &&
+         ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z') ||
+          (text[i] >= '0' && text[i] <= '9')))
+    name += text[i++];
+  if (name.size() < 2 || i >= end || text[i] != ';') return 0;
+  if (name == "&lt" || name == "&gt" || name == "&amp" || name == "&quot" || name == "&apos")
+    return i + 1 - at;
+  uint32_t code = 0;
+  uint32_t versions = 0;
+  if (doc->printer.namedReferences && resolveEntityReference(name.c_str(), false, &code, &versions))
+    return i + 1 - at;
+  return 0;
+}
+
+// The length of a well-formed XML comment starting at `at`, or 0.
+size_t xmlCommentLength(const char* text, size_t at, size_t end) {
+  if (end - at < 7 || std::strncmp(text + at, "<!--", 4) != 0) return 0;
+  for (size_t i = at + 4; i + 1 < end; ++i) {
+    if (text[i] != '-' || text[i + 1] != '-') continue;
+    // "--" may only stand in "-->", and not right after another "-".
+    if (i + 2 < end && text[i + 2] == '>' && !(i > at + 4 && text[i - 1] == '-')) return i + 3 - at;
+    return 0;
+  }
+  return 0;
+}
+
+// Script text whose content brought CDATA sections of its own, in XML
+// output: the sections pass, and outside them "<" and "&" are escaped.
+void emitScriptXmlText(Document* doc, DocNode* node) {
+  if (!doc->scanner) return;
+  uint32_t start = node->textStart;
+  uint32_t end = node->textEnd < doc->scanner->length ? node->textEnd : doc->scanner->length;
+  if (start >= end) return;
+  uint32_t blanks = 0;
+  if (trailingBlankCount(doc, PM_RAW, node, &blanks)) end -= blanks;
+  const char* text = doc->scanner->textBuffer;
+  std::string out;
+  bool inCdata = false;
+  for (size_t i = start; i < end;) {
+    if (!inCdata) {
+      if (end - i >= 9 && std::strncmp(text + i, "<![CDATA[", 9) == 0) {
+        out.append(text + i, 9);
+        i += 9;
+        inCdata = true;
+      } else if (const size_t n = xmlCommentLength(text, i, end)) {
+        // A comment there (the old "<!--//-->" guard) is one in XML too.
+        out.append(text + i, n);
+        i += n;
+      } else if (text[i] == '<') {
+        out += "&lt;";
+        ++i;
+      } else if (text[i] == '&') {
+        const size_t n = xmlReferenceLength(doc, text, i, end);
+        if (n > 0) {
+          out.append(text + i, n);
+          i += n;
+        } else {
+          out += "&amp;";
+          ++i;
+        }
+      } else if (text[i] == '>' && out.size() >= 2 && out.compare(out.size() - 2, 2, "]]") == 0) {
+        out += "&gt;";
+        ++i;
+      } else {
+        out += text[i++];
+      }
+    } else if (end - i >= 3 && std::strncmp(text + i, "]]>", 3) == 0) {
+      out += "]]>";
+      i += 3;
+      inCdata = false;
+    } else {
+      out += text[i++];
+    }
+  }
+  if (inCdata) out += "]]>";
+  appendRawText(doc, out);
+}
+
+// A CDATA section inside content whose white space matters: no line ends.
+void emitCdataInPlace(Document* doc, DocNode* node) {
+  PrintState& ps = doc->printer;
+  const uint32_t saved = suspendWrapping(doc);
+  appendAscii(doc, "<![CDATA[");
+  ps.guard = 2;
+  ps.guardLast = ps.guardBeforeLast = 0;
+  emitText(doc, PM_COMMENT, 0, node);
+  ps.guard = 0;
+  appendAscii(doc, "]]>");
+  resumeWrapping(doc, saved);
 }
 
 class TreePrinter {
@@ -216,10 +393,21 @@ class TreePrinter {
     if (!node) return;
     switch (node->kind) {
       case NODE_TEXT:
-        emitText(doc_, mode, indent, node);
+        // Blanks between the children of element content give way to the
+        // layout's own line ends.
+        if (xml && !stack_.empty() && stack_.back().layout == LAYOUT_XML && !stack_.back().mixed &&
+            isBlankTextNode(doc_, node))
+          return;
+        if (!stack_.empty() && stack_.back().layout == LAYOUT_XML && stack_.back().scriptText)
+          emitScriptXmlText(doc_, node);
+        else if (!stack_.empty() && stack_.back().layout == LAYOUT_SCRIPT &&
+                 doc_->printer.xmlOutput && !keepsContentAsWritten(stack_.back().node))
+          emitScriptText(stack_.back(), node);
+        else
+          emitText(doc_, mode, indent, node);
         return;
       case NODE_COMMENT:
-        if (xml) endLineIfAny(doc_, indent);
+        if (xml && !(mode & PM_PRE)) endLineIfAny(doc_, indent);
         emitComment(doc_, indent, node);
         return;
       case NODE_ROOT:
@@ -229,27 +417,43 @@ class TreePrinter {
         emitDoctype(doc_, indent, node);
         return;
       case NODE_PROCINS:
-        emitProcIns(doc_, indent, node);
+        if (xml && (mode & PM_PRE))
+          emitProcInsInPlace(doc_, indent, node);
+        else
+          emitProcIns(doc_, indent, node);
         return;
       case NODE_XMLDECL:
         emitXmlDecl(doc_, indent, node);
         return;
       case NODE_CDATA:
-        emitCdata(doc_, indent, node);
+        if (xml && (mode & PM_PRE))
+          emitCdataInPlace(doc_, node);  // preserved content gains no line ends
+        else
+          emitCdata(doc_, indent, node);
         return;
       case NODE_SECTION:
-        emitSection(doc_, indent, node);
-        return;
       case NODE_ASP:
-        emitAsp(doc_, indent, node);
-        return;
       case NODE_JSTE:
-        emitJste(doc_, indent, node);
-        return;
       case NODE_PHP:
-        emitPhp(doc_, indent, node);
+        // Printed as comments in XML output, they are laid out as comments.
+        if (xml && doc_->printer.xmlOutput && !(mode & PM_PRE)) endLineIfAny(doc_, indent);
+        if (node->kind == NODE_SECTION)
+          emitSection(doc_, indent, node);
+        else if (node->kind == NODE_ASP)
+          emitAsp(doc_, indent, node);
+        else if (node->kind == NODE_JSTE)
+          emitJste(doc_, indent, node);
+        else
+          emitPhp(doc_, indent, node);
         return;
       default:
+        // A name XML cannot read leaves its tags out; the content stays.
+        if (doc_->printer.xmlOutput &&
+            (!isXmlQualifiedName(node->tagName) || std::strncmp(node->tagName, "xmlns:", 6) == 0 ||
+             !outputCarriesName(doc_, node->tagName))) {
+          push(LAYOUT_NOBR, node, mode, indent, xml);
+          return;
+        }
         if (xml)
           visitXmlElement(mode, indent, node);
         else
@@ -260,12 +464,17 @@ class TreePrinter {
 
   void visitElement(uint32_t mode, uint32_t indent, DocNode* node) {
     const bool xhtml = opt(doc_, OPT_OUTPUT_XHTML);
-    if (hasModelBits(node, MODEL_EMPTY) || (node->kind == NODE_STARTEND && !xhtml)) {
+    // A known element that may have content, written "<a/>", is printed as
+    // an element with start and end tag: its start tag alone would open it
+    // for what follows when the output is read again.
+    const bool known =
+        node->elemDef && !hasModelBits(node, MODEL_USER_DEFINED) && !isForeignRoot(node);
+    if (hasModelBits(node, MODEL_EMPTY) || (node->kind == NODE_STARTEND && !xhtml && !known)) {
       emitEmptyElement(doc_, mode, indent, node);
       return;
     }
-    // In XHTML a non-empty element written as an empty-element tag gets its
-    // end tag; the change stays in the tree.
+    // Such an element gets its end tag, in XHTML for any non-empty element;
+    // the change stays in the tree.
     if (node->kind == NODE_STARTEND) node->kind = NODE_START;
 
     if (isPreformatted(node) || isKind(node, TAG_TEXTAREA)) {
@@ -283,14 +492,18 @@ class TreePrinter {
     endLineIfAny(doc_, indent);
     if (opt(doc_, OPT_VERTICAL_SPACE) && node->parent && !isFirstChild(node)) endLine(doc_, indent);
     emitStartTag(doc_, mode, indent, node);
-    endLine(doc_, 0);
+    // One line end after the start tag, which readers drop; the tag may
+    // have ended a full line itself, and a second would become content.
+    endLineIfAny(doc_, 0);
+    doc_->printer.records[0].width = 0;
     Frame& f = push(LAYOUT_PRE, node, mode, indent, false);
     f.childMode = mode | PM_PRE | PM_NO_WRAP;
     f.childIndent = 0;
   }
 
   void closePre(const Frame& f) {
-    endLineIfAny(doc_, 0);
+    // A line end before the end tag would become part of a textarea's value.
+    if (!isKind(f.node, TAG_TEXTAREA)) endLineIfAny(doc_, 0);
     emitEndTag(doc_, f.node);
     if (optionGetInt(doc_, OPT_INDENT) == AUTOBOOL_NO && f.node->next) endLine(doc_, f.indent);
   }
@@ -347,6 +560,9 @@ class TreePrinter {
   void closeInline(const Frame& f) {
     if (f.indentsInner) endLineIfAny(doc_, f.indent);
     emitEndTag(doc_, f.node);
+    // The line end before the end tag reads back as a space that leaves the
+    // element; a line end after it takes that space where a sibling follows.
+    if (f.indentsInner && f.node->next) endLineIfAny(doc_, f.indent);
   }
 
   void openBlock(uint32_t mode, uint32_t indent, DocNode* node) {
@@ -362,8 +578,10 @@ class TreePrinter {
     endLineIfAny(doc_, indent);
     if (smart && node->prev) endLine(doc_, indent);
 
-    const bool startOmitted =
-        hideEnd && hasModelBits(node, MODEL_OPTIONAL_START) && node->attrList == nullptr;
+    // A body that begins with a comment or the like keeps its start tag:
+    // without it a reader would put them in the head.
+    const bool startOmitted = hideEnd && hasModelBits(node, MODEL_OPTIONAL_START) &&
+                              node->attrList == nullptr && !beginsWithHeadMatter(node);
     if (!startOmitted) {
       emitStartTag(doc_, mode, indent, node);
       if (inner) {
@@ -410,19 +628,23 @@ class TreePrinter {
   }
 
   void visitXmlElement(uint32_t mode, uint32_t indent, DocNode* node) {
+    // Inside content whose white space matters nothing is added or taken
+    // away: no line ends around tags, no wrapping of text.
+    const bool within = (mode & PM_PRE) != 0;
     if (hasModelBits(node, MODEL_EMPTY) ||
         (node->kind == NODE_STARTEND && !opt(doc_, OPT_OUTPUT_XHTML))) {
-      endLineIfAny(doc_, indent);
+      if (!within) endLineIfAny(doc_, indent);
       emitStartTag(doc_, mode, indent, node);
       return;
     }
-    bool mixed = hasTextChild(node);
-    endLineIfAny(doc_, indent);
+    bool mixed = hasWordsChild(doc_, node);
+    if (!within) endLineIfAny(doc_, indent);
     uint32_t contentIndent;
-    if (isXmlPreserve(doc_, node)) {
+    const bool preserve = within || isXmlPreserve(doc_, node);
+    if (preserve) {
       indent = 0;
       contentIndent = 0;
-      mixed = false;
+      mixed = true;
     } else {
       contentIndent = mixed ? indent : indent + indentSpaces(doc_);
     }
@@ -431,11 +653,40 @@ class TreePrinter {
     Frame& f = push(LAYOUT_XML, node, mode, indent, true);
     f.childIndent = contentIndent;
     f.mixed = mixed;
+    if (preserve) f.childMode = mode | PM_PRE;
+    if (preserve && !within) {
+      f.resumesWrap = true;
+      f.savedWrap = suspendWrapping(doc_);
+      doc_->printer.breakAt = 0;
+    }
+    // Script and style of an HTML document keep their text raw: printed
+    // escaped as other text would be, a second run would escape it again.
+    f.scriptText =
+        !opt(doc_, OPT_INPUT_XML) && (isKind(node, TAG_SCRIPT) || isKind(node, TAG_STYLE));
   }
 
   void closeXml(const Frame& f) {
     if (!f.mixed && f.node->firstChild) endLineIfAny(doc_, f.indent);
     emitEndTag(doc_, f.node);
+    if (f.resumesWrap) {
+      // No break point inside the preserved content may be taken later.
+      doc_->printer.breakAt = 0;
+      resumeWrapping(doc_, f.savedWrap);
+    }
+  }
+
+  // Script and style text in XHTML output: inside the section the printer
+  // opened, "]]>" is split; without one, the content's own CDATA sections
+  // pass and what stands outside them is escaped as XML requires.
+  void emitScriptText(const Frame& f, DocNode* node) {
+    if (f.cdataWrapped) {
+      doc_->printer.guard = 2;
+      doc_->printer.guardLast = doc_->printer.guardBeforeLast = 0;
+      emitText(doc_, PM_RAW, 0, node);
+      doc_->printer.guard = 0;
+      return;
+    }
+    emitScriptXmlText(doc_, node);
   }
 
   void beforeChild(const Frame& f, const DocNode* child) {
@@ -480,12 +731,50 @@ void emitWrappedBlock(Document* doc, uint32_t indent, DocNode* node, const char*
   if (suspend) resumeWrapping(doc, saved);
 }
 
+// A processing instruction target XML accepts: a name without a colon,
+// not the reserved "xml" in any letter case.
+bool xmlTargetAllowed(const char* name) {
+  if (!isXmlQualifiedName(name) || std::strchr(name, ':')) return false;
+  return strCompareNoCase(name, "xml") != 0;
+}
+
+bool isPublicIdChar(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::strchr(" \r\n-'()+,./:=?;!*#@$_%", c) != nullptr;
+}
+
+bool isPublicIdText(const char* text) {
+  for (const char* c = text; *c; ++c)
+    if (!isPublicIdChar(static_cast<unsigned char>(*c))) return false;
+  return true;
+}
+
+bool isXmlVersion(const char* value) {
+  if (!value || value[0] != '1' || value[1] != '.' || !value[2]) return false;
+  for (const char* c = value + 2; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  return true;
+}
+
+bool isEncodingName(const char* value) {
+  if (!value || !((value[0] >= 'a' && value[0] <= 'z') || (value[0] >= 'A' && value[0] <= 'Z')))
+    return false;
+  for (const char* c = value; *c; ++c)
+    if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
+          *c == '.' || *c == '_' || *c == '-'))
+      return false;
+  return true;
+}
+
 bool hasValue(const NodeAttr* attr) {
   return attr && attr->value && attr->value[0] != 0;
 }
 
 uint32_t quoteOf(const NodeAttr* attr) {
-  return attr->quoteChar != 0 ? static_cast<uint32_t>(attr->quoteChar) : '"';
+  const uint32_t quote = attr->quoteChar != 0 ? static_cast<uint32_t>(attr->quoteChar) : '"';
+  if (attr->value && std::strchr(attr->value, static_cast<int>(quote)))
+    return quote == '"' ? '\'' : '"';
+  return quote;
 }
 
 void appendQuoted(Document* doc, const NodeAttr* attr) {
@@ -497,11 +786,15 @@ void appendQuoted(Document* doc, const NodeAttr* attr) {
 }  // namespace
 
 void emitTree(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
+  prepareOutput(doc, node);
   TreePrinter(doc).run(mode, indent, node, false);
+  finishOutput(doc);
 }
 
 void emitXmlTree(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
+  prepareOutput(doc, node);
   TreePrinter(doc).run(mode, indent, node, true);
+  finishOutput(doc);
 }
 
 void emitScriptStyle(Document* doc, uint32_t mode, DocNode* node) {
@@ -616,6 +909,72 @@ bool followsSpace(Document* doc, const DocNode* node) {
   return state == SPACE_YES;
 }
 
+namespace {
+
+// The name as it will be printed, for telling repeated names apart.
+std::string printedName(const Document* doc, const char* name) {
+  std::string printed = name;
+  if (opt(doc, OPT_UPPERCASE_ATTRIBUTES) && !keepsCase(doc, name))
+    for (char& c : printed)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return printed;
+}
+
+bool isNamespaceUri(const char* value, const char* uri) {
+  return value && std::strcmp(value, uri) == 0;
+}
+
+// Attributes XML takes: names it can read, each once, declarations that
+// bind a prefix to a namespace; server-side code among them cannot stand.
+bool xmlAttributeAllowed(const NodeAttr* attr) {
+  const char* name = attr->attrName;
+  if (!isXmlQualifiedName(name)) return false;
+  const char* xmlUri = "http://www.w3.org/XML/1998/namespace";
+  const char* xmlnsUri = "http://www.w3.org/2000/xmlns/";
+  if (std::strcmp(name, "xmlns") == 0)
+    return !isNamespaceUri(attr->value, xmlUri) && !isNamespaceUri(attr->value, xmlnsUri);
+  if (std::strncmp(name, "xmlns:", 6) == 0) {
+    const char* prefix = name + 6;
+    if (!attr->value || !attr->value[0]) return false;
+    if (std::strcmp(prefix, "xmlns") == 0) return false;
+    if (std::strcmp(prefix, "xml") == 0) return isNamespaceUri(attr->value, xmlUri);
+    return !isNamespaceUri(attr->value, xmlUri) && !isNamespaceUri(attr->value, xmlnsUri);
+  }
+  return true;
+}
+
+}  // namespace
+
+void emitXmlAttributes(Document* doc, uint32_t indent, DocNode* node) {
+  PrintState& ps = doc->printer;
+  std::unordered_set<std::string> printed;
+  bool anyPrinted = false;
+  for (NodeAttr* attr = node->attrList; attr; attr = attr->next) {
+    if (!attr->attrName || !xmlAttributeAllowed(attr) || !outputCarriesName(doc, attr->attrName))
+      continue;
+    if (!printed.insert(printedName(doc, attr->attrName)).second) continue;
+    emitAttribute(doc, indent, node, attr);
+    anyPrinted = true;
+  }
+  if (node != ps.rootElement) return;
+  for (const auto& [name, uri] : ps.namespaceDeclarations) {
+    if (!printed.insert(name).second) continue;
+    NodeAttr declaration;
+    declaration.attrName = const_cast<char*>(name.c_str());
+    declaration.value = const_cast<char*>(uri.c_str());
+    declaration.quoteChar = '"';
+    // Not the first of the list: a break may come before it.
+    if (!anyPrinted && !node->attrList) {
+      lineAppend(doc, ' ');
+      appendAscii(doc, name.c_str());
+      emitAttrValue(doc, indent, declaration.value, '"', false, false);
+    } else {
+      emitAttribute(doc, indent, node, &declaration);
+    }
+    anyPrinted = true;
+  }
+}
+
 void emitStartTag(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
   PrintState& ps = doc->printer;
   lineAppend(doc, '<');
@@ -654,6 +1013,7 @@ void emitAttributes(Document* doc, uint32_t indent, DocNode* node) {
   if (opt(doc, OPT_OUTPUT_XML) && opt(doc, OPT_ADD_XML_SPACE) &&
       !findAttributeByName(node, "xml:space") && isXmlPreserve(doc, node))
     createAttribute(doc, node, "xml:space", "preserve");  // stays in the tree
+  if (doc->printer.xmlOutput) return emitXmlAttributes(doc, indent, node);
   for (NodeAttr* attr = node->attrList; attr; attr = attr->next) {
     if (attr->attrName) {
       emitAttribute(doc, indent, node, attr);
@@ -688,10 +1048,15 @@ void emitAttribute(Document* doc, uint32_t indent, DocNode* node, NodeAttr* attr
     else if (def->id != ATTR_CONTENT && def->id != ATTR_VALUE && def->id != ATTR_ALT)
       wrappable = opt(doc, OPT_WRAP_ATTRIBUTES);
   }
-  if (!first && !noteBreak(doc, indent))
-    endLine(doc, indent + extra);
-  else if (doc->printer.length > 0)
+  if (!first && !noteBreak(doc, indent)) {
+    // A line that is still empty needs no line end of its own.
+    if (doc->printer.length > 0)
+      endLine(doc, indent + extra);
+    else
+      doc->printer.records[0].width = static_cast<int32_t>(indent + extra);
+  } else if (doc->printer.length > 0) {
     lineAppend(doc, ' ');
+  }
 
   appendName(doc, attr->attrName, OPT_UPPERCASE_ATTRIBUTES);
   wrapIfFull(doc, indent);
@@ -714,9 +1079,16 @@ void emitAttribute(Document* doc, uint32_t indent, DocNode* node, NodeAttr* attr
 }
 
 void emitComment(Document* doc, uint32_t indent, DocNode* node) {
+  PrintState& ps = doc->printer;
   noteBreak(doc, indent);
   appendAscii(doc, "<!--");
+  if (ps.xmlOutput) {
+    ps.guard = 1;
+    ps.guardLast = ps.guardBeforeLast = 0;
+  }
   emitText(doc, PM_COMMENT, 0, node);
+  if (ps.guard == 1 && ps.guardLast == '-') lineAppend(doc, KEPT_SPACE);
+  ps.guard = 0;
   appendAscii(doc, "--");
   lineAppend(doc, '>');
   if (node->breakAfter && node->next) endLine(doc, indent);
@@ -726,11 +1098,54 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
   PrintState& ps = doc->printer;
   const NodeAttr* publicId = findAttributeByName(node, "PUBLIC");
   const NodeAttr* systemId = findAttributeByName(node, "SYSTEM");
+  const char* rootName = node->tagName;
+  NodeAttr knownSystem;  // the system identifier that goes with a known public one
+  bool subset = node->firstChild != nullptr;
+  std::string subsetText;  // in XML output: what of the subset is printed
+  bool filtered = false;
+  if (ps.xmlOutput) {
+    // XML takes one doctype, before the root element.
+    if (node->parent != &doc->root) return;
+    for (const DocNode* p = node->prev; p; p = p->prev)
+      if (p->kind == NODE_DOCTYPE || p->kind == NODE_START || p->kind == NODE_STARTEND) return;
+    // XML wants a root name, a public identifier only together with a
+    // system identifier, literals it can quote and a subset it can read.
+    if (!isXmlQualifiedName(rootName))
+      rootName = ps.rootElement ? ps.rootElement->tagName : nullptr;
+    if (!isXmlQualifiedName(rootName)) return;
+    if (hasValue(systemId) && std::strchr(systemId->value, '"') &&
+        std::strchr(systemId->value, '\''))
+      systemId = nullptr;
+    if (hasValue(publicId) && !isPublicIdText(publicId->value)) publicId = nullptr;
+    if (hasValue(publicId) && !hasValue(systemId)) {
+      const char* known = systemIdOfVersion(versionOfPublicId(publicId->value));
+      if (known) {
+        knownSystem.attrName = const_cast<char*>("SYSTEM");
+        knownSystem.value = const_cast<char*>(known);
+        knownSystem.quoteChar = '"';
+        systemId = &knownSystem;
+      } else {
+        publicId = nullptr;
+      }
+    }
+    if (subset) {
+      bool entityDropped = false;
+      subsetText = internalSubsetFor(doc, node, &entityDropped);
+      // Blanks before the "]" are not read back; they are left out here too.
+      while (!subsetText.empty() && (subsetText.back() == ' ' || subsetText.back() == '\n' ||
+                                     subsetText.back() == '\t' || subsetText.back() == '\r'))
+        subsetText.pop_back();
+      subset = false;
+      for (char c : subsetText)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') subset = true;
+      filtered = true;
+    }
+  }
   noteBreak(doc, indent);
   endLineIfAny(doc, indent);
   appendAscii(doc, "<!DOCTYPE ");
   noteBreak(doc, indent);
-  appendUtf8(doc, node->tagName, false);
+  appendUtf8(doc, rootName, false);
   if (hasValue(publicId)) {
     appendAscii(doc, " PUBLIC ");
     appendQuoted(doc, publicId);
@@ -750,10 +1165,13 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
     appendAscii(doc, " SYSTEM ");
   }
   if (hasValue(systemId)) appendQuoted(doc, systemId);
-  if (node->firstChild) {
+  if (subset) {
     endLineIfAny(doc, indent);
     lineAppend(doc, '[');
-    emitText(doc, PM_RAW, 0, node->firstChild);
+    if (filtered)
+      appendRawText(doc, subsetText);
+    else
+      emitText(doc, PM_RAW, 0, node->firstChild);
     lineAppend(doc, ']');
   }
   noteBreak(doc, 0);
@@ -761,25 +1179,78 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
   endLineIfAny(doc, indent);
 }
 
+namespace {
+
+void emitProcInsAt(Document* doc, uint32_t indent, DocNode* node, bool ownLine);
+
+}  // namespace
+
 void emitProcIns(Document* doc, uint32_t indent, DocNode* node) {
+  emitProcInsAt(doc, indent, node, true);
+}
+
+// Inside preserved content nothing is added around the instruction.
+void emitProcInsInPlace(Document* doc, uint32_t indent, DocNode* node) {
+  emitProcInsAt(doc, indent, node, false);
+}
+
+namespace {
+
+void emitProcInsAt(Document* doc, uint32_t indent, DocNode* node, bool ownLine) {
+  PrintState& ps = doc->printer;
+  if (ps.xmlOutput && !xmlTargetAllowed(node->tagName)) return;
   noteBreak(doc, indent);
   appendAscii(doc, "<?");
   appendUtf8(doc, node->tagName, false);
+  if (ps.xmlOutput) {
+    // The target ends at white space; the text must not end the instruction.
+    if (doc->scanner && node->textStart < node->textEnd && node->textEnd <= doc->scanner->length) {
+      const char first = doc->scanner->textBuffer[node->textStart];
+      if (first != ' ' && first != '\t' && first != '\n' && first != '\r') lineAppend(doc, ' ');
+    }
+    ps.guard = 3;
+    ps.guardLast = ps.guardBeforeLast = 0;
+  }
   emitText(doc, PM_RAW, indent, node);
+  if (ps.guard == 3 && ps.guardLast == '?') lineAppend(doc, KEPT_SPACE);
+  ps.guard = 0;
   if (opt(doc, OPT_OUTPUT_XML) || opt(doc, OPT_OUTPUT_XHTML) || node->closed) lineAppend(doc, '?');
   lineAppend(doc, '>');
-  endLineIfAny(doc, indent);
+  if (ownLine) endLineIfAny(doc, indent);
 }
 
+}  // namespace
+
 void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node) {
+  // XML allows the declaration only at the very start.
+  if (doc->printer.xmlOutput && (node->parent != &doc->root || node->prev)) return;
   noteBreak(doc, indent);
   const uint32_t savedWrap = suspendWrapping(doc);
   const bool savedUpper = opt(doc, OPT_UPPERCASE_ATTRIBUTES);
   optionSetBool(doc, OPT_UPPERCASE_ATTRIBUTES, false);
   appendAscii(doc, "<?xml");
-  if (NodeAttr* a = findAttributeById(node, ATTR_VERSION)) emitAttribute(doc, indent, node, a);
-  if (NodeAttr* a = findAttributeById(node, ATTR_ENCODING)) emitAttribute(doc, indent, node, a);
-  if (NodeAttr* a = findAttributeByName(node, "standalone")) emitAttribute(doc, indent, node, a);
+  NodeAttr* version = findAttributeById(node, ATTR_VERSION);
+  NodeAttr* encoding = findAttributeById(node, ATTR_ENCODING);
+  NodeAttr* standalone = findAttributeByName(node, "standalone");
+  NodeAttr defaultVersion;
+  if (doc->printer.xmlOutput) {
+    // A declaration XML readers take: a version of the form 1.n, an
+    // encoding name, standalone yes or no.
+    if (!version || !isXmlVersion(version->value)) {
+      defaultVersion.attrName = const_cast<char*>("version");
+      defaultVersion.value = const_cast<char*>("1.0");
+      defaultVersion.quoteChar = '"';
+      version = &defaultVersion;
+    }
+    // The save names the encoding written; a name no reader takes goes.
+    if (encoding && !isEncodingName(encoding->value)) encoding = nullptr;
+    if (standalone && (!standalone->value || (std::strcmp(standalone->value, "yes") != 0 &&
+                                              std::strcmp(standalone->value, "no") != 0)))
+      standalone = nullptr;
+  }
+  if (version) emitAttribute(doc, indent, node, version);
+  if (encoding) emitAttribute(doc, indent, node, encoding);
+  if (standalone) emitAttribute(doc, indent, node, standalone);
   optionSetBool(doc, OPT_UPPERCASE_ATTRIBUTES, savedUpper);
   const bool sourceHadMark = doc->scanner && node->textEnd > 0 &&
                              node->textEnd <= doc->scanner->length &&
@@ -790,21 +1261,44 @@ void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node) {
   endLine(doc, indent);
 }
 
+// Server-side code and marked sections are no XML: in XML output they are
+// kept as comments holding the same text.
+void emitAsComment(Document* doc, uint32_t indent, DocNode* node, const char* open,
+                   const char* closeText) {
+  PrintState& ps = doc->printer;
+  noteBreak(doc, indent);  // as before a comment, which the next pass reads it as
+  const uint32_t saved = suspendWrapping(doc);
+  appendAscii(doc, "<!--");
+  appendAscii(doc, open);
+  ps.guard = 1;
+  ps.guardLast = open[0] ? static_cast<uint32_t>(open[std::strlen(open) - 1]) : 0;
+  emitText(doc, PM_COMMENT, indent, node);
+  for (const char* c = closeText; *c; ++c) appendGuardedChar(doc, static_cast<uint32_t>(*c));
+  if (ps.guardLast == '-') lineAppend(doc, KEPT_SPACE);
+  ps.guard = 0;
+  appendAscii(doc, "-->");
+  resumeWrapping(doc, saved);
+}
+
 void emitAsp(Document* doc, uint32_t indent, DocNode* node) {
+  if (doc->printer.xmlOutput) return emitAsComment(doc, indent, node, "%", "%");
   const bool wrapAsp = opt(doc, OPT_WRAP_ASP);
   emitWrappedBlock(doc, indent, node, "<%", "%>", wrapAsp, !wrapAsp || !opt(doc, OPT_WRAP_JSTE));
 }
 
 void emitJste(Document* doc, uint32_t indent, DocNode* node) {
+  if (doc->printer.xmlOutput) return emitAsComment(doc, indent, node, "#", "#");
   emitWrappedBlock(doc, indent, node, "<#", "#>", opt(doc, OPT_WRAP_JSTE), !opt(doc, OPT_WRAP_ASP));
 }
 
 void emitPhp(Document* doc, uint32_t indent, DocNode* node) {
+  if (doc->printer.xmlOutput) return emitAsComment(doc, indent, node, "?", "?");
   const bool wrapPhp = opt(doc, OPT_WRAP_PHP);
   emitWrappedBlock(doc, indent, node, "<?", "?>", wrapPhp, !wrapPhp);
 }
 
 void emitSection(Document* doc, uint32_t indent, DocNode* node) {
+  if (doc->printer.xmlOutput) return emitAsComment(doc, indent, node, "[", "]");
   const bool wrapSections = opt(doc, OPT_WRAP_SECTIONS);
   emitWrappedBlock(doc, indent, node, "<![", "]>", wrapSections, !wrapSections);
 }
@@ -814,7 +1308,13 @@ void emitCdata(Document* doc, uint32_t indent, DocNode* node) {
   endLineIfAny(doc, indent);
   const uint32_t saved = suspendWrapping(doc);
   appendAscii(doc, "<![CDATA[");
+  PrintState& ps = doc->printer;
+  if (ps.xmlOutput) {
+    ps.guard = 2;
+    ps.guardLast = ps.guardBeforeLast = 0;
+  }
   emitText(doc, PM_COMMENT, indent, node);
+  ps.guard = 0;
   appendAscii(doc, "]]>");
   endLineIfAny(doc, indent);
   resumeWrapping(doc, saved);

@@ -1,6 +1,6 @@
 // Trees the parser never builds from text (it trims empty tables and
-// NOFRAMES, moves links out of framesets, turns dir and menu into ul, and
-// trims white-only values) but a program can make through the tree
+// NOFRAMES, moves links out of framesets, wraps stray items in a list,
+// and trims white-only values) but a program can make through the tree
 // interface: the checks still judge them as they stand.
 #include <gtest/gtest.h>
 

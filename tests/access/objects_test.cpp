@@ -22,11 +22,28 @@ TEST(AccessMultimedia, AudioAndVideoTargets) {
        1,
        {"1:4 [1.1.6.1]"}},
       {"wav in a folder with a dot", "<p><a href=\"a.wav/talk\">the talk</a></p>", 1, {}},
+      {"page whose fragment ends like a sound",
+       "<p><a href=\"aifc.html#aifc.aiff\">aifc.aiff</a></p>",
+       1,
+       {}},
+      {"script whose query names a sound", "<p><a href=\"get.cgi?f=a.wav\">talk</a></p>", 1, {}},
+      {"wav with a fragment",
+       "<p><a href=\"talk.wav#t=10\">the talk</a></p>",
+       1,
+       {"1:4 [1.1.6.1]"}},
       {"mpeg film", "<p><a href=\"film.mpeg\">the film</a></p>", 1, {"1:4 [1.4.1.1]"}},
       {"smil", "<p><a href=\"show.smil\">the show</a></p>", 1, {"1:4 [1.4.1.1]"}},
       {"web page", "<p><a href=\"page.html\">the page</a></p>", 1, {}},
       {"embedded film", "<p><embed src=\"film.mov\"></p>", 1, {"1:4 [1.4.1.1]"}},
       {"embedded page", "<p><embed src=\"page.html\"></p>", 1, {}},
+      {"embedded film with a query",
+       "<p><embed src=\"film.swf?play=1\"></p>",
+       1,
+       {"1:4 [1.4.1.1]"}},
+      {"embedded page whose query names a film",
+       "<p><embed src=\"show.cgi?f=film.mov\"></p>",
+       1,
+       {}},
   };
   expectFamily(cases, {"[1.1.6.", "[1.4."});
 }
@@ -74,6 +91,11 @@ TEST(AccessObjects, ScriptsObjectsAppletsAndEmbeds) {
        "<p><applet code=\"A.class\" alt=\"A game\" width=\"9\" height=\"9\"></applet></p>",
        1,
        {"1:4 [6.3.1.4]", "1:4 [6.2.2.1]", "1:4 [8.1.1.3]", "1:4 [7.1.1.4]", "1:4 [2.1.1.2]"}},
+      {"applet with empty alt",
+       "<p><applet code=\"A.class\" alt=\"\" width=\"9\" height=\"9\"></applet></p>",
+       1,
+       {"1:4 [6.3.1.4]", "1:4 [6.2.2.1]", "1:4 [8.1.1.3]", "1:4 [7.1.1.4]", "1:4 [2.1.1.2]",
+        "1:4 [1.1.4.1]"}},
       {"applet with text",
        "<p><applet code=\"A.class\" width=\"9\" height=\"9\">A game</applet></p>",
        1,
@@ -147,6 +169,11 @@ TEST(AccessFrames, FramesAndNoframes) {
        "src=\"c\">z</iframe></p>",
        1,
        {"1:4 [6.2.1.1]", "1:65 [6.2.1.1]"}},
+      {"sources with fragments and queries",
+       "<p><iframe src=\"a.html#top\">x</iframe><iframe src=\"b.cgi?page=2\">y</iframe><iframe "
+       "src=\"c.png#x.html\">z</iframe></p>",
+       1,
+       {"1:76 [6.2.1.1]"}},
   };
   expectFamily(cases, {"[1.1.8.", "[6.2.1.", "[6.5.", "[12.1."});
 }

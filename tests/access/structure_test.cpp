@@ -83,6 +83,10 @@ TEST(AccessStructure, Lists) {
        1,
        {"1:1 [3.6.1.2]"}},
       {"list starting with text", "<ul>text<li>b</li></ul>", 1, {}},
+      {"items of obsolete lists",
+       "<dir><li>a</li></dir><menu><li>b</li></menu>",
+       1,
+       {"1:6 [3.6.1.4]", "1:28 [3.6.1.4]"}},
   };
   expectFamily(cases, {"[3.6."});
 }
@@ -95,6 +99,10 @@ TEST(AccessStructure, DeprecatedBlinkingAndMoving) {
        2,
        {"1:1 [11.2.1.3]", "1:22 [11.2.1.5]", "1:48 [11.2.1.10]", "1:56 [11.2.1.8]",
         "1:64 [11.2.1.9]", "1:86 [11.2.1.6]", "1:95 [11.2.1.2]"}},
+      {"obsolete lists printed as ul",
+       "<dir><li>a</li></dir><menu><li>b</li></menu>",
+       2,
+       {"1:1 [11.2.1.4]", "1:22 [11.2.1.7]"}},
       {"deprecated elements, level 1", "<center>c</center>", 1, {}},
       {"marquee with text", "<p><marquee>news</marquee></p>", 2, {"1:4 [7.2.1.1]"}},
       {"marquee with text, level 1", "<p><marquee>news</marquee></p>", 1, {}},

@@ -89,7 +89,7 @@ int repaired(PrintFixture& f, const std::string& input,
 struct CharsetCase {
   const char* name;
   int encoding;
-  const char* httpEquiv;
+  const char* httpEquiv;  // none: a meta with a charset attribute holding content
   const char* content;
   const char* expected;
 };
@@ -111,17 +111,25 @@ TEST(CharsetMeta, ContentTypeNamesTheOutputEncoding) {
        "text/html;charset=iso-8859-1"},
       {"iso2022 output: unchanged", ENC_ISO2022, "Content-Type", "text/html;charset=iso-8859-1",
        "text/html;charset=iso-8859-1"},
+      {"charset attribute, latin1", ENC_LATIN1, nullptr, "utf-8", "iso-8859-1"},
+      {"charset attribute, utf8", ENC_UTF8, nullptr, "ISO-8859-1", "utf-8"},
+      {"charset attribute, win1252", ENC_WIN1252, nullptr, "utf-8", "windows-1252"},
+      {"charset attribute already naming it", ENC_UTF8, nullptr, "UTF-8", "UTF-8"},
+      {"charset attribute, an alias of it", ENC_LATIN1, nullptr, "latin1", "latin1"},
+      {"charset attribute, ascii: unchanged", ENC_ASCII, nullptr, "utf-8", "utf-8"},
+      {"charset attribute, raw: unchanged", ENC_RAW, nullptr, "utf-8", "utf-8"},
   };
   for (const CharsetCase& c : cases) {
     SCOPED_TRACE(c.name);
     PrintFixture f(c.encoding);
-    repaired(f,
-             std::string(HTML401) + "<title>t</title><meta http-equiv=\"" + c.httpEquiv +
-                 "\" content=\"" + c.content + "\"><p>x</p>",
+    const std::string meta = c.httpEquiv ? std::string("<meta http-equiv=\"") + c.httpEquiv +
+                                               "\" content=\"" + c.content + "\">"
+                                         : std::string("<meta charset=\"") + c.content + "\">";
+    repaired(f, std::string(HTML401) + "<title>t</title>" + meta + "<p>x</p>",
              setup(Output::Html, c.encoding));
-    DocNode* meta = findElement(f.doc, TAG_META);
-    ASSERT_NE(meta, nullptr);
-    const NodeAttr* content = findAttributeById(meta, ATTR_CONTENT);
+    DocNode* element = findElement(f.doc, TAG_META);
+    ASSERT_NE(element, nullptr);
+    const NodeAttr* content = findAttributeById(element, c.httpEquiv ? ATTR_CONTENT : ATTR_CHARSET);
     ASSERT_NE(content, nullptr);
     EXPECT_STREQ(content->value, c.expected);
   }

@@ -248,8 +248,9 @@ TEST(RepeatedAttributes, ClassWithoutJoiningAndValuelessStylesFollowTheRepeatRul
   checkRepeatedAttributes(&d.doc, p);
   EXPECT_STREQ(valueOf(p, "class"), "b");
   EXPECT_STREQ(valueOf(p, "style"), "x: y");
-  // Attributes outside the dictionary are never merged.
-  EXPECT_EQ(attributeCount(p), 4);
+  // Attributes outside the dictionary repeat by name and follow the same rule.
+  EXPECT_STREQ(valueOf(p, "zz"), "2");
+  EXPECT_EQ(attributeCount(p), 3);
 }
 
 // One value check: the element, the attribute as written, the options, and

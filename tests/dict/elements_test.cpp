@@ -9,8 +9,8 @@
 #include <string>
 
 #include "dict/attr_checks.h"
-#include "dict/html5_ids.h"
 #include "dict/dict_fixture.h"
+#include "dict/html5_ids.h"
 #include "parser/parser.h"
 
 namespace {

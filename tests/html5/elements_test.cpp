@@ -209,6 +209,8 @@ TEST(Attributes, ValuesWithADefinedSyntaxAreChecked) {
       {"<div draggable=\"maybe\">x</div>", "<div> attribute \"draggable\" has invalid value"},
       {"<div draggable=\"TRUE\">x</div>", nullptr},
       {"<p dir=\"auto\">x</p>", nullptr},
+      {"<p id=\"1st_\xe7\xab\xa0\">x</p>", nullptr},  // any id without white space
+      {"<p id=\"a b\">x</p>", "attribute \"id\" has invalid value"},
       {"<p dir=\"up\">x</p>", "attribute \"dir\" has invalid value"},
       {"<div contenteditable>x</div>", nullptr},
       {"<div aria-hidden=\"perhaps\">x</div>", "attribute \"aria-hidden\" has invalid value"},

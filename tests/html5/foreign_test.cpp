@@ -43,6 +43,9 @@ TEST(ForeignContent, IsKeptAsWrittenWithItsCaseAndSelfClosingTags) {
       // Balanced: unclosed elements are closed, stray end tags go.
       {"unclosed inside", "<p><svg><foreignObject><p>x</foreignObject><path></svg></p>",
        "<p><svg>\n<foreignObject><p>x</p></foreignObject><path></path>\n</svg></p>", nullptr},
+      // Tags inside a comment open nothing.
+      {"comment inside", "<p><svg><!-- <svg> </g> --><g/></svg>after</p>",
+       "<p><svg>\n<!-- <svg> </g> --><g/>\n</svg>after</p>", nullptr},
       {"stray end tag inside", "<p><svg><g>x</q></g></svg></p>", "<p><svg>\n<g>x</g>\n</svg></p>",
        nullptr},
       {"unclosed svg", "<p><svg><g><text>unclosed",
@@ -91,7 +94,8 @@ TEST(ForeignContent, BalancingTable) {
 
 TEST(ForeignContent, XhtmlOutputNamesTheNamespacesAndIsWellFormed) {
   const std::string input = page(
-      "<p><svg viewBox=\"0 0 1 1\"><path d=\"M0 0\"></svg> and <math><mi>x</math></p>"
+      "<p><svg viewBox=\"0 0 1 1\"><path d=\"M0 0\"></svg> and <math><mi>x</math> "
+      "non&nbsp;breaking &eacute;</p>"
       "<template><p>a<br>b&nbsp;c<input disabled></template>");
   html5_test::Result r = run(input, {{"output-xhtml", "yes"}});
   const std::string& out = r.output;
@@ -104,6 +108,10 @@ TEST(ForeignContent, XhtmlOutputNamesTheNamespacesAndIsWellFormed) {
   EXPECT_NE(out.find("<p>a<br />b&#160;c<input disabled=\"disabled\" /></p>"), std::string::npos)
       << out;
   EXPECT_EQ(out.find("CDATA"), std::string::npos);
+  // Without a DTD an XML reader knows no named references but the five.
+  EXPECT_NE(out.find("non&#160;breaking"), std::string::npos) << out;
+  EXPECT_EQ(out.find("&nbsp;"), std::string::npos) << out;
+  EXPECT_NE(run(input).output.find("non&nbsp;breaking"), std::string::npos);
   // Stable, and well-formed for an XML reader when one is installed.
   EXPECT_EQ(run(out, {{"output-xhtml", "yes"}}).output, out);
   if (std::system("command -v xmllint >/dev/null 2>&1") != 0)

@@ -4,8 +4,10 @@
 #include "io/platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -43,6 +45,26 @@ TEST(Platform, FilesKeepEveryByte) {
   EXPECT_EQ(openFileForReading(std::filesystem::temp_directory_path().c_str()), nullptr);
   EXPECT_EQ(openFileForWriting((scratchPath("missing") / "x").c_str()), nullptr);
   closeFile(nullptr);
+}
+
+TEST(Platform, PrivateFilesAreNewAndTheOwnersAlone) {
+  // A replacement is written here before it has the original's mode, so it
+  // must not be open to others even under a permissive umask.
+  auto path = scratchPath("private");
+  const mode_t previous = umask(0);
+  FILE* file = createPrivateFile(path.c_str());
+  umask(previous);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(std::fputs("abc", file), 1);
+  std::rewind(file);
+  EXPECT_EQ(std::fgetc(file), 'a');
+  closeFile(file);
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(createPrivateFile(path.c_str()), nullptr);  // never an existing name
+  EXPECT_EQ(errno, EEXIST);
+  std::filesystem::remove(path);
+  EXPECT_EQ(createPrivateFile(nullptr), nullptr);
 }
 
 TEST(Platform, FileTimesRoundTrip) {

@@ -104,7 +104,9 @@ TEST(TokenizerTags, StartAndEndTags) {
       // A line end directly after an open start tag is consumed.
       {"<p>\nx", LEX_TEXT, "<p> T\"x\"", ""},
       {"<pre>\nx", LEX_PRE, "<pre> T\"\nx\"", ""},
-      {"<br>\nx", LEX_PRE, "<br> T\"x\"", ""},
+      // Outside preformatted text so is one after a br; inside, it is content.
+      {"<br>\nx", LEX_TEXT, "<br> T\"x\"", ""},
+      {"<br>\nx", LEX_PRE, "<br> T\"\nx\"", ""},
       {"<img src=a>\nx", LEX_TEXT, "<img src=\"a\"> T\" x\"", ""},
       // Anything between an end tag's name and ">" is ignored.
       {"</p junk=\"x\">y", LEX_TEXT, "</p> T\"y\"", ""},

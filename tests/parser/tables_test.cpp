@@ -289,10 +289,10 @@ TEST(SelectContent, AnOpenSelectEndsWithTheElementAroundIt) {
 }
 
 TEST(TextOnlyContent, TextAreasKeepTheirWhiteSpace) {
-  // One space at each edge goes; line ends and inner runs stay.
+  // The content is the value the control submits: every space stays.
   ParsedDocument area(
       withPreamble("<p>x <textarea name=\"t\" rows=\"1\" cols=\"1\">  a\n  b  </textarea></p>"));
-  EXPECT_EQ(area.body(), "p(\"x \" textarea(\" a\n  b \"))");
+  EXPECT_EQ(area.body(), "p(\"x \" textarea(\"  a\n  b  \"))");
   EXPECT_EQ(area.messages(), std::vector<std::string>{});
 
   ParsedDocument markup(

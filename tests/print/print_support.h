@@ -76,7 +76,7 @@ class PrintFixture {
     std::string text;
     for (uint32_t i = 0; i < doc->printer.length; ++i) {
       unsigned char buf[8];
-      unsigned char* end = putUtf8Char(buf, doc->printer.line[i]);
+      unsigned char* end = putUtf8Char(buf, doc->printer.line[i] & 0x7FFFFFFFu);
       text.append(reinterpret_cast<char*>(buf), static_cast<size_t>(end - buf));
     }
     return text;

@@ -84,7 +84,7 @@ TEST(EmitChar, EscapesAndReferencesByModeEncodingAndOptions) {
       {"ascii input-xml", ENC_ASCII, [](Document* d) { optionSetBool(d, OPT_INPUT_XML, true); },
        0xE9, 0, "&#233;"},
       {"ascii delete", ENC_ASCII, none, 0x7F, 0, "&#127;"},
-      {"ascii control", ENC_ASCII, none, 0x01, 0, "&#1;"},
+      {"ascii control, which no reference may stand for", ENC_ASCII, none, 0x01, 0, ""},
       {"ascii tab", ENC_ASCII, none, '\t', 0, "\t"},
       {"ascii tilde", ENC_ASCII, none, '~', 0, "~"},
       {"latin1 C1 control", ENC_LATIN1, none, 0x85, 0, "&#133;"},

@@ -22,8 +22,10 @@
 
 #include "config/config_file.h"
 #include "config/options.h"
+#include "dict/html5.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
+#include "lexer/node.h"
 
 namespace fuzz_harness {
 
@@ -37,28 +39,33 @@ struct Setting {
 struct Profile {
   const char* label;
   Setting settings[10];
+  // A second run over the printed output with the same options must give
+  // the same bytes (see runFuzzInput for the runs this is asked of).
+  bool fixedPoint = false;
 };
 
 inline const Profile profiles[] = {
-    {"default", {}},
-    {"xhtml", {{"output-xhtml", "yes"}}},
-    {"xml input", {{"input-xml", "yes"}}},
-    {"clean indent", {{"clean", "yes"}, {"indent", "auto"}}},
-    {"word 2000", {{"word-2000", "yes"}, {"clean", "yes"}}},
-    {"access 3", {{"accessibility-check", "3"}}},
-    {"access 1 xhtml", {{"accessibility-check", "1"}, {"output-xhtml", "yes"}}},
-    {"access 2 html", {{"accessibility-check", "2"}, {"output-html", "yes"}}},
-    {"xml output", {{"output-xml", "yes"}, {"add-xml-decl", "yes"}, {"indent", "yes"}}},
+    {"default", {}, true},
+    {"xhtml", {{"output-xhtml", "yes"}}, true},
+    {"xml input", {{"input-xml", "yes"}}, true},
+    {"clean indent", {{"clean", "yes"}, {"indent", "auto"}}, false},
+    {"word 2000", {{"word-2000", "yes"}, {"clean", "yes"}}, false},
+    {"access 3", {{"accessibility-check", "3"}}, true},
+    {"access 1 xhtml", {{"accessibility-check", "1"}, {"output-xhtml", "yes"}}, true},
+    {"access 2 html", {{"accessibility-check", "2"}, {"output-html", "yes"}}, true},
+    {"xml output", {{"output-xml", "yes"}, {"add-xml-decl", "yes"}, {"indent", "yes"}}, true},
     {"xml in and out",
-     {{"input-xml", "yes"}, {"output-xml", "yes"}, {"indent", "auto"}, {"add-xml-space", "yes"}}},
-    {"html output", {{"output-html", "yes"}, {"doctype", "strict"}}},
+     {{"input-xml", "yes"}, {"output-xml", "yes"}, {"indent", "auto"}, {"add-xml-space", "yes"}},
+     true},
+    {"html output", {{"output-html", "yes"}, {"doctype", "strict"}}, true},
     {"bare",
      {{"bare", "yes"},
       {"clean", "yes"},
       {"logical-emphasis", "yes"},
       {"drop-font-tags", "yes"},
       {"ascii-chars", "yes"},
-      {"drop-proprietary-attributes", "yes"}}},
+      {"drop-proprietary-attributes", "yes"}},
+     false},
     {"narrow wrap",
      {{"indent", "yes"},
       {"wrap", "12"},
@@ -67,13 +74,15 @@ inline const Profile profiles[] = {
       {"break-before-br", "yes"},
       {"vertical-space", "yes"},
       {"wrap-script-literals", "yes"},
-      {"punctuation-wrap", "yes"}}},
+      {"punctuation-wrap", "yes"}},
+     false},
     {"body only",
      {{"show-body-only", "yes"},
       {"hide-comments", "yes"},
       {"escape-cdata", "yes"},
       {"hide-endtags", "yes"},
-      {"indent-cdata", "yes"}}},
+      {"indent-cdata", "yes"}},
+     false},
     {"enclose",
      {{"enclose-text", "yes"},
       {"enclose-block-text", "yes"},
@@ -84,7 +93,8 @@ inline const Profile profiles[] = {
       {"join-styles", "yes"},
       {"replace-color", "yes"},
       {"fix-backslash", "yes"},
-      {"lower-literals", "yes"}}},
+      {"lower-literals", "yes"}},
+     true},
     {"case and entities",
      {{"uppercase-tags", "yes"},
       {"uppercase-attributes", "yes"},
@@ -94,7 +104,8 @@ inline const Profile profiles[] = {
       {"quote-ampersand", "yes"},
       {"literal-attributes", "yes"},
       {"repeated-attributes", "keep-last"},
-      {"ncr", "no"}}},
+      {"ncr", "no"}},
+     false},
     {"declared tags",
      {{"new-inline-tags", "foo, x:bar"},
       {"new-blocklevel-tags", "blk section"},
@@ -102,14 +113,16 @@ inline const Profile profiles[] = {
       {"new-pre-tags", "code2"},
       {"doctype", "loose"},
       {"css-prefix", "k"},
-      {"clean", "yes"}}},
+      {"clean", "yes"}},
+     false},
     {"xhtml clean",
      {{"output-xhtml", "yes"},
       {"clean", "yes"},
       {"word-2000", "yes"},
       {"indent", "auto"},
       {"doctype", "transitional"},
-      {"vemo-mark", "no"}}},
+      {"vemo-mark", "no"}},
+     false},
     {"keep markup as is",
      {{"assume-xml-procins", "yes"},
       {"fix-bad-comments", "no"},
@@ -119,7 +132,8 @@ inline const Profile profiles[] = {
       {"wrap-php", "no"},
       {"split", "yes"},
       {"decorate-inferred-ul", "yes"},
-      {"doctype", "\"-//W3C//DTD HTML 4.01//EN\""}}},
+      {"doctype", "\"-//W3C//DTD HTML 4.01//EN\""}},
+     false},
     {"crlf user doctype",
      {{"newline", "crlf"},
       {"doctype", "user"},
@@ -127,7 +141,8 @@ inline const Profile profiles[] = {
       {"language", "en"},
       {"show-warnings", "no"},
       {"show-errors", "3"},
-      {"output-bom", "yes"}}},
+      {"output-bom", "yes"}},
+     true},
 };
 constexpr size_t PROFILE_COUNT = sizeof(profiles) / sizeof(profiles[0]);
 
@@ -191,11 +206,25 @@ inline void configure(Document* doc, const Profile& profile, int inEncoding, int
   }
 }
 
+// What one run printed, for the oracles that judge it.
+struct Printed {
+  std::string bytes;
+  int encoding = 0;         // the output encoding it was written in
+  bool xml = false;         // XML output was on when it was printed
+  bool bodyOnly = false;    // only the body's content was asked for
+  bool hasElement = false;  // the tree held an element at its top
+  bool foreign = false;     // it held svg, math or template content kept as written
+};
+
+// An oracle of the fuzz target's own: null, or what is wrong with the output.
+using OutputOracle = const char* (*)(const Printed& printed);
+
 // One pass of the pipeline over the bytes; the printed document is returned.
 // *written gets the encoding it was printed in; *problem is set when the
 // pipeline broke one of its promises.
 inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size, bool throughStream,
-                               bool throughSaveFile, int* written, const char** problem) {
+                               bool throughSaveFile, int* written, const char** problem,
+                               Printed* printed = nullptr) {
   ByteBuffer buffer;
   buffer.bytes = bytes;
   buffer.size = size;
@@ -216,6 +245,23 @@ inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size,
   if (status >= 0) status = diagnoseDocument(doc);
 
   *written = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  if (printed) {
+    printed->encoding = *written;
+    printed->xml = optionGetBool(doc, OPT_OUTPUT_XML);
+    printed->bodyOnly = optionGetBool(doc, OPT_SHOW_BODY_ONLY);
+    for (const DocNode* c = doc->root.firstChild; c; c = c->next)
+      if (c->kind == NODE_START || c->kind == NODE_STARTEND) printed->hasElement = true;
+    // Document order without recursion: first child, else next, else up.
+    for (const DocNode* n = doc->root.firstChild; n && !printed->foreign;) {
+      if (keepsContentAsWritten(n)) printed->foreign = true;
+      if (n->firstChild) {
+        n = n->firstChild;
+        continue;
+      }
+      while (n && !n->next) n = n->parent;
+      if (n) n = n->next;
+    }
+  }
   if (throughSaveFile) {
     status = saveFile(doc, "/dev/null");
     if (status < -2 || status > 2) *problem = "save status out of range";
@@ -232,10 +278,27 @@ inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size,
   return out;
 }
 
+// A fresh Document under the same settings as the first run.
+inline Document* makeRunDocument(const Profile& profile, int inEncoding, int outEncoding,
+                                 uint8_t flags, const uint8_t* picked) {
+  Document* doc = createDocument();
+  if (!openErrorFile(doc, "/dev/null")) {
+    releaseDocument(doc);
+    return nullptr;
+  }
+  configure(doc, profile, inEncoding, outEncoding, flags);
+  if (picked) applyPickedOptions(doc, picked, 4);
+  return doc;
+}
+
 }  // namespace fuzz_harness
 
-// Runs one input; returns null, or what went wrong.
-inline const char* runFuzzInput(const uint8_t* data, size_t size) {
+// Runs one input; returns null, or what went wrong. The oracle, when given,
+// judges the printed output as well; with fixedPoint, so does a second run
+// over it (see below).
+inline const char* runFuzzInput(const uint8_t* data, size_t size,
+                                fuzz_harness::OutputOracle oracle = nullptr,
+                                bool fixedPoint = false) {
   using namespace fuzz_harness;
   uint8_t head[4] = {0, 0, 0, 0};
   for (size_t i = 0; i < 4 && i < size; ++i) head[i] = data[i];
@@ -249,17 +312,44 @@ inline const char* runFuzzInput(const uint8_t* data, size_t size) {
   const bool throughSaveFile = head[2] & 0x80;
   const uint8_t flags = head[3];
 
-  Document* doc = createDocument();
-  if (!openErrorFile(doc, "/dev/null")) {
-    releaseDocument(doc);
-    return "cannot open the null device";
-  }
-  configure(doc, profile, inEncoding, outEncoding, flags);
-  if (pickOptions && size >= header) applyPickedOptions(doc, data + 4, 4);
+  const uint8_t* picked = pickOptions && size >= header ? data + 4 : nullptr;
+  Document* doc = makeRunDocument(profile, inEncoding, outEncoding, flags, picked);
+  if (!doc) return "cannot open the null device";
   const char* problem = nullptr;
   int written = outEncoding;
+  Printed printed;
   std::string out = runPipeline(doc, data + skip, size - skip, throughStream, throughSaveFile,
-                                &written, &problem);
+                                &written, &problem, &printed);
+  if (!problem && oracle && !out.empty()) {
+    printed.bytes = out;
+    problem = oracle(printed);
+  }
+
+  // Printing its own output again under the same options changes nothing,
+  // for the profiles that promise it and the runs where the output is the
+  // whole story: no options picked from the input, everything printed.
+  // Output in the byte-carrying encodings is left out: ISO-2022's shift
+  // state travels through the document as bytes, and the Big5 and Shift_JIS
+  // readers take no numeric references, which that output needs for
+  // characters it cannot carry. So is input read as ISO-2022, or as raw
+  // bytes, whose values 128 to 159 come back through references as the
+  // Windows-1252 characters those numbers name.
+  const bool byteOutput = outEncoding == ENC_RAW || outEncoding == ENC_ISO2022 ||
+                          outEncoding == ENC_BIG5 || outEncoding == ENC_SHIFTJIS;
+  if (!problem && fixedPoint && profile.fixedPoint && !picked && !byteOutput &&
+      inEncoding != ENC_ISO2022 && inEncoding != ENC_RAW &&
+      !(flags & (FLAG_NO_FORCE | FLAG_NO_MARKUP)) && !out.empty()) {
+    Document* again = makeRunDocument(profile, written, outEncoding, flags, nullptr);
+    if (!again) {
+      problem = "cannot open the null device";
+    } else {
+      int second = written;
+      const std::string repeated = runPipeline(again, reinterpret_cast<const uint8_t*>(out.data()),
+                                               out.size(), false, false, &second, &problem);
+      if (!problem && repeated != out) problem = "a second pass over the output changed it";
+      releaseDocument(again);
+    }
+  }
 
   // The printed document, read back under the encoding it was written in,
   // must survive a second pass on the same Document.

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "robust/fuzz_harness.h"
 #include "robust/process_support.h"
 #include "robust/robust_support.h"
+#include "support/validate.h"
 
 namespace {
 
@@ -25,8 +27,9 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
   return files;
 }
 
-const char* replay(const std::string& bytes) {
-  return runFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+const char* replay(const std::string& bytes, bool fixedPoint = false) {
+  return runFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr,
+                      fixedPoint);
 }
 
 TEST(FuzzReplay, EveryReproducerRunsClean) {
@@ -37,6 +40,47 @@ TEST(FuzzReplay, EveryReproducerRunsClean) {
     const char* problem = replay(robust::readWholeFile(file));
     EXPECT_EQ(problem, nullptr) << problem;
   }
+}
+
+TEST(FuzzReplay, EveryFixedPointReproducerPrintsItsOutputAgain) {
+  // Inputs whose output changed when printed again, for the profiles that
+  // promise a fixed point.
+  for (const fs::path& file : filesIn(fs::path(VEMO_TEST_DIR) / "fixed-point")) {
+    SCOPED_TRACE(file.filename().string());
+    const char* problem = replay(robust::readWholeFile(file), true);
+    EXPECT_EQ(problem, nullptr) << problem;
+  }
+}
+
+// What the last replay printed, kept by the oracle below.
+fuzz_harness::Printed lastPrinted;
+
+const char* keepPrinted(const fuzz_harness::Printed& printed) {
+  lastPrinted = printed;
+  return nullptr;
+}
+
+TEST(FuzzReplay, EveryWellFormedReproducerPrintsWellFormedXml) {
+  // Inputs whose XML output an XML reader rejected; read back here with
+  // xmllint (skipped when it is not installed).
+  const fs::path scratch = fs::temp_directory_path() / ("vemo-wf-" + std::to_string(getpid()));
+  fs::create_directories(scratch);
+  for (const fs::path& file : filesIn(fs::path(VEMO_TEST_DIR) / "well-formed")) {
+    SCOPED_TRACE(file.filename().string());
+    lastPrinted = fuzz_harness::Printed();
+    const std::string bytes = robust::readWholeFile(file);
+    const char* problem = runFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                       keepPrinted, false);
+    EXPECT_EQ(problem, nullptr) << problem;
+    const int e = lastPrinted.encoding;
+    if (!lastPrinted.xml || !lastPrinted.hasElement || lastPrinted.bytes.empty() || e == ENC_RAW ||
+        e == ENC_ISO2022 || e == ENC_BIG5 || e == ENC_SHIFTJIS)
+      continue;
+    const fs::path out = scratch / file.filename();
+    std::ofstream(out, std::ios::binary) << lastPrinted.bytes;
+    VALIDATE_WELL_FORMED(out.string());
+  }
+  fs::remove_all(scratch);
 }
 
 TEST(FuzzReplay, EverySeedUnderEveryProfile) {
@@ -58,7 +102,7 @@ TEST(FuzzReplay, EverySeedUnderEveryProfile) {
         if (i % 2) input[1] = static_cast<char>(input[1] | 0x80);
         if (i % 3 == 0) input[2] = static_cast<char>(input[2] | 0x80);
         input[3] = static_cast<char>(flagSets[i]);
-        const char* problem = replay(input);
+        const char* problem = replay(input, true);
         EXPECT_EQ(problem, nullptr) << problem;
       }
     }

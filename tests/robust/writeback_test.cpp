@@ -92,13 +92,22 @@ TEST_F(WriteBackTest, FailedWritesLeaveTheOriginalWhole) {
 }
 
 TEST_F(WriteBackTest, FullDeviceIsAnError) {
+  // The document and the messages alike: what never reached its file fails the run.
   writeWholeFile(file("page.html"), "<p>x</p>");
-  ProcessResult r = runVemo({"-o", "/dev/full", "page.html"}, folder_);
-  EXPECT_TRUE(r.exited);
-  EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("Error: Can't write \"/dev/full\": No space left on device"),
-            std::string::npos)
-      << r.err;
+  const std::vector<std::vector<std::string>> runs = {
+      {"-o", "/dev/full", "page.html"},
+      {"-q", "-f", "/dev/full", "page.html"},
+      {"-q", "--error-file", "/dev/full", "page.html", "-f", "err.txt", "page.html"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args[1] + " " + args[2]);
+    ProcessResult r = runVemo(args, folder_);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("Error: Can't write \"/dev/full\": No space left on device"),
+              std::string::npos)
+        << r.err;
+  }
 }
 
 TEST_F(WriteBackTest, DeviceOutputIsWrittenInPlace) {
@@ -226,14 +235,25 @@ TEST_F(WriteBackTest, ReplacedFileKeepsItsExtendedAttributes) {
 
 TEST_F(WriteBackTest, FailedStandardOutputIsAnError) {
   writeWholeFile(file("page.html"), "<p>x</p>");
-  const std::string command =
-      "cd '" + folder_.string() + "' && '" + VEMO_BINARY + "' -q page.html >/dev/full 2>err.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(readWholeFile(file("err.txt"))
-                .find("Error: Can't write \"standard output\": No space left on device"),
-            std::string::npos);
+  // A document and the listings alike.
+  for (const char* args : {"-q page.html", "-help", "-show-config", "-version"}) {
+    SCOPED_TRACE(args);
+    const std::string command =
+        "cd '" + folder_.string() + "' && '" + VEMO_BINARY + "' " + args + " >/dev/full 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(readWholeFile(file("err.txt"))
+                  .find("Error: Can't write \"standard output\": No space left on device"),
+              std::string::npos);
+  }
+
+  // Messages lost on standard error leave nowhere to say so, but still fail.
+  const std::string lost =
+      "cd '" + folder_.string() + "' && '" + VEMO_BINARY + "' -q page.html >out.txt 2>/dev/full";
+  const int lostStatus = std::system(lost.c_str());
+  ASSERT_TRUE(WIFEXITED(lostStatus));
+  EXPECT_EQ(WEXITSTATUS(lostStatus), 2);
 }
 
 }  // namespace

@@ -63,3 +63,29 @@ TEST(Wrapper, MovesHandTheDocumentOver) {
 }
 
 }  // namespace
+
+// A document that was parsed but never saved must not hand the changes the
+// engine made for it to the next one, nor swallow settings made in between.
+TEST(Wrapper, UnsavedDocumentLeavesNoOptionChangesBehind) {
+  vemo::Document doc;
+  const std::string xhtml =
+      "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
+      "<title>t</title></head><body><p>x</p><blink-not>y</blink-not></body></html>";
+  ASSERT_EQ(doc.parse(xhtml), vemo::Status::Errors);
+  std::string first;
+  ASSERT_EQ(doc.parse(xhtml), vemo::Status::Errors);
+  ASSERT_EQ(doc.setOption("force-output", "yes"), vemo::Status::Clean);
+  ASSERT_EQ(doc.save(first), vemo::Status::Errors);
+  ASSERT_NE(first.find("xhtml"), std::string::npos) << first;
+
+  ASSERT_EQ(doc.parse(xhtml), vemo::Status::Errors);  // not saved
+  ASSERT_EQ(doc.setOption("wrap", "20"), vemo::Status::Clean);
+  std::string out;
+  ASSERT_EQ(doc.run("<title>t</title><p>alpha beta gamma delta epsilon zeta</p>", out),
+            vemo::Status::Warnings);
+  EXPECT_EQ(out.find("xhtml"), std::string::npos) << out;
+  EXPECT_EQ(out.find("<?xml"), std::string::npos) << out;
+  EXPECT_NE(out.find("alpha beta gamma\ndelta"), std::string::npos) << out;
+  EXPECT_EQ(doc.option("wrap"), "20");
+  EXPECT_EQ(doc.option("force-output"), "yes");
+}
