@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 void fatalError(const char* message) {
   throw FatalError(message);
@@ -45,15 +46,20 @@ constexpr size_t SLAB_HEADER = 16;  // the link, padded to keep blocks aligned
 
 FixedPool::FixedPool(size_t blockSize) : blockSize_((blockSize + 15) & ~size_t(15)) {}
 
+void FixedPool::lock() {
+  while (busy_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+}
+
 void* FixedPool::take() {
 #ifdef VEMO_POOL_BYPASS
   return memAlloc(blockSize_);
 #else
-  std::lock_guard<std::mutex> hold(mutex_);
+  lock();
   ++live_;
   if (free_ != nullptr) {
     FreeBlock* block = free_;
     free_ = block->next;
+    unlock();
     return block;
   }
   if (carveEnd_ - carve_ < static_cast<std::ptrdiff_t>(blockSize_)) {
@@ -62,6 +68,7 @@ void* FixedPool::take() {
       slab = static_cast<char*>(memAlloc(SLAB_SIZE));
     } catch (...) {
       --live_;
+      unlock();
       throw;
     }
     *reinterpret_cast<void**>(slab) = slabs_;
@@ -71,6 +78,7 @@ void* FixedPool::take() {
   }
   void* block = carve_;
   carve_ += blockSize_;
+  unlock();
   return block;
 #endif
 }
@@ -80,11 +88,14 @@ void FixedPool::give(void* block) {
   memFree(block);
 #else
   if (block == nullptr) return;
-  std::lock_guard<std::mutex> hold(mutex_);
+  lock();
   auto* freed = static_cast<FreeBlock*>(block);
   freed->next = free_;
   free_ = freed;
-  if (--live_ > 0) return;
+  if (--live_ > 0) {
+    unlock();
+    return;
+  }
   // Nothing is in use: every slab goes back.
   while (slabs_ != nullptr) {
     void* next = *static_cast<void**>(slabs_);
@@ -93,6 +104,7 @@ void FixedPool::give(void* block) {
   }
   free_ = nullptr;
   carve_ = carveEnd_ = nullptr;
+  unlock();
 #endif
 }
 

@@ -5,10 +5,10 @@
 // fatal error means (the command line prints it and exits with 2, the C
 // interface returns a failure result).
 
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <exception>
-#include <mutex>
 
 // Raised where the engine cannot go on: memory exhausted or a damaged tree.
 // The message is static text.
@@ -54,7 +54,11 @@ class FixedPool {
   char* carve_ = nullptr;  // the unused rest of the newest slab
   char* carveEnd_ = nullptr;
   size_t live_ = 0;
-  std::mutex mutex_;
+  // Held only for a few instructions, and nearly never contended: a spin
+  // lock costs a fraction of a mutex.
+  std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+  void lock();
+  void unlock() { busy_.clear(std::memory_order_release); }
 };
 
 // For programs, never called by the engine: makes a failed `new` print
