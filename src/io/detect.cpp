@@ -4,6 +4,8 @@
 // back to the source so that the reader starts on them afresh.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -281,6 +283,14 @@ struct Utf8Check {
   void feed(const unsigned char* p, size_t n) {
     if (failed) return;
     for (size_t i = 0; i < n; ++i) {
+      if (need == 0) {
+        // Runs of ASCII, the usual case, are passed over a word at a time.
+        for (uint64_t word; n - i >= sizeof word; i += sizeof word) {
+          std::memcpy(&word, p + i, sizeof word);
+          if (word & 0x8080808080808080u) break;
+        }
+        if (i == n) break;
+      }
       const unsigned char b = p[i];
       if (need == 0) {
         if (b < 0x80) continue;

@@ -64,7 +64,7 @@ uint32_t markReferenceChar(int inputEncoding, uint32_t c) {
   return sharedWithBytes(inputEncoding, c) ? REFERENCE_MARK + c : c;
 }
 
-bool unmarkReferenceChar(int inputEncoding, uint32_t c, uint32_t* original) {
+bool unmarkMarkedChar(int inputEncoding, uint32_t c, uint32_t* original) {
   if (c < REFERENCE_MARK || !sharedWithBytes(inputEncoding, c - REFERENCE_MARK)) return false;
   *original = c - REFERENCE_MARK;
   return true;

@@ -148,7 +148,11 @@ int detectDocumentEncoding(CharReader* reader);
 constexpr uint32_t REFERENCE_MARK = 0xF0000;
 uint32_t markReferenceChar(int inputEncoding, uint32_t c);
 // True, with the character the reference stood for, for a marked value.
-bool unmarkReferenceChar(int inputEncoding, uint32_t c, uint32_t* original);
+// The printer asks this for every character; nearly all are below the mark.
+bool unmarkMarkedChar(int inputEncoding, uint32_t c, uint32_t* original);
+inline bool unmarkReferenceChar(int inputEncoding, uint32_t c, uint32_t* original) {
+  return c >= REFERENCE_MARK && unmarkMarkedChar(inputEncoding, c, original);
+}
 
 // Windows-1252 meaning of a value 128..159: the Unicode character, or 0 for
 // the five undefined codes (and for values outside 128..159).

@@ -4,46 +4,13 @@
 
 namespace {
 
-// The members of each class; the table below is built from these at compile
-// time, so it cannot drift from the documented membership.
-struct ClassMembers {
-  uint8_t bits;
-  const char* members;
-};
-
-constexpr ClassMembers classMembers[] = {
-    {CC_DIGIT, "0123456789"},
-    {CC_LETTER, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-    {CC_NAMECHAR, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.:_"},
-    {CC_WHITE, " \t\r\n\f"},
-    {CC_NEWLINE, "\r\n\f"},
-    {CC_LOWER, "abcdefghijklmnopqrstuvwxyz"},
-    {CC_UPPER, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-};
-
-struct ClassTable {
-  uint8_t bits[128];
-};
-
-constexpr ClassTable buildClassTable() {
-  ClassTable table{};
-  for (const ClassMembers& row : classMembers) {
-    for (const char* p = row.members; *p; ++p)
-      table.bits[static_cast<unsigned char>(*p)] |= row.bits;
-  }
-  return table;
-}
-
-// One entry per ASCII code: the CC_* bits of the classes it belongs to.
-constexpr ClassTable charClassTable = buildClassTable();
-
-static_assert(charClassTable.bits['7'] == (CC_DIGIT | CC_NAMECHAR));
-static_assert(charClassTable.bits['q'] == (CC_LETTER | CC_NAMECHAR | CC_LOWER));
-static_assert(charClassTable.bits['Q'] == (CC_LETTER | CC_NAMECHAR | CC_UPPER));
-static_assert(charClassTable.bits['\n'] == (CC_WHITE | CC_NEWLINE));
-static_assert(charClassTable.bits['\t'] == CC_WHITE);
-static_assert(charClassTable.bits['_'] == CC_NAMECHAR);
-static_assert(charClassTable.bits['/'] == 0);
+static_assert(charclass_detail::charClassTable.bits['7'] == (CC_DIGIT | CC_NAMECHAR));
+static_assert(charclass_detail::charClassTable.bits['q'] == (CC_LETTER | CC_NAMECHAR | CC_LOWER));
+static_assert(charclass_detail::charClassTable.bits['Q'] == (CC_LETTER | CC_NAMECHAR | CC_UPPER));
+static_assert(charclass_detail::charClassTable.bits['\n'] == (CC_WHITE | CC_NEWLINE));
+static_assert(charclass_detail::charClassTable.bits['\t'] == CC_WHITE);
+static_assert(charclass_detail::charClassTable.bits['_'] == CC_NAMECHAR);
+static_assert(charclass_detail::charClassTable.bits['/'] == 0);
 
 // Closed ranges of code points, sorted and disjoint, for the XML 1.0 name
 // classes (Appendix B of the recommendation, first through fifth editions
@@ -174,36 +141,6 @@ bool inRanges(const CodeRange (&ranges)[N], uint32_t c) {
 // The table is complete at compile time; Document creation still calls this,
 // and repeating it is harmless.
 void initCharacterClasses() {}
-
-uint8_t charClassBits(uint32_t c) {
-  return c < 128 ? charClassTable.bits[c] : 0;
-}
-
-bool isDigit(uint32_t c) {
-  return (charClassBits(c) & CC_DIGIT) != 0;
-}
-bool isLetter(uint32_t c) {
-  return (charClassBits(c) & CC_LETTER) != 0;
-}
-bool isNameChar(uint32_t c) {
-  return (charClassBits(c) & CC_NAMECHAR) != 0;
-}
-bool isWhite(uint32_t c) {
-  return (charClassBits(c) & CC_WHITE) != 0;
-}
-bool isLineEnd(uint32_t c) {
-  return (charClassBits(c) & CC_NEWLINE) != 0;
-}
-bool isUpper(uint32_t c) {
-  return (charClassBits(c) & CC_UPPER) != 0;
-}
-
-uint32_t toLower(uint32_t c) {
-  return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-uint32_t toUpper(uint32_t c) {
-  return (c >= 'a' && c <= 'z') ? c - 32 : c;
-}
 
 bool isXmlLetter(uint32_t c) {
   return inRanges(xmlBaseChars, c) || inRanges(xmlIdeographics, c);

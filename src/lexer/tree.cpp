@@ -18,9 +18,20 @@ uint32_t bufferLength(Document* doc) {
   return scanner != nullptr ? scanner->length : 0;
 }
 
+// Never destroyed: a node may outlive the static objects at exit.
+FixedPool& nodePool() {
+  static FixedPool* pool = new FixedPool(sizeof(DocNode));
+  return *pool;
+}
+
+FixedPool& attributePool() {
+  static FixedPool* pool = new FixedPool(sizeof(NodeAttr));
+  return *pool;
+}
+
 // A zeroed node at the Scanner's current position.
 DocNode* allocNode(Document* doc, int kind) {
-  DocNode* node = static_cast<DocNode*>(memAlloc(sizeof(DocNode)));
+  DocNode* node = static_cast<DocNode*>(nodePool().take());
   memZero(node, sizeof(DocNode));
   node->kind = kind;
   if (Scanner* scanner = scannerOf(doc)) {
@@ -41,7 +52,7 @@ void coverToken(Document* doc, DocNode* node) {
 void freeNodeItself(Document* doc, DocNode* node) {
   releaseAttributeList(doc, node);
   memFree(node->tagName);
-  memFree(node);
+  nodePool().give(node);
 }
 
 DocNode* cloneScriptBlock(Document* doc, const DocNode* block) {
@@ -146,7 +157,7 @@ DocNode* cloneElement(Document* doc, const DocNode* source) {
 // Attributes
 
 NodeAttr* makeAttribute() {
-  NodeAttr* attr = static_cast<NodeAttr*>(memAlloc(sizeof(NodeAttr)));
+  NodeAttr* attr = static_cast<NodeAttr*>(attributePool().take());
   memZero(attr, sizeof(NodeAttr));
   return attr;
 }
@@ -208,7 +219,7 @@ void releaseAttribute(Document* doc, NodeAttr* attr) {
   }
   memFree(attr->attrName);
   memFree(attr->value);
-  memFree(attr);
+  attributePool().give(attr);
 }
 
 void releaseAttributeList(Document* doc, DocNode* node) {

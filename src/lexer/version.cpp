@@ -297,7 +297,10 @@ DocNode* scanDoctypeDeclaration(Document* doc) {
         state = DT_BETWEEN;
       }
     } else if (state == DT_QUOTED) {
-      if (c == quote) {
+      // In HTML a ">" ends the declaration even inside an identifier, so
+      // that a missing closing quote cannot swallow the document after it.
+      const bool cut = c == '>' && !optionGetBool(doc, OPT_INPUT_XML);
+      if (c == quote || cut) {
         char* value = copyText(scanner, partStart, before);
         const char* name = (stringSeen || systemKeyword) ? "SYSTEM" : "PUBLIC";
         NodeAttr* attr = makeAttributeWithValue(doc, name, nullptr, int(quote));
@@ -305,6 +308,12 @@ DocNode* scanDoctypeDeclaration(Document* doc) {
         appendAttribute(doctype, attr);
         stringSeen = true;
         state = DT_BETWEEN;
+        if (cut) {
+          reportAttributeProblem(doc, doctype, attr, MSG_MISSING_QUOTEMARK_END);
+          dropLastByte(scanner);
+          complete = true;
+          break;
+        }
       }
     } else if (state == DT_SUBSET) {
       if (c == ']') {

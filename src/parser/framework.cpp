@@ -542,20 +542,76 @@ static bool prunableCandidate(const DocNode* node) {
   return isStartOrEmptyTag(node) || (isText(node) && node->textStart >= node->textEnd);
 }
 
+namespace {
+
+// Whether an element's end tag moves the edge spaces of its content out of
+// it when the document is read again.
+bool movesTrailingSpace(const DocNode* element) {
+  return element && parsedBy(element, parseInlineContent) && hasModel(element, MODEL_INLINE);
+}
+
+// Pruning the last child of an inline element can leave a space at its end
+// that its end tag would have moved out had the child not been there.  Move
+// it now, through every inline element it ends, so that reading the output
+// again gives the same tree.
+void moveSpaceUncoveredAtEnd(Document* doc, DocNode* element) {
+  DocNode* last = element->lastChild;
+  if (!movesTrailingSpace(element) || !textEndsWithSpace(doc, last)) return;
+  if (--last->textEnd <= last->textStart) freeToken(doc, last);
+  if (hasModel(element, MODEL_FIELD)) return;
+  DocNode* outer = element;
+  while (!outer->next && movesTrailingSpace(outer->parent)) {
+    outer = outer->parent;
+    if (hasModel(outer, MODEL_FIELD)) return;
+  }
+  DocNode* next = outer->next;
+  if (isText(next) && next->textStart < next->textEnd && isWhite(textBytes(doc)[next->textStart]))
+    return;
+  insertSiblingAfter(outer, makeTextNodeFromString(doc, " "));
+}
+
+// The same at the start: pruning the first child can leave a space first.
+void moveSpaceUncoveredAtStart(Document* doc, DocNode* element) {
+  DocNode* first = element->firstChild;
+  if (!movesTrailingSpace(element) || !textStartsWithSpace(doc, first)) return;
+  // Left empty, the text is pruned when the walk reaches it.
+  ++first->textStart;
+  if (hasModel(element, MODEL_FIELD)) return;
+  DocNode* outer = element;
+  while (!outer->prev && movesTrailingSpace(outer->parent)) {
+    outer = outer->parent;
+    if (hasModel(outer, MODEL_FIELD)) return;
+  }
+  DocNode* prev = outer->prev;
+  if (isText(prev) && prev->textStart < prev->textEnd && isWhite(textBytes(doc)[prev->textEnd - 1]))
+    return;
+  insertSiblingBefore(outer, makeTextNodeFromString(doc, " "));
+}
+
+}  // namespace
+
 void pruneEmptyElements(Document* doc, DocNode* node) {
   if (!node) return;
   // Post-order walk without recursion: documents may nest very deeply.
   DocNode* const top = node->parent;
   DocNode* cur = node;
+  // Preformatted elements open around cur: their spaces stay where they are.
+  int preDepth = isInsidePreformatted(node) ? 1 : 0;
   for (;;) {
-    while (cur->firstChild) cur = cur->firstChild;
+    while (cur->firstChild) {
+      if (parsedBy(cur, parsePreContent)) preDepth++;
+      cur = cur->firstChild;
+    }
     for (;;) {
       DocNode* next = cur->next;
       DocNode* parent = cur->parent;
+      const bool first = !cur->prev;
       if (prunableCandidate(cur) && isPrunable(cur, doc)) {
         if (!isText(cur)) reportReplacement(doc, cur, nullptr, MSG_TRIM_EMPTY_ELEMENT);
         detachNode(cur);
         releaseNodes(doc, cur);
+        if (!next && parent && preDepth == 0) moveSpaceUncoveredAtEnd(doc, parent);
+        if (first && parent && preDepth == 0) moveSpaceUncoveredAtStart(doc, parent);
       }
       if (next) {
         cur = next;
@@ -563,6 +619,7 @@ void pruneEmptyElements(Document* doc, DocNode* node) {
       }
       if (parent == top || !parent) return;
       cur = parent;
+      if (parsedBy(cur, parsePreContent)) preDepth--;
     }
   }
 }

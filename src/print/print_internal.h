@@ -44,3 +44,9 @@ std::string internalSubsetFor(const Document* doc, const DocNode* doctype, bool*
 // Whether the output encoding carries every character of a name, which
 // no reference can stand for.
 bool outputCarriesName(const Document* doc, const char* name);
+// Whether an element's tags can be printed in XML output: a name XML reads,
+// not in the xmlns family, which the output encoding carries.
+bool xmlPrintsTags(const Document* doc, const DocNode* node);
+// Whether a node at the top of the tree is printed in XML output: without
+// a root element only what may stand outside one is.
+bool xmlStandsAtTop(const Document* doc, const DocNode* node);

@@ -48,7 +48,7 @@ struct PrintState {
   bool xmlOutput = false;
   bool namedReferences = true;  // the doctype declares the HTML entity names
   bool keptReferences = true;   // references kept as written have their declarations printed
-  const DocNode* rootElement = nullptr;
+  const DocNode* rootElement = nullptr;  // null in XML output: none can be printed
   // Declarations the root element's start tag adds for prefixes used
   // outside the reach of any declaration: (attribute name, namespace).
   std::vector<std::pair<std::string, std::string>> namespaceDeclarations;

@@ -390,7 +390,7 @@ class TreePrinter {
   }
 
   void visit(uint32_t mode, uint32_t indent, DocNode* node, bool xml) {
-    if (!node) return;
+    if (!node || !xmlStandsAtTop(doc_, node)) return;
     switch (node->kind) {
       case NODE_TEXT:
         // Blanks between the children of element content give way to the
@@ -448,9 +448,7 @@ class TreePrinter {
         return;
       default:
         // A name XML cannot read leaves its tags out; the content stays.
-        if (doc_->printer.xmlOutput &&
-            (!isXmlQualifiedName(node->tagName) || std::strncmp(node->tagName, "xmlns:", 6) == 0 ||
-             !outputCarriesName(doc_, node->tagName))) {
+        if (doc_->printer.xmlOutput && !xmlPrintsTags(doc_, node)) {
           push(LAYOUT_NOBR, node, mode, indent, xml);
           return;
         }

@@ -62,7 +62,7 @@ bool belongsOutsideRoot(const Document* doc, const DocNode* node) {
 DocNode* gatherIntoRoot(Document* doc, DocNode* top) {
   DocNode* rootElement = nullptr;
   for (DocNode* c = top->firstChild; c && !rootElement; c = c->next)
-    if (isElement(c)) rootElement = c;
+    if (isElement(c) && xmlPrintsTags(doc, c)) rootElement = c;
   if (!rootElement) return nullptr;
   if (rootElement->kind == NODE_STARTEND) {
     bool strays = false;
@@ -233,6 +233,18 @@ std::string internalSubsetFor(const Document* doc, const DocNode* doctype, bool*
     return std::string();
   return usableInternalSubset(doc->scanner->textBuffer + text->textStart,
                               text->textEnd - text->textStart, entityDropped);
+}
+
+bool xmlStandsAtTop(const Document* doc, const DocNode* node) {
+  if (!doc->printer.xmlOutput || node->parent != &doc->root) return true;
+  if (doc->printer.rootElement) return true;
+  // Without an element to hold them, text and sections are no XML at all.
+  return belongsOutsideRoot(doc, node);
+}
+
+bool xmlPrintsTags(const Document* doc, const DocNode* node) {
+  return isXmlQualifiedName(node->tagName) && std::strncmp(node->tagName, "xmlns:", 6) != 0 &&
+         outputCarriesName(doc, node->tagName);
 }
 
 bool isXmlNameStart(uint32_t c) {

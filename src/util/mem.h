@@ -5,6 +5,7 @@
 // fatal error means (the command line prints it and exits with 2, the C
 // interface returns a failure result).
 
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <exception>
@@ -28,6 +29,37 @@ void* memAlloc(size_t size);
 void* memRealloc(void* block, size_t size);
 void memFree(void* block);
 void memZero(void* block, size_t size);
+
+// Blocks of one size carved from large slabs, for the many small records of
+// a document tree: one allocation per slab instead of one per record, and
+// records made together lie together. Freed blocks are reused; the slabs go
+// back when no block of the pool is in use. Shared by every thread. Under
+// the address sanitizer every block is its own allocation, so that a use
+// after free is still caught.
+class FixedPool {
+ public:
+  explicit FixedPool(size_t blockSize);
+  FixedPool(const FixedPool&) = delete;
+  FixedPool& operator=(const FixedPool&) = delete;
+  void* take();  // not zeroed
+  void give(void* block);
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  size_t blockSize_;
+  FreeBlock* free_ = nullptr;
+  void* slabs_ = nullptr;  // each slab starts with the link to the next
+  char* carve_ = nullptr;  // the unused rest of the newest slab
+  char* carveEnd_ = nullptr;
+  size_t live_ = 0;
+  // Held only for a few instructions, and nearly never contended: a spin
+  // lock costs a fraction of a mutex.
+  std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+  void lock();
+  void unlock() { busy_.clear(std::memory_order_release); }
+};
 
 // For programs, never called by the engine: makes a failed `new` print
 // "Fatal error: Out of memory!" and end the process with exit code 2.

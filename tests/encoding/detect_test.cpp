@@ -164,6 +164,18 @@ TEST(DocumentEncoding, DetectionLooksOnlyAtTheBytes) {
       {"\xF4\x90\x80\x80", -1},  // above U+10FFFF
       {"\xE2\x82", -1},          // cut short
       {"\xE2\x82\xAC", ENC_UTF8},
+      // Runs of ASCII longer than a word before, around and after the bytes.
+      {"abcdefgh\xE2\x82\xAC", ENC_UTF8},
+      {"abcdefg\xE2\x82\xAC"
+       "abcdefghijklmnop",
+       ENC_UTF8},
+      {"abcdefghijklmnopqrstuvw\xE9", -1},
+      {"abcdefgh\xE2\x82\xAC"
+       "abcdefghijklmno\xE2\x82",
+       -1},
+      {"abcdefghijklmno\xC3"
+       "abcdefgh",
+       -1},
   };
   for (const Case& c : cases) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());

@@ -266,6 +266,34 @@ TEST_F(VersionTest, QuotedStringKeepsItsQuoteAndLaterStringsAreSystem) {
   releaseNodes(doc, node);
 }
 
+// A missing closing quote must not turn the head of the page into part of
+// the declaration: in HTML the ">" ends it, with a warning; XML keeps ">" in
+// a literal, where it is allowed.
+TEST_F(VersionTest, GreaterThanEndsAnUnclosedIdentifierInHtml) {
+  const char* input =
+      "HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"\"loose.dtd>\n<TITLE>T\">";
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "html");
+    optionSetBool(doc, OPT_INPUT_XML, xml);
+    readFrom(input);
+    const uint32_t warnings = doc->warningTotal;
+    DocNode* node = scanDoctypeDeclaration(doc);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(attrValue(node, "PUBLIC"), "-//W3C//DTD HTML 4.0 Transitional//EN");
+    if (xml) {
+      EXPECT_EQ(readChar(reader), END_OF_INPUT);
+    } else {
+      EXPECT_EQ(attrValue(node, "SYSTEM"), "loose.dtd");
+      EXPECT_EQ(doc->warningTotal, warnings + 1);
+      EXPECT_EQ(readChar(reader), uint32_t('\n'));
+    }
+    releaseNodes(doc, node);
+    doc->activeReader = nullptr;
+    releaseReader(reader);
+    reader = nullptr;
+  }
+}
+
 TEST_F(VersionTest, InternalSubsetBecomesATextChild) {
   for (const char* input : {"html [\n<!ENTITY e \"x\">\n]>", "html[\n<!ENTITY e \"x\">\n]>"}) {
     SCOPED_TRACE(input);

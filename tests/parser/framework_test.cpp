@@ -80,4 +80,29 @@ TEST(InferredLists, DecorationFollowsTheOption) {
   }
 }
 
+// An empty inline element trimmed at an edge of its parent leaves the space
+// beside it where the parent's end tag would have put it on reading the
+// output again: outside the parent, once, and never inside preformatted text.
+TEST(PruneEmptyElements, SpaceUncoveredAtAnEdgeLeavesTheInlineParent) {
+  struct Case {
+    const char* body;
+    const char* tree;
+  };
+  const Case cases[] = {
+      {"<dl><dt><em class=\"p\"><span class=\"pre\">class</span><span class=\"w\"> </span></em>"
+       "<span class=\"n\">X</span></dt></dl>",
+       "dl(dt(em(span(\"class\")) \" \" span(\"X\")))"},
+      {"<p><b><em>a <span></span></em></b> b</p>", "p(b(em(\"a\")) \" b\")"},
+      {"<p><a href=\"x\">a <b></b></a>c</p>", "p(a(\"a\") \" \" \"c\")"},
+      {"<p><em>a <span></span></em></p>", "p(em(\"a\"))"},
+      {"<p>q<b><em><span></span> x</em></b>y</p>", "p(\"q\" \" \" b(em(\"x\")) \"y\")"},
+      {"<p>q <em><span></span> x</em>y</p>", "p(\"q \" em(\"x\") \"y\")"},
+      {"<pre><em>a <span></span></em>b</pre>", "pre(em(\"a \") \"b\")"},
+  };
+  for (const Case& c : cases) {
+    ParsedDocument parsed(withPreamble(c.body));
+    EXPECT_EQ(parsed.body(), c.tree) << c.body;
+  }
+}
+
 }  // namespace

@@ -7,8 +7,11 @@
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VEMO_ASAN 1
@@ -78,6 +81,38 @@ TEST(Mem, ImpossibleRequestsRaiseOutOfMemory) {
   void* block = memAlloc(16);
   EXPECT_OUT_OF_MEMORY(memRealloc(block, impossibleSize()));
   memFree(block);  // a refused growth leaves the block as it was
+}
+
+// Blocks of a pool are distinct, aligned and whole while in use, across
+// many slabs and threads; once all are given back the pool starts afresh
+// and serves again.
+TEST(Mem, PoolBlocksStayDistinctAcrossSlabsAndThreads) {
+  FixedPool pool(104);
+  const auto work = [&pool](unsigned char mark) {
+    std::vector<unsigned char*> blocks;
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < 3000; ++i) {
+        auto* block = static_cast<unsigned char*>(pool.take());
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+        std::memset(block, mark, 104);
+        blocks.push_back(block);
+      }
+      // Every other block goes back and is taken again.
+      for (size_t i = 0; i < blocks.size(); i += 2) pool.give(blocks[i]);
+      for (size_t i = 0; i < blocks.size(); i += 2) {
+        blocks[i] = static_cast<unsigned char*>(pool.take());
+        std::memset(blocks[i], mark, 104);
+      }
+    }
+    for (unsigned char* block : blocks)
+      for (int k = 0; k < 104; ++k) ASSERT_EQ(block[k], mark);
+    for (unsigned char* block : blocks) pool.give(block);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back(work, static_cast<unsigned char>(t + 1));
+    for (std::thread& t : threads) t.join();
+  }
 }
 
 TEST(MemDeathTest, GrowthPastALimitedAddressSpaceRaisesOutOfMemory) {
