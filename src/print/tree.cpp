@@ -987,7 +987,11 @@ void emitStartTag(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) 
     appendAscii(doc, " /");
   lineAppend(doc, '>');
 
-  if ((node->kind == NODE_STARTEND && !xhtml) || (mode & PM_PRE)) return;
+  // A known empty element written <x/> prints as <x>, so it wraps as that
+  // tag does: a second pass over the output then lays it out the same way.
+  if ((node->kind == NODE_STARTEND && !xhtml && !hasModelBits(node, MODEL_EMPTY)) ||
+      (mode & PM_PRE))
+    return;
   wrapIfFull(doc, indent);
   const bool br = isKind(node, TAG_BR);
   if (indent + ps.length < static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP))) {

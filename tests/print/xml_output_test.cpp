@@ -245,6 +245,11 @@ const PassCase PASS_CASES[] = {
     {"an element with content written as an empty-element tag",
      {},
      "<h3><a name=\"x\"/>Title ()</h3><p><b/>bold?</p><table><tr><td>a</td><td/></tr></table>"},
+    {"a long empty-element link before a style in the head",
+     {"--wrap", "68"},
+     "<!DOCTYPE html><html><head><title></title><link rel=\"canonical\" href=\"https://"
+     "docs.example.org/reference/library/distutils/_setuptools_disclaimer.html\" />"
+     "<style>p{}</style></head><body><p>x</p></body></html>"},
     {"narrow wrap before a CDATA section",
      {"--indent", "yes", "--wrap", "12"},
      "<body>\n    t&amp;e;\n<![CDATA[ <raw> ]]>\n</body>"},
