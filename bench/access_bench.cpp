@@ -22,6 +22,8 @@
 #include "engine/vemo.h"
 #include "io/stream.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 std::string makePage(int scale) {

@@ -12,6 +12,8 @@
 #include "io/stream.h"
 #include "robust/robust_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 const std::string HEAD = "<!DOCTYPE html><html><head><title>t</title></head><body>";

@@ -25,6 +25,8 @@
 #include "config/options.h"
 #include "engine/vemo.h"
 
+using namespace vemo::engine;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -18,6 +18,8 @@
 #include "io/stream.h"
 #include "robust/robust_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 struct Family {

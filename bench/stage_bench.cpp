@@ -48,6 +48,8 @@
 #include "parser/parser.h"
 #include "parser/stack_guard.h"
 
+using namespace vemo::engine;
+
 namespace fs = std::filesystem;
 
 namespace {

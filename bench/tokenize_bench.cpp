@@ -17,6 +17,8 @@
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 std::string ordinaryMarkup(size_t size) {

@@ -483,6 +483,8 @@ def generate(dtd_dir, report):
            "",
            "#include \"dict/attr_ids.h\"",
            "#include \"dict/elements.h\"",
+           "",
+           "namespace vemo::engine {",
            ""]
     for _, name, _enum in elements:
         rows = sorted(found.get(name, {}).items(), key=lambda kv: attrs[kv[0]][0])
@@ -492,7 +494,8 @@ def generate(dtd_dir, report):
         out.append("    {ATTR_UNKNOWN, 0},")
         out.append("};")
         out.append("")
-    return "\n".join(out)
+    text = "\n".join(out)
+    return text.rstrip("\n") + "\n}  // namespace vemo::engine\n"
 
 
 def main():

@@ -9,6 +9,8 @@
 #include "report/report.h"
 #include "report/summary.h"
 
+namespace vemo::engine {
+
 namespace {
 
 // The lowest level at which the check that emits a message runs; every
@@ -222,3 +224,4 @@ void runAccessibilityChecks(Document* doc) {
     if (isElement(node)) checkElement(run, node);
   });
 }
+}  // namespace vemo::engine

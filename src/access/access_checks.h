@@ -13,6 +13,8 @@
 #include "lexer/node.h"
 #include "report/message_codes.h"
 
+namespace vemo::engine {
+
 struct Document;
 
 struct AccessRun {
@@ -120,3 +122,4 @@ void walkBelow(DocNode* top, Visit&& visit) {
     node = node->next;
   }
 }
+}  // namespace vemo::engine

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace vemo::engine {
+
 constexpr size_t ACCESS_TEXT_SIZE = 128;  // 127 bytes of text and the NUL
 
 struct AccessState {
@@ -27,3 +29,4 @@ struct AccessState {
   bool controlHasId = false;
   int labelControlCounter = 0;
 };
+}  // namespace vemo::engine

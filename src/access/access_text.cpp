@@ -9,6 +9,8 @@
 #include "lexer/scanner.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 bool isWhite(char c) {
@@ -188,3 +190,4 @@ long integerValue(const char* value) {
   }
   return negative ? -result : result;
 }
+}  // namespace vemo::engine

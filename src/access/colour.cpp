@@ -7,6 +7,8 @@
 #include "dict/attributes.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 struct Rgb {
@@ -93,3 +95,4 @@ void checkColorContrast(AccessRun& run, DocNode* element) {
     if (!contrastSuffices(background, foreground)) say(run, element, code);
   }
 }
+}  // namespace vemo::engine

@@ -3,6 +3,8 @@
 #include "access/access_checks.h"
 #include "dict/attributes.h"
 
+namespace vemo::engine {
+
 namespace {
 
 void countLabelOrControl(AccessRun& run, const DocNode* element) {
@@ -33,3 +35,4 @@ void checkControl(AccessRun& run, DocNode* input) {
   if (id && hasText(id->value)) run.state.controlHasId = true;
   countLabelOrControl(run, input);
 }
+}  // namespace vemo::engine

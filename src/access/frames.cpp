@@ -6,6 +6,8 @@
 #include "dict/attributes.h"
 #include "dict/elements.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr int FRAMES_PER_LONGDESC_REPORT = 3;
@@ -75,3 +77,4 @@ void checkFrameset(AccessRun& run, DocNode* frameset) {
   }
   if (!hasNoframes) say(run, frameset, ACC_FRAMESET_MISSING_NOFRAMES);
 }
+}  // namespace vemo::engine

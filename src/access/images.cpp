@@ -8,6 +8,8 @@
 #include "engine/document.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr size_t ALT_TOO_LONG = 150;  // characters
@@ -213,3 +215,4 @@ void checkImageButton(AccessRun& run, DocNode* input) {
   NodeAttr* alt = findAttr(input, ATTR_ALT);
   if (!alt || !hasText(alt->value)) say(run, input, ACC_IMG_BUTTON_MISSING_ALT);
 }
+}  // namespace vemo::engine

@@ -9,6 +9,8 @@
 #include "engine/document.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 bool relIsStylesheet(const DocNode* element) {
@@ -132,3 +134,4 @@ void checkStyleAttributes(AccessRun& run) {
     if (style && hasText(style->value)) say(run, node, ACC_STYLESHEETS_REQUIRE_TESTING_STYLE_ATTR);
   });
 }
+}  // namespace vemo::engine

@@ -6,6 +6,8 @@
 #include "dict/attributes.h"
 #include "dict/elements.h"
 
+namespace vemo::engine {
+
 namespace {
 
 // The alternative content an applet or object offers: the text of its
@@ -115,3 +117,4 @@ void checkEventHandlers(AccessRun& run, DocNode* element) {
   if (over) say(run, element, ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_OVER);
   if (move) say(run, element, ACC_SCRIPT_NOT_KEYBOARD_ACCESSIBLE_ON_MOUSE_MOVE);
 }
+}  // namespace vemo::engine

@@ -6,6 +6,8 @@
 #include "dict/attributes.h"
 #include "dict/elements.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr int HEADING_WORD_LIMIT = 20;
@@ -149,3 +151,4 @@ void checkBlink(AccessRun& run, DocNode* element) {
   if (first && first->kind == NODE_TEXT && !isOnlyWhite(textOfFirstChild(run, element)))
     say(run, element, ACC_REMOVE_BLINK_MARQUEE);
 }
+}  // namespace vemo::engine

@@ -7,6 +7,8 @@
 #include "dict/elements.h"
 #include "report/summary.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr size_t HEADER_NEEDS_ABBREVIATION = 15;  // bytes
@@ -181,3 +183,4 @@ void checkHeaderAbbreviation(AccessRun& run, DocNode* th) {
   if (run.state.textBLength > HEADER_NEEDS_ABBREVIATION && !abbreviated)
     say(run, th, ACC_TABLE_MAY_REQUIRE_HEADER_ABBR);
 }
+}  // namespace vemo::engine

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+namespace vemo::engine {
+
 struct Document;
 struct DocNode;
 struct NodeAttr;
@@ -104,3 +106,4 @@ void wbrToSpace(Document* doc, DocNode* node);
 void asciiTypography(Document* doc, DocNode* node);
 void nbspToSpace(Document* doc, DocNode* node);
 void nbspToSpaceInPre(Document* doc, DocNode* node);
+}  // namespace vemo::engine

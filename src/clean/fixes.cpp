@@ -23,6 +23,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr const char* XHTML_NAMESPACE = "http://www.w3.org/1999/xhtml";
@@ -259,3 +261,4 @@ void fixKeptMarkup(Document* doc, bool xml) {
     releaseNodes(doc, text);
   }
 }
+}  // namespace vemo::engine

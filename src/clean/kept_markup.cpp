@@ -17,6 +17,8 @@
 #include "lexer/tree.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 bool isNameStart(char c) {
@@ -302,3 +304,4 @@ std::string balanceKeptMarkup(const char* text, size_t length, int flags) {
   if (!text) return std::string();
   return Balancer(text, length, flags).run();
 }
+}  // namespace vemo::engine

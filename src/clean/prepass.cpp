@@ -13,6 +13,8 @@
 #include "lexer/tree.h"
 #include "parser/parser.h"
 
+namespace vemo::engine {
+
 namespace {
 
 // The node after `node` in document order, not entering its children and
@@ -174,3 +176,4 @@ void nbspToSpaceInPre(Document* doc, DocNode* node) {
     }
   }
 }
+}  // namespace vemo::engine

@@ -16,6 +16,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 // ---------------------------------------------------------------------------
 // Declaration lists
 
@@ -914,3 +916,4 @@ void cleanDocument(Document* doc) {
   });
   createStyleElement(doc);
 }
+}  // namespace vemo::engine

@@ -17,6 +17,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 bool isElement(const DocNode* node) {
@@ -415,3 +417,4 @@ void cleanWord2000(Document* doc, DocNode* start) {
     finalStep(f);
   }
 }
+}  // namespace vemo::engine

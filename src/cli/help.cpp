@@ -14,6 +14,8 @@
 #include "io/stream.h"
 #include "report/summary.h"
 
+namespace vemo::engine {
+
 namespace {
 
 enum SwitchCategory : int {
@@ -451,3 +453,4 @@ void optionDocText(Document* doc, const OptionDef* def, OptionDocText* out, char
   out->typeName = listing.typeName;
   out->allowed = allowedBuffer;
 }
+}  // namespace vemo::engine

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace vemo::engine {
 // Help and listing texts of the command line, all written to standard
 // output. Each takes the Document (for the option values) and the program
 // name as typed.
@@ -36,3 +38,4 @@ struct OptionDocText {
 };
 void optionDocText(Document* doc, const OptionDef* def, OptionDocText* out, char* allowedBuffer,
                    int allowedSize);
+}  // namespace vemo::engine

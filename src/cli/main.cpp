@@ -23,6 +23,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 struct Driver {
@@ -362,6 +364,10 @@ int runCommandLine(int argc, char** argv) {
 
 // The engine hands fatal conditions back as exceptions and leaves process
 // settings to its clients; the command line makes them end the run.
+}  // namespace vemo::engine
+
+using namespace vemo::engine;
+
 int main(int argc, char** argv) try {
   installOutOfMemoryHandler();
 #ifdef SIGXFSZ

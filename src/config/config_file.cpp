@@ -15,6 +15,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr int END = -1;
@@ -454,3 +456,4 @@ int loadConfigFile(Document* doc, const char* path) {
   adjustOptions(doc);
   return doc->configMessageCount > messagesBefore ? 1 : 0;
 }
+}  // namespace vemo::engine

@@ -5,6 +5,8 @@
 
 #include "config/options.h"
 
+namespace vemo::engine {
+
 struct Document;
 
 // Parses text as the value of option id; 1 on success, 0 on failure.
@@ -31,3 +33,4 @@ int parseDoctype(Document* doc, const OptionDef* def);
 int parseRepeatedAttributes(Document* doc, const OptionDef* def);
 int parseEncoding(Document* doc, const OptionDef* def);
 int parseNewline(Document* doc, const OptionDef* def);
+}  // namespace vemo::engine

@@ -3,6 +3,8 @@
 
 #include "config/options.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr OptionId seeNone[] = {OPT_UNKNOWN};
@@ -430,3 +432,4 @@ const OptionDef* optionSeeAlsoNext(const OptionId** position) {
   ++*position;
   return def;
 }
+}  // namespace vemo::engine

@@ -5,6 +5,8 @@
 #include "config/options.h"
 #include "engine/document.h"
 
+namespace vemo::engine {
+
 inline int optionGetInt(const Document* doc, OptionId id) {
   return doc != nullptr && unsigned(id) < unsigned(OPTION_COUNT) ? doc->options.values[id].number
                                                                  : 0;
@@ -13,3 +15,4 @@ inline int optionGetInt(const Document* doc, OptionId id) {
 inline bool optionGetBool(const Document* doc, OptionId id) {
   return optionGetInt(doc, id) != 0;
 }
+}  // namespace vemo::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vemo::engine {
+
 // Identifiers of the option table rows; each equals its row index.
 enum OptionId : int {
   OPT_UNKNOWN = 0,                       // unknown!
@@ -90,3 +92,4 @@ enum OptionId : int {
 };
 
 constexpr int OPTION_COUNT = 84;
+}  // namespace vemo::engine

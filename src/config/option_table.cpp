@@ -4,6 +4,8 @@
 #include "config/options.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr const char* yesNoList[] = {"no", "yes", nullptr};
@@ -225,3 +227,4 @@ const char* pickIterNext(const OptionDef* def, int* position) {
   *position = (pos < PICK_LIST_LIMIT && def->pickList[pos] != nullptr) ? pos + 1 : 0;
   return name;
 }
+}  // namespace vemo::engine

@@ -13,6 +13,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr int NO_WRAPPING = 2147483647;
@@ -235,3 +237,4 @@ void restoreOptionSnapshot(Document* doc) {
   }
   std::copy(std::begin(store.chosenSnapshot), std::end(store.chosenSnapshot), store.chosen);
 }
+}  // namespace vemo::engine

@@ -8,6 +8,8 @@
 
 #include "config/option_ids.h"
 
+namespace vemo::engine {
+
 struct Document;
 struct CharReader;
 struct ElementDef;
@@ -138,4 +140,6 @@ bool optionIsChosen(const Document* doc, OptionId id);
 int tagKindForOption(int id);
 
 // The inline getters need the whole Document.
+}  // namespace vemo::engine
 #include "engine/document.h"
+namespace vemo::engine {}  // namespace vemo::engine

@@ -5,6 +5,8 @@
 #include "dict/attr_ids.h"
 #include "dict/elements.h"
 
+namespace vemo::engine {
+
 extern const AttrAllowance attrsA[] = {
     {ATTR_ACCESSKEY, 0x1FFC},
     {ATTR_CHARSET, 0x1FFC},
@@ -2281,3 +2283,4 @@ extern const AttrAllowance attrsNextid[] = {
     {ATTR_N, 0x0001},
     {ATTR_UNKNOWN, 0},
 };
+}  // namespace vemo::engine

@@ -11,6 +11,8 @@
 #include "report/report.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 // Bits of the Document's accessFindings kept for the closing advice.
@@ -161,3 +163,4 @@ void checkMetaAttributes(Document* doc, DocNode* element) {
   if (!has(element, ATTR_CONTENT) && !has(element, ATTR_CHARSET))
     reportAbsentAttribute(doc, element, "content");
 }
+}  // namespace vemo::engine

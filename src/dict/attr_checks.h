@@ -1,4 +1,6 @@
 #pragma once
+
+namespace vemo::engine {
 // Element-specific attribute checks (AttrCheckRoutine signature).
 
 struct Document;
@@ -14,3 +16,4 @@ void checkMetaAttributes(Document* doc, DocNode* element);
 void checkScriptAttributes(Document* doc, DocNode* element);
 void checkStyleAttributes(Document* doc, DocNode* element);
 void checkTableAttributes(Document* doc, DocNode* element);
+}  // namespace vemo::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vemo::engine {
+
 // Identifiers of the built-in attribute rows (0 is the "unknown!" row).
 enum AttrId : int {
   ATTR_UNKNOWN = 0,
@@ -167,3 +169,4 @@ enum AttrId : int {
 };
 
 constexpr int ATTR_COUNT = 161;
+}  // namespace vemo::engine

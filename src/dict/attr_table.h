@@ -3,6 +3,8 @@
 
 #include "dict/tag_table.h"
 
+namespace vemo::engine {
+
 struct DocNode;
 struct AnchorIndex;
 
@@ -27,3 +29,4 @@ struct AttrTable {
   Anchor* anchorTail = nullptr;        // newest entry
   AnchorIndex* anchorIndex = nullptr;  // owned: entries by name and by element
 };
+}  // namespace vemo::engine

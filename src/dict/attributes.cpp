@@ -22,6 +22,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 // Indexed by id; row 0 matches no real attribute name.
 constexpr AttrDef attrRows[ATTR_ROW_COUNT] = {
     {ATTR_UNKNOWN, "unknown!", 0xE000, nullptr, nullptr},
@@ -1077,3 +1079,4 @@ void checkTypeValue(Document* doc, DocNode* element, NodeAttr* attr) {
       break;
   }
 }
+}  // namespace vemo::engine

@@ -10,6 +10,8 @@
 #include "dict/attr_table.h"
 #include "dict/routines.h"
 
+namespace vemo::engine {
+
 struct Document;
 struct DocNode;
 struct NodeAttr;
@@ -92,3 +94,4 @@ void checkScrollingValue(Document* doc, DocNode* element, NodeAttr* attr);
 void checkDirValue(Document* doc, DocNode* element, NodeAttr* attr);
 void checkLangValue(Document* doc, DocNode* element, NodeAttr* attr);
 void checkTypeValue(Document* doc, DocNode* element, NodeAttr* attr);
+}  // namespace vemo::engine

@@ -2,6 +2,8 @@
 
 #include "util/str.h"
 
+namespace vemo::engine {
+
 #define W3C_TR "http://www.w3.org/TR/"
 
 constexpr DoctypeDef doctypeTable[DOCTYPE_COUNT + 1] = {
@@ -86,3 +88,4 @@ const char* nameOfVersion(uint32_t version) {
   const DoctypeDef* row = rowOfVersion(version);
   return row != nullptr ? row->name : nullptr;
 }
+}  // namespace vemo::engine

@@ -8,6 +8,8 @@
 
 #include "dict/elements.h"
 
+namespace vemo::engine {
+
 struct DoctypeDef {
   int score;
   uint32_t version;      // one V_* bit
@@ -37,3 +39,4 @@ uint32_t versionOfPublicId(const char* publicId);
 const char* publicIdOfVersion(uint32_t version);
 const char* systemIdOfVersion(uint32_t version);
 const char* nameOfVersion(uint32_t version);
+}  // namespace vemo::engine

@@ -11,6 +11,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 // Attribute lists of the standard elements, generated from the DTDs
 // (attr_allowances.cpp).
 extern const AttrAllowance attrsA[];
@@ -603,3 +605,4 @@ bool nodeLacksBuiltinDefinition(const DocNode* node) {
 bool nodeHasTagId(const DocNode* node, int id) {
   return node && node->elemDef && id != 0 && node->elemDef->id == id;
 }
+}  // namespace vemo::engine

@@ -9,6 +9,8 @@
 #include "dict/tag_ids.h"
 #include "dict/tag_table.h"
 
+namespace vemo::engine {
+
 struct Document;
 struct DocNode;
 
@@ -128,3 +130,4 @@ int headingLevel(const DocNode* node);
 bool nodeLacksBuiltinDefinition(const DocNode* node);
 // The node's definition is the built-in row with this id.
 bool nodeHasTagId(const DocNode* node, int id);
+}  // namespace vemo::engine

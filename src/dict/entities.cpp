@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace vemo::engine {
+
 // Versions: the markup-significant five are in every version and in XML
 // (apos only from HTML 4.0 on), Latin-1 in every version, the rest from
 // HTML 4.0 on.
@@ -216,3 +218,4 @@ const char* entityNameForCode(uint32_t code, uint32_t versions) {
   }
   return nullptr;
 }
+}  // namespace vemo::engine

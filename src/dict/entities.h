@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vemo::engine {
+
 struct EntityDef {
   const char* name;   // case-sensitive, without "&" and ";"; null ends the table
   uint32_t versions;  // V_* bits
@@ -31,3 +33,4 @@ bool resolveEntityReference(const char* text, bool isXml, uint32_t* code, uint32
 // Name of the first row with this code point if that row's versions meet
 // `versions`; otherwise null (later rows for the same point are not tried).
 const char* entityNameForCode(uint32_t code, uint32_t versions);
+}  // namespace vemo::engine

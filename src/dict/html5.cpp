@@ -16,6 +16,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 // data-* takes any name after the prefix; one row stands for all of them.
@@ -278,3 +280,4 @@ void checkHtml5Value(Document* doc, DocNode* element, NodeAttr* attr) {
   }
   if (!valid) reportAttributeProblem(doc, element, attr, MSG_BAD_ATTRIBUTE_VALUE);
 }
+}  // namespace vemo::engine

@@ -10,6 +10,8 @@
 #include "dict/elements.h"
 #include "dict/html5_ids.h"
 
+namespace vemo::engine {
+
 // The one row of every data-* attribute: the id after the generated ones.
 constexpr int ATTR_DATA_ANY = ATTR_ID_LIMIT;
 
@@ -82,3 +84,4 @@ bool html5KeepsEmpty(Document* doc, const DocNode* element);
 void checkHtml5Value(Document* doc, DocNode* element, NodeAttr* attr);
 // The value rule of an attribute on an element, or null.
 const Html5ValueRule* html5ValueRule(int tagId, int attrId);
+}  // namespace vemo::engine

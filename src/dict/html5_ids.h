@@ -6,6 +6,8 @@
 #include "dict/attr_ids.h"
 #include "dict/tag_ids.h"
 
+namespace vemo::engine {
+
 // Elements of current HTML that the classic rows lack.
 enum Html5TagId : int {
   TAG_ARTICLE = 120,
@@ -282,3 +284,4 @@ constexpr int ATTR_HTML5_FIRST = 162;
 constexpr int HTML5_ATTR_ROW_COUNT = 227;
 // Every attribute id, classic and new, is below this.
 constexpr int ATTR_ID_LIMIT = 389;
+}  // namespace vemo::engine

@@ -4,6 +4,8 @@
 #include "dict/html5.h"
 #include "parser/parser.h"
 
+namespace vemo::engine {
+
 const ElementDef html5TagRows[HTML5_TAG_ROW_COUNT] = {
     {TAG_ARTICLE, "article", V_HTML5, nullptr, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
     {TAG_ASIDE, "aside", V_HTML5, nullptr, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
@@ -1021,3 +1023,4 @@ const Html5ValueRule html5ValueRules[] = {
     {0, ATTR_XML_SPACE, HV_ENUM, html5Values315},
     {0, 0, HV_NONE, nullptr},
 };
+}  // namespace vemo::engine

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace vemo::engine {
 // The three kinds of routine that dictionary rows point to.
 
 struct Document;
@@ -11,3 +13,4 @@ using ParseRoutine = void (*)(Document* doc, DocNode* element, int mode);
 using AttrCheckRoutine = void (*)(Document* doc, DocNode* element);
 // Checks (and may repair) one attribute's value.
 using ValueCheckRoutine = void (*)(Document* doc, DocNode* element, NodeAttr* attr);
+}  // namespace vemo::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vemo::engine {
+
 // Identifiers of the built-in element rows (0: declared tags and the XML
 // tag definition). Code tests these, never names.
 enum TagId : int {
@@ -126,3 +128,4 @@ enum TagId : int {
 };
 
 constexpr int TAG_COUNT = 119;
+}  // namespace vemo::engine

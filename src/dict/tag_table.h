@@ -1,4 +1,6 @@
 #pragma once
+
+namespace vemo::engine {
 // Per-document element dictionary state: the XML tag definition, the
 // declared-tag list and the name lookup cache. The attribute dictionary
 // reuses the same lookup cache shape.
@@ -29,3 +31,4 @@ struct TagTable {
   LookupTable hash;
   CustomTagIndex* customTags = nullptr;  // owned: custom elements met so far, by name
 };
+}  // namespace vemo::engine

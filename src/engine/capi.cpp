@@ -20,6 +20,8 @@
 #define VEMO_BUILDING
 #include "vemo/vemo.h"
 
+using namespace vemo::engine;
+
 #ifndef VEMO_VERSION_TEXT
 #define VEMO_VERSION_TEXT "0.0.0"
 #endif

@@ -16,6 +16,8 @@
 #include "report/report.h"
 #include "util/mem.h"
 
+namespace vemo::engine {
+
 Document* createDocument() {
   void* block = memAlloc(sizeof(Document));
   memZero(block, sizeof(Document));
@@ -138,3 +140,4 @@ bool checkTreeIntegrity(const DocNode* node) {
     }
   }
 }
+}  // namespace vemo::engine

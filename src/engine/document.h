@@ -12,6 +12,8 @@
 #include "lexer/node.h"
 #include "print/print_state.h"
 
+namespace vemo::engine {
+
 struct Scanner;
 struct CharReader;
 struct CharWriter;
@@ -57,4 +59,6 @@ struct Document {
   void* messageHookContext = nullptr;
 };
 
+}  // namespace vemo::engine
 #include "config/option_get.h"  // needs the complete record
+namespace vemo::engine {}       // namespace vemo::engine

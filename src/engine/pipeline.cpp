@@ -24,6 +24,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 static const char TREE_PANIC[] = "\nPanic - tree has lost its integrity\n";
 
 static bool option(const Document* doc, OptionId id) {
@@ -513,3 +515,4 @@ int saveStdout(Document* doc) {
   freeWriter(writer);
   return status;
 }
+}  // namespace vemo::engine

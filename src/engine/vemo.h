@@ -9,6 +9,8 @@
 
 #include "engine/document.h"
 
+namespace vemo::engine {
+
 struct CharReader;
 struct CharWriter;
 struct DocNode;
@@ -47,3 +49,4 @@ int documentStatus(const Document* doc);
 bool checkTreeIntegrity(const DocNode* node);
 
 const char* releaseDateText();
+}  // namespace vemo::engine

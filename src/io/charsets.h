@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vemo::engine {
+
 struct ByteMapping {
   uint8_t byte;
   uint32_t code;  // Unicode character; 0 where the code page leaves the byte undefined
@@ -374,3 +376,4 @@ constexpr bool encodingTableIsSound() {
   return true;
 }
 static_assert(encodingTableIsSound());
+}  // namespace vemo::engine

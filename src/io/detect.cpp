@@ -13,6 +13,8 @@
 #include "io/stream.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 // The meta prescan looks at this much markup; comments do not count, so a
@@ -379,3 +381,4 @@ int detectDocumentEncoding(CharReader* reader) {
   if (!scanRestOfInput(reader, visit, &scan)) return -1;
   return decide(declaredEncoding(scan.start), scan.utf8);
 }
+}  // namespace vemo::engine

@@ -4,6 +4,8 @@
 #include "io/stream.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 const EncodingDef* encodingById(int id) {
@@ -74,3 +76,4 @@ uint32_t win1252ToUnicode(uint32_t value) {
   if (value < 128 || value > 159) return 0;
   return win1252Table[value - 128].code;
 }
+}  // namespace vemo::engine

@@ -13,6 +13,8 @@
 
 #if defined(__linux__)
 #include <sys/xattr.h>
+
+namespace vemo::engine {
 #endif
 
 // A folder opens for reading here and then reads as empty: it is no more a
@@ -147,3 +149,4 @@ const char* readEnvironment(const char* name) {
 const char* homeDirectory() {
   return readEnvironment("HOME");
 }
+}  // namespace vemo::engine

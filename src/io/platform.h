@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace vemo::engine {
+
 // Open in byte mode (no newline translation). Null when the file cannot be
 // opened. Writing creates or truncates.
 FILE* openFileForReading(const char* path);
@@ -45,3 +47,4 @@ void restoreStreamMode(FILE* stream, int previousMode);
 // Environment. Both return null when unset; the strings are not owned.
 const char* readEnvironment(const char* name);
 const char* homeDirectory();
+}  // namespace vemo::engine

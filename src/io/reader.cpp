@@ -16,6 +16,8 @@
 #include "report/report.h"
 #include "util/mem.h"
 
+namespace vemo::engine {
+
 namespace {
 
 // ---- File source ---------------------------------------------------------
@@ -592,3 +594,4 @@ int readerLine(const CharReader* reader) {
 int readerColumn(const CharReader* reader) {
   return reader->column;
 }
+}  // namespace vemo::engine

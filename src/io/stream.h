@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace vemo::engine {
+
 struct Document;
 
 constexpr uint32_t END_OF_INPUT = 0xFFFFFFFFu;
@@ -215,3 +217,4 @@ void flushWriter(CharWriter* writer);
 // gathers to the stream itself (without flushing it); other writers hold
 // none.
 void passOnPendingBytes(CharWriter* writer);
+}  // namespace vemo::engine

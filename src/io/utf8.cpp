@@ -3,6 +3,8 @@
 
 #include "io/stream.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
@@ -149,3 +151,4 @@ unsigned char* putUtf8Char(unsigned char* out, uint32_t c) {
   out[2] = 0xBD;
   return out + 3;
 }
+}  // namespace vemo::engine

@@ -8,6 +8,8 @@
 #include "io/stream.h"
 #include "util/mem.h"
 
+namespace vemo::engine {
+
 namespace {
 
 void filePutByte(uint32_t byte, void* data) {
@@ -287,3 +289,4 @@ void flushWriter(CharWriter* w) {
   if (w == standardErrorWriter()) pendingLine.flush();
   if (w && w->sink.data) std::fflush(static_cast<FILE*>(w->sink.data));
 }
+}  // namespace vemo::engine

@@ -14,6 +14,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 bool inputIsXml(const Document* doc) {
@@ -441,3 +443,4 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
   }
   return list;
 }
+}  // namespace vemo::engine

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace vemo::engine {
+
 namespace {
 
 static_assert(charclass_detail::charClassTable.bits['7'] == (CC_DIGIT | CC_NAMECHAR));
@@ -150,3 +152,4 @@ bool isXmlNameChar(uint32_t c) {
   return isXmlLetter(c) || inRanges(xmlDigits, c) || c == '.' || c == '-' || c == '_' || c == ':' ||
          inRanges(xmlCombiningChars, c) || inRanges(xmlExtenders, c);
 }
+}  // namespace vemo::engine

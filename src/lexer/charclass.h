@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vemo::engine {
+
 enum CharClassBit : uint8_t {
   CC_DIGIT = 0x01,
   CC_LETTER = 0x02,
@@ -87,3 +89,4 @@ inline uint32_t toUpper(uint32_t c) {
 // XML 1.0 Letter (BaseChar | Ideographic) and NameChar.
 bool isXmlLetter(uint32_t c);
 bool isXmlNameChar(uint32_t c);
+}  // namespace vemo::engine

@@ -14,6 +14,8 @@
 #include "report/report.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 bool isWindows1252Range(uint32_t code) {
@@ -216,3 +218,4 @@ void scanEntity(Document* doc, int mode) {
     scanner->textBuffer[start] = '\0';
   }
 }
+}  // namespace vemo::engine

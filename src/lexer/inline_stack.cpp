@@ -9,6 +9,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 bool isStackableInline(const ElementDef* def) {
@@ -198,3 +200,4 @@ void inlineStackClear(Document* doc) {
 int inlineStackDepth(const Document* doc) {
   return (doc && doc->scanner) ? doc->scanner->stackSize : 0;
 }
+}  // namespace vemo::engine

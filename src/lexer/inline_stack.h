@@ -1,4 +1,6 @@
 #pragma once
+
+namespace vemo::engine {
 // Open inline elements, kept so that badly nested inline markup closed at a
 // block boundary can be opened again inside the next block. The entries live
 // in the Scanner; the tokenizer hands out the re-opened start tags.
@@ -39,3 +41,4 @@ DocNode* inlineNextReopened(Document* doc);
 void inlineStackClear(Document* doc);
 // Number of entries in use.
 int inlineStackDepth(const Document* doc);
+}  // namespace vemo::engine

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace vemo::engine {
+
 struct ElementDef;
 struct AttrDef;
 
@@ -32,9 +34,9 @@ struct NodeAttr {
   const AttrDef* attrDef = nullptr;
   DocNode* aspBlock = nullptr;  // server-script block standing where an attribute would
   DocNode* phpBlock = nullptr;
-  int quoteChar = 0;            // 34, 39, or 0 when unquoted
-  char* attrName = nullptr;     // owned
-  char* value = nullptr;        // owned, UTF-8; null when the attribute had no value
+  int quoteChar = 0;         // 34, 39, or 0 when unquoted
+  char* attrName = nullptr;  // owned
+  char* value = nullptr;     // owned, UTF-8; null when the attribute had no value
 };
 
 struct DocNode {
@@ -56,3 +58,4 @@ struct DocNode {
   int implicit = 0;
   int breakAfter = 0;
 };
+}  // namespace vemo::engine

@@ -15,6 +15,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 // ---------------------------------------------------------------------------
 // Scanner lifetime and the text buffer
 
@@ -962,3 +964,4 @@ DocNode* nextToken(Document* doc, int mode) {
       return giveToken(scanner, nullptr);
   }
 }
+}  // namespace vemo::engine

@@ -8,6 +8,8 @@
 
 #include "lexer/charclass.h"
 
+namespace vemo::engine {
+
 struct Document;
 struct DocNode;
 struct NodeAttr;
@@ -138,3 +140,4 @@ DocNode* scanServerScriptBlock(Document* doc, bool php);
 bool isValidAttributeName(const Document* doc, const char* name);
 // The XML Name rule alone (first an XML Letter, "_" or ":", then NameChars).
 bool isValidXmlName(const char* name);
+}  // namespace vemo::engine

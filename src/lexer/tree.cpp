@@ -7,6 +7,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 Scanner* scannerOf(Document* doc) {
@@ -444,3 +446,4 @@ bool isOpenStartTag(const DocNode* node) {
   return node != nullptr && node->kind == NODE_START &&
          (node->elemDef == nullptr || (node->elemDef->model & MODEL_EMPTY) == 0);
 }
+}  // namespace vemo::engine

@@ -11,6 +11,8 @@
 
 #include "lexer/node.h"
 
+namespace vemo::engine {
+
 struct Document;
 
 // Node constructors.
@@ -62,3 +64,4 @@ DocNode* locateTitle(Document* doc);
 DocNode* locateBody(Document* doc);
 DocNode* nearestNonInlineAncestor(const DocNode* node);
 bool isOpenStartTag(const DocNode* node);
+}  // namespace vemo::engine

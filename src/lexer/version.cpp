@@ -11,6 +11,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 // What a Document without a Scanner is taken to allow: everything, as a
@@ -554,3 +556,4 @@ void fixXmlDeclaration(Document* doc) {
   if (charset != nullptr && attributeNamed(decl, "encoding") != nullptr)
     setDoctypeAttribute(doc, decl, "encoding", charset);
 }
+}  // namespace vemo::engine

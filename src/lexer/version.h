@@ -7,6 +7,8 @@
 
 #include "dict/doctypes.h"
 
+namespace vemo::engine {
+
 struct Document;
 struct DocNode;
 
@@ -56,3 +58,4 @@ const char* xmlDeclarationEncodingName(int encoding);
 // Before printing: an XML declaration names the encoding actually written,
 // and HTML output has none.
 void fixXmlDeclaration(Document* doc);
+}  // namespace vemo::engine

@@ -4,6 +4,8 @@
 
 #include "parser/parser_internal.h"
 
+namespace vemo::engine {
+
 bool isOpenAround(const DocNode* element, const DocNode* token) {
   const ElementDef* def = token->elemDef;
   if (!def) return false;
@@ -44,3 +46,4 @@ void discardIfUnread(Document* doc, DocNode* element, const HandedToken& handed)
   sc->tokenPushedBack = false;
   discardToken(doc, element, token);
 }
+}  // namespace vemo::engine

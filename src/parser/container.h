@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace vemo::engine {
+
 struct Document;
 struct DocNode;
 
@@ -34,3 +36,4 @@ HandedToken handOver(const DocNode* token);
 // has been parsed: when that very token comes back unread, it is discarded
 // (message 8), so that the caller does not infer another container for it.
 void discardIfUnread(Document* doc, DocNode* element, const HandedToken& handed);
+}  // namespace vemo::engine

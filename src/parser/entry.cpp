@@ -14,6 +14,8 @@
 #include "parser/stack_guard.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
@@ -430,3 +432,4 @@ void wrapBlockText(Document* doc, DocNode* node) {
     if (startsParagraphRun(doc, n->firstChild)) encloseRun(doc, n->firstChild);
   });
 }
+}  // namespace vemo::engine

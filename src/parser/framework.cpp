@@ -13,6 +13,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 char* textBytes(Document* doc) {
   return doc->scanner->textBuffer;
 }
@@ -638,3 +640,4 @@ void popInlineToBase(Document* doc) {
   Scanner* sc = doc->scanner;
   while (sc->stackSize > sc->stackBase) inlineStackPop(doc, nullptr);
 }
+}  // namespace vemo::engine

@@ -7,6 +7,8 @@
 #include "parser/parser_internal.h"
 #include "util/mem.h"
 
+namespace vemo::engine {
+
 namespace {
 
 bool blankText(Document* doc, const DocNode* text) {
@@ -592,3 +594,4 @@ void parseEmptyElement(Document* doc, DocNode* element, int mode) {
   reportTagWarning(doc, element, token, MSG_ELEMENT_NOT_EMPTY);
   if (token) pushBackToken(doc);
 }
+}  // namespace vemo::engine

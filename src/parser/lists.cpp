@@ -8,6 +8,8 @@
 #include "parser/container.h"
 #include "parser/parser_internal.h"
 
+namespace vemo::engine {
+
 namespace {
 
 // Whether an ancestor below the nearest body has the token's definition;
@@ -277,3 +279,4 @@ void parsePreContent(Document* doc, DocNode* element, int /*mode*/) {
     element = rest;
   }
 }
+}  // namespace vemo::engine

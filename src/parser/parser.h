@@ -1,4 +1,6 @@
 #pragma once
+
+namespace vemo::engine {
 // The error-correcting tree builder: one content routine per kind of
 // element (named by the element dictionary rows) and the two document entries.
 
@@ -77,3 +79,4 @@ void wrapBlockText(Document* doc, DocNode* node);
 // Table and list steps shared with the block routines.
 void hoistBeforeTable(DocNode* element, DocNode* token);
 void padEmptyRow(Document* doc, DocNode* row);
+}  // namespace vemo::engine

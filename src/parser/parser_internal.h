@@ -15,6 +15,8 @@
 #include "parser/parser.h"
 #include "report/report.h"
 
+namespace vemo::engine {
+
 inline Scanner* scannerOf(Document* doc) {
   return doc->scanner;
 }
@@ -120,3 +122,4 @@ int inlineBase(Document* doc);
 void setInlineBase(Document* doc, int base);
 // Pops entries until the depth is back at the base.
 void popInlineToBase(Document* doc);
+}  // namespace vemo::engine

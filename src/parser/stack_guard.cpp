@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <exception>
 
+namespace vemo::engine {
+
 namespace {
 
 // Reserved, not committed: pages are only backed as the recursion reaches them.
@@ -85,3 +87,4 @@ void runOnLargeStack(void (*fn)(void*), void* arg) {
   }
   fn(arg);
 }
+}  // namespace vemo::engine

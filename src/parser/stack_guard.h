@@ -1,4 +1,6 @@
 #pragma once
+
+namespace vemo::engine {
 // The content routines recurse once per element level. A parse therefore
 // runs on a thread whose stack is sized for very deep documents, and the
 // routines stop descending (closing the element) before that stack runs out.
@@ -9,3 +11,4 @@ void runOnLargeStack(void (*fn)(void*), void* arg);
 
 // True when the current thread's stack is nearly used up.
 bool stackIsLow();
+}  // namespace vemo::engine

@@ -9,6 +9,8 @@
 #include "parser/parser_internal.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr uint32_t kFramesetVersions = 0x490;
@@ -635,3 +637,4 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, int /*mode*/) {
     parseElementContent(token, doc, LEX_SKIP_SPACE);
   }
 }
+}  // namespace vemo::engine

@@ -6,6 +6,8 @@
 #include "parser/container.h"
 #include "parser/parser_internal.h"
 
+namespace vemo::engine {
+
 namespace {
 
 bool isStartOf(const DocNode* token, int id) {
@@ -471,3 +473,4 @@ void parseTextOnlyContent(Document* doc, DocNode* element, int /*mode*/) {
     return;
   }
 }
+}  // namespace vemo::engine

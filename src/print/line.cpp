@@ -13,6 +13,8 @@
 #include "print/print.h"
 #include "util/mem.h"
 
+namespace vemo::engine {
+
 namespace {
 
 constexpr uint32_t INITIAL_LINE_CAPACITY = 256;
@@ -270,3 +272,4 @@ uint32_t suspendWrapping(Document* doc) {
 void resumeWrapping(Document* doc, uint32_t savedWrap) {
   optionSetInt(doc, OPT_WRAP, static_cast<int>(savedWrap));
 }
+}  // namespace vemo::engine

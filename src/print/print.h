@@ -7,6 +7,8 @@
 
 #include "print/print_state.h"
 
+namespace vemo::engine {
+
 struct Document;
 struct DocNode;
 struct NodeAttr;
@@ -68,3 +70,4 @@ void emitScriptStyle(Document* doc, uint32_t mode, DocNode* node);
 bool indentsContent(Document* doc, const DocNode* node);
 uint32_t attributeIndent(Document* doc, const DocNode* node);
 bool followsSpace(Document* doc, const DocNode* node);
+}  // namespace vemo::engine

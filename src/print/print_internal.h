@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vemo::engine {
+
 struct Document;
 struct DocNode;
 
@@ -50,3 +52,4 @@ bool xmlPrintsTags(const Document* doc, const DocNode* node);
 // Whether a node at the top of the tree is printed in XML output: without
 // a root element only what may stand outside one is.
 bool xmlStandsAtTop(const Document* doc, const DocNode* node);
+}  // namespace vemo::engine

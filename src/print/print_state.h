@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace vemo::engine {
+
 struct DocNode;
 
 // Print modes: a set of bits carried by every printing call.
@@ -58,3 +60,4 @@ struct PrintState {
   uint32_t guardBeforeLast = 0;
   int guard = 0;  // 0 none, 1 comment, 2 CDATA, 3 processing instruction text
 };
+}  // namespace vemo::engine

@@ -9,6 +9,8 @@
 
 #include "print/print.h"
 
+namespace vemo::engine {
+
 namespace {
 
 enum PunctCategory : uint8_t {
@@ -258,3 +260,4 @@ int big5PunctuationClass(uint32_t c) {
   const uint32_t trail = c & 0xFF;
   return (trail > 0x5C && trail < 0xAD && (trail & 1)) ? 1 : 2;
 }
+}  // namespace vemo::engine

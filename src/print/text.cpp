@@ -17,6 +17,8 @@
 #include "print/print_internal.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 void appendText(Document* doc, const char* text) {
@@ -453,3 +455,4 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
   }
   lineAppend(doc, delimiter);
 }
+}  // namespace vemo::engine

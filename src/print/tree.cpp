@@ -29,6 +29,8 @@
 #include "print/print_internal.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 enum Layout : uint8_t {
@@ -1321,3 +1323,4 @@ void emitCdata(Document* doc, uint32_t indent, DocNode* node) {
   endLineIfAny(doc, indent);
   resumeWrapping(doc, saved);
 }
+}  // namespace vemo::engine

@@ -25,6 +25,8 @@
 #include "print/print_internal.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 bool isElement(const DocNode* node) {
@@ -609,3 +611,4 @@ std::string usableInternalSubset(const char* text, size_t length, bool* entityDr
   SubsetReader(text, length).filter(&kept, entityDropped);
   return kept;
 }
+}  // namespace vemo::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vemo::engine {
+
 // Numbered findings; the texts live in the message catalogue. Codes 43, 67
 // and 81 are unused. Accessibility findings are 1001 to 1131.
 enum MessageCode : int {
@@ -266,3 +268,4 @@ enum AccessMessageCode : int {
       1130,                       // [13.2.1.3]: Metadata missing (redirect/auto-refresh).
   ACC_SKIPOVER_ASCII_ART = 1131,  // [13.10.1.1]: skip over ascii art.
 };
+}  // namespace vemo::engine

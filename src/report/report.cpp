@@ -13,6 +13,8 @@
 #include "lexer/scanner.h"
 #include "util/str.h"
 
+namespace vemo::engine {
+
 namespace {
 
 struct MessageFormatRow {
@@ -1063,3 +1065,4 @@ void reportAccess(Document* doc, DocNode* node, int code) {
   doc->accessFindings = 1;
   emitAtNode(doc, LEVEL_ACCESS, node, code);
 }
+}  // namespace vemo::engine

@@ -7,6 +7,8 @@
 
 #include "report/message_codes.h"
 
+namespace vemo::engine {
+
 struct Document;
 struct DocNode;
 struct NodeAttr;
@@ -46,3 +48,4 @@ void reportReplacement(Document* doc, DocNode* a, DocNode* b, int code);
 void reportTagWarning(Document* doc, DocNode* element, DocNode* node, int code);
 void reportTagError(Document* doc, DocNode* element, DocNode* node, int code);
 void reportAccess(Document* doc, DocNode* node, int code);
+}  // namespace vemo::engine

@@ -10,6 +10,8 @@
 #include "lexer/version.h"
 #include "report/report.h"
 
+namespace vemo::engine {
+
 namespace {
 
 // The last line of both Unicode paragraphs.
@@ -251,3 +253,4 @@ void reportHeaderSearchRules(Document* doc) {
   printPlain(doc, "      - Data cells are never listed as headers.\n");
   printPlain(doc, " \n");
 }
+}  // namespace vemo::engine

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace vemo::engine {
 // Fixed texts written around the numbered messages: the doctype information
 // and count lines after each document, the paragraph for a document that
 // must be fixed first, the explanations chosen by what was found, the
@@ -24,3 +26,4 @@ void printExplanations(Document* doc);
 void printClosingInfo(Document* doc);
 void reportAccessHeader(Document* doc);
 void reportHeaderSearchRules(Document* doc);
+}  // namespace vemo::engine

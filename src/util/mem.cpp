@@ -6,6 +6,8 @@
 #include <new>
 #include <thread>
 
+namespace vemo::engine {
+
 void fatalError(const char* message) {
   throw FatalError(message);
 }
@@ -121,3 +123,4 @@ static void outOfMemory() {
 void installOutOfMemoryHandler() {
   std::set_new_handler(outOfMemory);
 }
+}  // namespace vemo::engine

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <exception>
 
+namespace vemo::engine {
+
 // Raised where the engine cannot go on: memory exhausted or a damaged tree.
 // The message is static text.
 class FatalError : public std::exception {
@@ -66,3 +68,4 @@ class FixedPool {
 void installOutOfMemoryHandler();
 // For programs: prints "Fatal error: " and the message, exits with 2.
 [[noreturn]] void exitWithFatalError(const char* message);
+}  // namespace vemo::engine

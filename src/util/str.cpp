@@ -5,6 +5,8 @@
 
 #include "util/mem.h"
 
+namespace vemo::engine {
+
 char* strDuplicate(const char* s) {
   if (!s) return nullptr;
   size_t n = std::strlen(s);
@@ -125,3 +127,4 @@ int strFormatV(char* buffer, size_t size, const char* format, va_list args) {
   if (n >= 0 && size_t(n) >= size) return -1;
   return n;
 }
+}  // namespace vemo::engine

@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstddef>
 
+namespace vemo::engine {
+
 char* strDuplicate(const char* s);
 char* strDuplicateN(const char* s, size_t n);
 size_t strCopy(char* dst, const char* src);
@@ -30,3 +32,4 @@ inline char asciiLower(char c) {
 inline char asciiUpper(char c) {
   return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
 }
+}  // namespace vemo::engine

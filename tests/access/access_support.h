@@ -19,6 +19,8 @@
 #include "engine/vemo.h"
 #include "io/stream.h"
 
+using namespace vemo::engine;
+
 struct AccessRunResult {
   std::string messages;             // everything written to the message sink
   std::string output;               // the printed document

@@ -14,6 +14,8 @@
 #include "engine/document.h"
 #include "lexer/tree.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 DocNode* firstOfTag(DocNode* top, int tag) {

@@ -8,6 +8,8 @@
 #include "io/stream.h"
 #include "robust/robust_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 using robust::Deadline;

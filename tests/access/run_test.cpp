@@ -12,6 +12,8 @@
 #include "lexer/node.h"
 #include "lexer/tree.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 // Something for nearly every family of checks.

@@ -15,6 +15,8 @@
 #include "lexer/tree.h"
 #include "print/print_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 const char* const HTML401 = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";

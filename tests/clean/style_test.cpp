@@ -15,6 +15,8 @@
 #include "print/print_support.h"
 #include "util/mem.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 // The first element with the tag, in document order.

@@ -8,6 +8,8 @@
 #include "clean/clean.h"
 #include "print/print_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 const char* const WORD_HEAD =

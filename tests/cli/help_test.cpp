@@ -12,6 +12,8 @@
 #include "config/config_file.h"
 #include "engine/vemo.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 std::vector<std::string> linesOf(const std::string& text) {

@@ -7,6 +7,8 @@
 #include "config_support.h"
 #include "dict/elements.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 using ConfigFileTest = ConfigTest;

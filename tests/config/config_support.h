@@ -13,6 +13,8 @@
 #include "io/stream.h"
 #include "lexer/version.h"
 
+using namespace vemo::engine;
+
 class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -8,6 +8,8 @@
 #include "config_support.h"
 #include "dict/elements.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 using OptionsTest = ConfigTest;

@@ -6,6 +6,8 @@
 #include "config_support.h"
 #include "dict/elements.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 using ParseTest = ConfigTest;

@@ -6,6 +6,8 @@
 
 #include "dict/dict_fixture.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 std::string texts(DictDoc& d) {

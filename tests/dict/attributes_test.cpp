@@ -8,6 +8,8 @@
 #include "dict/dict_fixture.h"
 #include "dict/html5_ids.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 // The message lines without their position and level prefix, one per line.

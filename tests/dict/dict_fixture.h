@@ -18,6 +18,8 @@
 #include "lexer/tree.h"
 #include "util/str.h"
 
+using namespace vemo::engine;
+
 struct AttrSpec {
   const char* name;
   const char* value;  // null: written without a value

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+using namespace vemo::engine;
+
 TEST(DoctypeTable, EveryPublicIdentifierFindsItsRow) {
   std::set<std::string> seen;
   for (int i = 0; i < DOCTYPE_COUNT; ++i) {

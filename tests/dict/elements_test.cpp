@@ -13,6 +13,8 @@
 #include "dict/html5_ids.h"
 #include "parser/parser.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 TEST(ElementLookup, EveryRowIsFoundByNameAndById) {

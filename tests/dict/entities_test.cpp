@@ -12,6 +12,8 @@
 
 #include "dict/elements.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 // The HTML 4.01 entity sets as published with the DTDs, from the Debian

@@ -16,6 +16,8 @@
 #include "parser/stack_guard.h"
 #include "vemo/vemo.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

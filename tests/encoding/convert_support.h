@@ -14,6 +14,8 @@
 #include "engine/vemo.h"
 #include "io/stream.h"
 
+using namespace vemo::engine;
+
 namespace encoding_support {
 
 using Options = std::vector<std::pair<const char*, const char*>>;

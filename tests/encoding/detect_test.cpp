@@ -8,6 +8,8 @@
 #include "encoding/convert_support.h"
 #include "io/stream.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 using namespace encoding_support;

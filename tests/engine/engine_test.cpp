@@ -18,6 +18,8 @@
 #include "report/report.h"
 #include "util/mem.h"
 
+using namespace vemo::engine;
+
 namespace fs = std::filesystem;
 
 namespace {

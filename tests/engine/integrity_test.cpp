@@ -7,6 +7,8 @@
 #include "engine/vemo.h"
 #include "lexer/node.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 void append(DocNode* parent, DocNode* child) {

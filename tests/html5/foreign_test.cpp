@@ -10,6 +10,8 @@
 #include "clean/clean.h"
 #include "html5_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 using html5_test::bodyOf;

@@ -18,6 +18,8 @@
 #include "engine/vemo.h"
 #include "io/stream.h"
 
+using namespace vemo::engine;
+
 namespace html5_test {
 
 struct Result {

@@ -16,6 +16,8 @@
 #include "io/stream.h"
 #include "lexer/scanner.h"
 
+using namespace vemo::engine;
+
 // A Document with a Scanner (so reports carry a position) and a message sink
 // writing to a temporary file.
 class IoDocumentTest : public ::testing::Test {

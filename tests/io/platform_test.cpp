@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+using namespace vemo::engine;
+
 namespace {
 
 std::filesystem::path scratchPath(const char* name) {

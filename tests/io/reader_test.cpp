@@ -7,6 +7,8 @@
 #include "config/options.h"
 #include "io_helpers.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 using Reader = IoDocumentTest;

@@ -8,6 +8,8 @@
 #include "io/charsets.h"
 #include "io_helpers.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 TEST(EncodingNames, LookupsByIdAndName) {

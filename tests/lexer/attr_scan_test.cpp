@@ -7,6 +7,8 @@
 #include "config/options.h"
 #include "lexer/token_dump.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 struct AttrCase {

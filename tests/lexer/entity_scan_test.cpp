@@ -9,6 +9,8 @@
 #include "io/stream.h"
 #include "lexer/token_dump.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 struct EntityCase {

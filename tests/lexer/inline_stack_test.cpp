@@ -13,6 +13,8 @@
 #include "util/mem.h"
 #include "util/str.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 struct StackFixture : ::testing::Test {

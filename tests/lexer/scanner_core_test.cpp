@@ -10,6 +10,8 @@
 #include "lexer/token_dump.h"
 #include "util/str.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 TEST(CharClass, AsciiMembership) {

@@ -22,6 +22,8 @@
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
 
+using namespace vemo::engine;
+
 struct TokenizerRun {
   Document* doc = nullptr;
   CharReader* reader = nullptr;

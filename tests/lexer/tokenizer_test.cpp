@@ -8,6 +8,8 @@
 #include "dict/elements.h"
 #include "lexer/token_dump.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 struct TokenCase {

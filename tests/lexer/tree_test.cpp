@@ -10,6 +10,8 @@
 #include "engine/vemo.h"
 #include "lexer/scanner.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 // A Document with a fresh Scanner, released at the end of each test.

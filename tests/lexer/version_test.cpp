@@ -13,6 +13,8 @@
 #include "lexer/tree.h"
 #include "util/str.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 const char* const kStrictSystem = "http://www.w3.org/TR/html4/strict.dtd";

@@ -9,6 +9,8 @@
 #include "parser/parse_support.h"
 #include "parser/parser.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 const DocNode* firstNamed(const DocNode* node, const std::string& name) {

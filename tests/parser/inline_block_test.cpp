@@ -6,6 +6,8 @@
 #include "parser/parse_support.h"
 #include "print/print_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 struct Case {

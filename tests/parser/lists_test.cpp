@@ -9,6 +9,8 @@
 #include "lexer/tree.h"
 #include "parser/parse_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 struct Case {

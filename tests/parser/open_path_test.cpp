@@ -9,6 +9,8 @@
 #include "parser/parse_support.h"
 #include "parser/parser_internal.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 class OpenPathTest : public ::testing::Test {

@@ -24,6 +24,8 @@
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
 
+using namespace vemo::engine;
+
 class ParsedDocument {
  public:
   // `setup` may set options before the parse.

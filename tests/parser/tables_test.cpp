@@ -10,6 +10,8 @@
 #include "dict/elements.h"
 #include "parser/parse_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 struct Case {

@@ -10,6 +10,8 @@
 #include "lexer/tree.h"
 #include "print/print_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 const char* const DOCTYPE = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";

@@ -16,6 +16,8 @@
 #include "io/stream.h"
 #include "print/print.h"
 
+using namespace vemo::engine;
+
 class PrintFixture {
  public:
   explicit PrintFixture(int encoding = ENC_UTF8) {

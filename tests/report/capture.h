@@ -11,6 +11,8 @@
 #include "lexer/node.h"
 #include "lexer/scanner.h"
 
+using namespace vemo::engine;
+
 struct Capture {
   Document doc;
   Scanner scanner;

@@ -11,6 +11,8 @@
 #include "report/capture.h"
 #include "report/message_codes.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 TEST(MessageCatalogue, LooksUpGeneralAndAccessibilityTexts) {

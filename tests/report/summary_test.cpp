@@ -9,6 +9,8 @@
 #include "report/capture.h"
 #include "report/report.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 size_t countOf(const std::string& text, const std::string& piece) {

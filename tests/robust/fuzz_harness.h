@@ -27,6 +27,8 @@
 #include "io/stream.h"
 #include "lexer/node.h"
 
+using namespace vemo::engine;
+
 namespace fuzz_harness {
 
 struct Setting {

@@ -13,6 +13,8 @@
 #include "robust/process_support.h"
 #include "robust/robust_support.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 using robust::Deadline;

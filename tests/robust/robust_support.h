@@ -19,6 +19,8 @@
 #include "engine/vemo.h"
 #include "io/stream.h"
 
+using namespace vemo::engine;
+
 namespace robust {
 
 // ---- Generators ------------------------------------------------------------

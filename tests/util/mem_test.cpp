@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+using namespace vemo::engine;
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VEMO_ASAN 1
 // Let the sanitizer's allocator answer an impossible request with null, as

@@ -7,6 +7,8 @@
 
 #include "util/mem.h"
 
+using namespace vemo::engine;
+
 TEST(Str, DuplicateN) {
   char* a = strDuplicateN("abcdef", 3);
   EXPECT_STREQ(a, "abc");

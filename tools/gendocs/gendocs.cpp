@@ -16,6 +16,8 @@
 #include "engine/vemo.h"
 #include "vemo/vemo.h"
 
+using namespace vemo::engine;
+
 namespace {
 
 // Text for roff: a backslash is written as \e, a hyphen as \- (so that
