@@ -101,8 +101,17 @@ bool fixedPointWanted() {
   return wanted;
 }
 
+// VEMO_FUZZ_NO_XML_CHECK=1 leaves the libxml2 read-back out likewise.
+fuzz_harness::OutputOracle outputOracle() {
+  static const fuzz_harness::OutputOracle oracle = [] {
+    const char* off = std::getenv("VEMO_FUZZ_NO_XML_CHECK");
+    return off && off[0] == '1' ? fuzz_harness::OutputOracle(nullptr) : xmlOracle;
+  }();
+  return oracle;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (const char* problem = runFuzzInput(data, size, xmlOracle, fixedPointWanted())) {
+  if (const char* problem = runFuzzInput(data, size, outputOracle(), fixedPointWanted())) {
     std::fprintf(stderr, "vemo_fuzz: %s\n", problem);
     std::abort();
   }
