@@ -16,7 +16,6 @@
 #include "lexer/version.h"
 #include "print/print.h"
 #include "print/print_internal.h"
-#include "util/str.h"
 
 namespace vemo::engine {
 
@@ -26,10 +25,20 @@ void appendText(Document* doc, const char* text) {
   appendAscii(doc, text);
 }
 
+// Built by hand: a formatted print costs more than the rest of the
+// character's way to the line.
 void appendNumericReference(Document* doc, uint32_t c) {
-  char buffer[128];
-  strFormat(buffer, sizeof buffer, "&#%u;", c);
-  appendText(doc, buffer);
+  char buffer[16];
+  char* p = buffer + sizeof buffer;
+  *--p = '\0';
+  *--p = ';';
+  do {
+    *--p = static_cast<char>('0' + c % 10);
+    c /= 10;
+  } while (c != 0);
+  *--p = '#';
+  *--p = '&';
+  appendText(doc, p);
 }
 
 // A named reference when the entity table's first row for c is valid in the
@@ -37,9 +46,9 @@ void appendNumericReference(Document* doc, uint32_t c) {
 void appendReference(Document* doc, uint32_t c) {
   if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES) && doc->printer.namedReferences) {
     if (const char* name = entityNameForCode(c, inferredVersion(doc))) {
-      char buffer[128];
-      strFormat(buffer, sizeof buffer, "&%s;", name);
-      appendText(doc, buffer);
+      appendText(doc, "&");
+      appendText(doc, name);
+      appendText(doc, ";");
       return;
     }
   }
