@@ -494,6 +494,8 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
     ps.records[ps.current].literalStart = -1;
     int32_t literal = -1;
     const bool literals = scriptAttr && optionGetBool(doc, OPT_WRAP_SCRIPT_LITERALS);
+    // Printable ASCII without a meaning in markup goes into the line as itself.
+    const bool plainAsIs = !(mode & (PM_COMMENT | PM_RAW)) || ps.guard == 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(value);
     for (size_t i = 0; bytes[i] != 0; ++i) {
       uint32_t c = bytes[i];
@@ -504,6 +506,14 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
         if (ps.breakAt > 0 &&
             ps.length + width >= static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP)))
           breakLineInValue(doc);
+      }
+      if (COPY_CLASS[c] == COPY_PLAIN && plainAsIs) {
+        // What emitChar would do with it, without the way there.
+        if (ps.length + 1 < ps.capacity)
+          ps.line[ps.length++] = c;
+        else
+          lineAppend(doc, c);
+        continue;
       }
       if (c == delimiter) {
         appendText(doc, c == '"' ? "&quot;" : "&#39;");
