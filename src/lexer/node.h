@@ -48,7 +48,7 @@ struct DocNode {
   NodeAttr* attrList = nullptr;
   const ElementDef* formerDef = nullptr;
   const ElementDef* elemDef = nullptr;
-  char* tagName = nullptr;  // owned
+  char* tagName = nullptr;  // owned or shared: see copyTagName
   uint32_t textStart = 0;
   uint32_t textEnd = 0;
   int kind = NODE_ROOT;

@@ -7,6 +7,7 @@
 
 #include "dict/attributes.h"
 #include "dict/elements.h"
+#include "dict/html5_ids.h"
 #include "engine/vemo.h"
 #include "lexer/scanner.h"
 
@@ -298,23 +299,33 @@ TEST_F(TreeTest, TextConstructorsCoverTheirBytes) {
 }
 
 TEST_F(TreeTest, TagNodesTakeTheTokenAsName) {
+  // A built-in element's name spelt as its definition's is shared by the
+  // nodes; any other is the node's own copy, wherever the token stands.
   struct {
     int kind;
     const char* name;
     int expectedId;  // -1: no definition
+    bool shared;
+    const char* after;  // text put in the buffer after the token
   } cases[] = {
-      {NODE_START, "table", TAG_TABLE},     {NODE_END, "p", TAG_P},
-      {NODE_STARTEND, "br", TAG_BR},        {NODE_START, "blurb", -1},
-      {NODE_PROCINS, "xml-stylesheet", -1},  // not an element: never looked up
+      {NODE_START, "table", TAG_TABLE, true, ""},
+      {NODE_END, "p", TAG_P, true, ""},
+      {NODE_STARTEND, "br", TAG_BR, true, ""},
+      {NODE_START, "em", TAG_EM, false, " class"},
+      {NODE_START, "section", TAG_SECTION, false, ""},  // current HTML's rows are not shared
+                                                        // {NODE_START, "blurb", -1, false, ""},
+      {NODE_PROCINS, "xml-stylesheet", -1, false, ""},  // not an element: never looked up
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     setToken(c.name);
+    for (const char* p = c.after; *p; ++p) appendByte(doc->scanner, static_cast<unsigned char>(*p));
     uint32_t start = doc->scanner->tokenStart;
     DocNode* node = makeTagNode(doc, c.kind);
     EXPECT_EQ(node->kind, c.kind);
     ASSERT_NE(node->tagName, nullptr);
     EXPECT_STREQ(node->tagName, c.name);
+    EXPECT_EQ(isSharedTagName(node->tagName), c.shared);
     EXPECT_EQ(node->textStart, start);
     EXPECT_EQ(node->textEnd, start);
     if (c.expectedId < 0) {
@@ -327,14 +338,14 @@ TEST_F(TreeTest, TagNodesTakeTheTokenAsName) {
   }
 }
 
-TEST_F(TreeTest, InferredElementIsImplicitWithItsOwnName) {
+TEST_F(TreeTest, InferredElementIsImplicitWithTheSharedName) {
   DocNode* node = newInferredElement(doc, TAG_TBODY);
   EXPECT_EQ(node->kind, NODE_START);
   EXPECT_EQ(node->implicit, 1);
   ASSERT_NE(node->elemDef, nullptr);
   EXPECT_EQ(node->elemDef->id, TAG_TBODY);
   EXPECT_STREQ(node->tagName, "tbody");
-  EXPECT_NE(node->tagName, node->elemDef->name);  // a copy the node owns
+  EXPECT_TRUE(isSharedTagName(node->tagName));
   releaseNodes(doc, node);
 }
 
@@ -351,7 +362,7 @@ TEST_F(TreeTest, CloneCopiesNameAndAttributesButNoChildren) {
   DocNode* copy = cloneElement(doc, b);
   EXPECT_EQ(copy->kind, NODE_START);
   EXPECT_STREQ(copy->tagName, "b");
-  EXPECT_NE(copy->tagName, b->tagName);
+  EXPECT_EQ(copy->tagName, b->tagName);  // a built-in element's name is shared
   EXPECT_EQ(copy->elemDef, b->elemDef);
   EXPECT_EQ(copy->closed, 1);
   EXPECT_EQ(copy->implicit, 1);
@@ -374,6 +385,15 @@ TEST_F(TreeTest, CloneCopiesNameAndAttributesButNoChildren) {
 
   copy->parent = nullptr;
   releaseNodes(doc, copy);
+
+  // Any other name is the copy's own.
+  DocNode* made = makeNodeOfKind(doc, NODE_START);
+  made->tagName = copyTagName("made-up");
+  DocNode* madeCopy = cloneElement(doc, made);
+  EXPECT_STREQ(madeCopy->tagName, "made-up");
+  EXPECT_NE(madeCopy->tagName, made->tagName);
+  releaseNodes(doc, madeCopy);
+  releaseNodes(doc, made);
 
   DocNode* plain = cloneElement(doc, nullptr);
   EXPECT_EQ(plain->kind, NODE_TEXT);
