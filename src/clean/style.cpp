@@ -792,7 +792,7 @@ void styleToClass(Document* doc, DocNode* element) {
     appendClass(classAttr, name);
     deleteAttribute(doc, element, style);
   } else {
-    memFree(style->attrName);
+    releaseAttrName(style->attrName);
     style->attrName = strDuplicate("class");
     style->attrDef = attrDefById(ATTR_CLASS);
     memFree(style->value);

@@ -35,7 +35,7 @@ struct NodeAttr {
   DocNode* aspBlock = nullptr;  // server-script block standing where an attribute would
   DocNode* phpBlock = nullptr;
   int quoteChar = 0;         // 34, 39, or 0 when unquoted
-  char* attrName = nullptr;  // owned
+  char* attrName = nullptr;  // owned or shared: see copyAttrName
   char* value = nullptr;     // owned, UTF-8; null when the attribute had no value
 };
 

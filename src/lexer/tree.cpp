@@ -170,6 +170,14 @@ void releaseTagName(char* name) {
   if (!isSharedTagName(name)) memFree(name);
 }
 
+char* copyAttrName(const char* name) {
+  return isSharedAttrName(name) ? const_cast<char*>(name) : strDuplicate(name);
+}
+
+void releaseAttrName(char* name) {
+  if (!isSharedAttrName(name)) memFree(name);
+}
+
 DocNode* cloneElement(Document* doc, const DocNode* source) {
   DocNode* node = allocNode(doc, NODE_TEXT);
   node->textStart = node->textEnd = bufferLength(doc);
@@ -249,7 +257,7 @@ void releaseAttribute(Document* doc, NodeAttr* attr) {
     attr->phpBlock->next = nullptr;
     releaseNodes(doc, attr->phpBlock);
   }
-  memFree(attr->attrName);
+  releaseAttrName(attr->attrName);
   memFree(attr->value);
   attributePool().give(attr);
 }
@@ -272,7 +280,7 @@ NodeAttr* copyAttributeList(Document* doc, const NodeAttr* list) {
   for (const NodeAttr* from = list; from != nullptr; from = from->next) {
     NodeAttr* attr = makeAttribute();
     attr->quoteChar = from->quoteChar;
-    attr->attrName = strDuplicate(from->attrName);
+    attr->attrName = copyAttrName(from->attrName);
     attr->value = strDuplicate(from->value);
     if (doc != nullptr && attr->attrName != nullptr)
       attr->attrDef = lookupAttribute(doc, attr->attrName);

@@ -30,6 +30,9 @@ DocNode* cloneElement(Document* doc, const DocNode* source);
 // sharedTagName), any other is an owned copy. Names are never written to.
 char* copyTagName(const char* name);
 void releaseTagName(char* name);
+// The same for an attribute's name (see sharedAttrName).
+char* copyAttrName(const char* name);
+void releaseAttrName(char* name);
 
 // Attribute operations.
 NodeAttr* makeAttribute();

@@ -10,6 +10,7 @@
 #include "dict/html5_ids.h"
 #include "engine/vemo.h"
 #include "lexer/scanner.h"
+#include "util/str.h"
 
 using namespace vemo::engine;
 
@@ -475,6 +476,38 @@ TEST_F(TreeTest, AttributeListEdits) {
   deleteAttribute(doc, a, odd);
   EXPECT_EQ(attrNames(a), "href");
   releaseNodes(doc, a);
+}
+
+// A built-in attribute spelt as its row takes the row's shared name once its
+// definition is attached, also when attached again; any other keeps its own
+// copy. Copies of the list share what is shared and copy the rest.
+TEST_F(TreeTest, BuiltInAttributeNamesAreShared) {
+  DocNode* p = element(TAG_P);
+  const struct {
+    const char* name;
+    bool shared;
+  } cases[] = {{"class", true}, {"href", true}, {"frobnicate", false}, {"data-x", false}};
+  for (const auto& c : cases) {
+    NodeAttr* attr = makeAttribute();
+    attr->attrName = strDuplicate(c.name);
+    attachAttrDef(doc, attr);
+    attachAttrDef(doc, attr);
+    EXPECT_STREQ(attr->attrName, c.name);
+    EXPECT_EQ(isSharedAttrName(attr->attrName), c.shared) << c.name;
+    appendAttribute(p, attr);
+  }
+  NodeAttr* copy = copyAttributeList(doc, p->attrList);
+  const NodeAttr* from = p->attrList;
+  for (const NodeAttr* to = copy; to != nullptr; to = to->next, from = from->next) {
+    EXPECT_STREQ(to->attrName, from->attrName);
+    EXPECT_EQ(to->attrName == from->attrName, isSharedAttrName(from->attrName)) << from->attrName;
+  }
+  while (copy != nullptr) {
+    NodeAttr* next = copy->next;
+    releaseAttribute(doc, copy);
+    copy = next;
+  }
+  releaseNodes(doc, p);
 }
 
 // An anchor entry refers to its element; freeing the element must take the
