@@ -19,6 +19,7 @@
 #include "config/options.h"
 #include "engine/vemo.h"
 #include "io/platform.h"
+#include "io/stream.h"
 #include "report/summary.h"
 #include "util/mem.h"
 #include "util/str.h"
@@ -145,14 +146,8 @@ void processDocument(Driver* d, const char* fileName) {
   collectTotals(d);
 }
 
-const char* const ENCODING_SWITCHES[] = {"raw",     "ascii",   "latin0",  "latin1", "utf8",
-                                         "iso2022", "utf16le", "utf16be", "utf16",  "shiftjis",
-                                         "big5",    "mac",     "win1252", "ibm858"};
-
 bool isEncodingSwitch(const char* word) {
-  for (const char* name : ENCODING_SWITCHES)
-    if (strCompareNoCase(word, name) == 0) return true;
-  return false;
+  return encodingIdFromOptionName(word) >= 0;
 }
 
 bool wordIs(const char* word, const char* a, const char* b = nullptr, const char* c = nullptr) {

@@ -1,4 +1,4 @@
-// Lookups in the encoding name table and the Windows-1252 table.
+// Lookups in the encoding table and the Windows-1252 table.
 
 #include "io/charsets.h"
 #include "io/stream.h"
@@ -6,24 +6,12 @@
 
 namespace vemo::engine {
 
-namespace {
-
-const EncodingDef* encodingById(int id) {
-  for (const EncodingDef& row : encodingTable)
-    if (row.id == id) return &row;
-  return nullptr;
-}
-
-}  // namespace
-
 const char* encodingCharsetName(int encoding) {
-  const EncodingDef* row = encodingById(encoding);
-  return row ? row->charsetName : nullptr;
+  return isEncodingId(encoding) ? encodingTable[encoding].charsetName : nullptr;
 }
 
 const char* encodingOptionName(int encoding) {
-  const EncodingDef* row = encodingById(encoding);
-  return row ? row->optionName : nullptr;
+  return isEncodingId(encoding) ? encodingTable[encoding].optionName : nullptr;
 }
 
 int encodingIdFromOptionName(const char* name) {
@@ -33,13 +21,11 @@ int encodingIdFromOptionName(const char* name) {
   return -1;
 }
 
-// Several encodings share "utf-16"; the first row wins.
+// Several encodings share "utf-16"; the lowest identifier wins.
 int encodingIdFromCharsetName(const char* name) {
   if (!name) return -1;
-  for (const EncodingDef& row : encodingTable) {
-    if (!row.charsetName) break;
-    if (strCompareNoCase(row.charsetName, name) == 0) return row.id;
-  }
+  for (const EncodingDef& row : encodingTable)
+    if (row.charsetName && strCompareNoCase(row.charsetName, name) == 0) return row.id;
   return -1;
 }
 

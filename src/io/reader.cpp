@@ -179,7 +179,15 @@ uint32_t decodeFromSource(CharReader* r) {
   if (first < 0) return END_OF_INPUT;
   uint32_t b = uint32_t(first);
 
-  switch (r->encoding) {
+  switch (static_cast<EncodingId>(r->encoding)) {
+    case ENC_RAW:
+    case ENC_ASCII:
+    case ENC_LATIN0:
+    case ENC_LATIN1:
+    case ENC_MAC:
+    case ENC_WIN1252:
+    case ENC_IBM858:
+      return b;  // mapped, where the code page needs it, by readCharOnce
     case ENC_ISO2022:
       return trackIso2022(r, b);
     case ENC_UTF16LE: {
@@ -208,9 +216,8 @@ uint32_t decodeFromSource(CharReader* r) {
       if (trail < 0) return END_OF_INPUT;
       return b * 256 + uint32_t(trail);
     }
-    default:
-      return b;
   }
+  return b;  // an identifier outside the table reads bytes as they are
 }
 
 // A value decoded ahead of time is taken before the source.
@@ -241,7 +248,7 @@ uint32_t mapLatin0(uint32_t c) {
 // Printable ASCII reads as itself under these encodings (ISO-2022 only
 // outside an escape sequence and a two-byte set).
 bool readsAsciiAsItself(const CharReader* r) {
-  switch (r->encoding) {
+  switch (static_cast<EncodingId>(r->encoding)) {
     case ENC_RAW:
     case ENC_ASCII:
     case ENC_LATIN0:
@@ -255,9 +262,12 @@ bool readsAsciiAsItself(const CharReader* r) {
       return true;
     case ENC_ISO2022:
       return r->iso2022State == 0;
-    default:
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
       return false;
   }
+  return false;
 }
 
 void updateWindow(CharReader* r) {
