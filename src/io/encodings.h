@@ -57,6 +57,8 @@ struct EncodingDef {
   // Characters under this encoding are its bytes and byte pairs, not Unicode
   // code points; output in it carries only what input in it read.
   bool byteCarrying;
+  // XML readers take output in it without an encoding declaration.
+  bool xmlReadsUndeclared;
   // The input and output encodings that char-encoding sets for it.
   EncodingId charInput;
   EncodingId charOutput;
@@ -70,20 +72,20 @@ struct EncodingDef {
 
 // clang-format off
 inline constexpr std::array<EncodingDef, ENCODING_COUNT> encodingTable = {{
-    {ENC_RAW,      "raw",      nullptr,        "raw",                  nullptr,        FAMILY_BYTES,       true,  ENC_RAW,      ENC_RAW,      0xFF,     0,  "output values above 127 without conversion to entities"},
-    {ENC_ASCII,    "ascii",    "us-ascii",     "US-ASCII",             nullptr,        FAMILY_SINGLE_BYTE, false, ENC_LATIN1,   ENC_ASCII,    0x7F,     1,  nullptr},
-    {ENC_LATIN0,   "latin0",   "iso-8859-15",  "ISO-8859-15",          "latin0",       FAMILY_SINGLE_BYTE, false, ENC_LATIN0,   ENC_ASCII,    0x7F,     2,  nullptr},
-    {ENC_LATIN1,   "latin1",   "iso-8859-1",   "ISO-8859-1",           nullptr,        FAMILY_SINGLE_BYTE, false, ENC_LATIN1,   ENC_LATIN1,   0xFF,     3,  nullptr},
-    {ENC_UTF8,     "utf8",     "utf-8",        "UTF-8",                nullptr,        FAMILY_UTF8,        false, ENC_UTF8,     ENC_UTF8,     0x10FFFF, 5,  nullptr},
-    {ENC_ISO2022,  "iso2022",  nullptr,        "ISO-2022",             nullptr,        FAMILY_ISO2022,     true,  ENC_ISO2022,  ENC_ISO2022,  0x7F,     4,  nullptr},
-    {ENC_MAC,      "mac",      "macintosh",    "MacRoman",             "MacRoman",     FAMILY_SINGLE_BYTE, false, ENC_MAC,      ENC_ASCII,    0x7F,     6,  nullptr},
-    {ENC_WIN1252,  "win1252",  "windows-1252", "Windows-1252",         "Windows-1252", FAMILY_SINGLE_BYTE, false, ENC_WIN1252,  ENC_ASCII,    0x7F,     7,  nullptr},
-    {ENC_IBM858,   "ibm858",   "ibm00858",     "IBM-858 (CP850+Euro)", "ibm858",       FAMILY_SINGLE_BYTE, false, ENC_IBM858,   ENC_ASCII,    0x7F,     8,  nullptr},
-    {ENC_UTF16LE,  "utf16le",  "utf-16",       "UTF-16LE",             nullptr,        FAMILY_UTF16,       false, ENC_UTF16LE,  ENC_UTF16LE,  0x10FFFF, 9,  nullptr},
-    {ENC_UTF16BE,  "utf16be",  "utf-16",       "UTF-16BE",             nullptr,        FAMILY_UTF16,       false, ENC_UTF16BE,  ENC_UTF16BE,  0x10FFFF, 10, nullptr},
-    {ENC_UTF16,    "utf16",    "utf-16",       "UTF-16",               nullptr,        FAMILY_UTF16,       false, ENC_UTF16,    ENC_UTF16,    0x10FFFF, 11, nullptr},
-    {ENC_BIG5,     "big5",     "big5",         "Big5",                 nullptr,        FAMILY_DOUBLE_BYTE, true,  ENC_BIG5,     ENC_BIG5,     0x7F,     12, nullptr},
-    {ENC_SHIFTJIS, "shiftjis", "shift_jis",    "Shift_JIS",            nullptr,        FAMILY_DOUBLE_BYTE, true,  ENC_SHIFTJIS, ENC_SHIFTJIS, 0x7F,     13, nullptr},
+    {ENC_RAW,      "raw",      nullptr,        "raw",                  nullptr,        FAMILY_BYTES,       true,  true,  ENC_RAW,      ENC_RAW,      0xFF,     0,  "output values above 127 without conversion to entities"},
+    {ENC_ASCII,    "ascii",    "us-ascii",     "US-ASCII",             nullptr,        FAMILY_SINGLE_BYTE, false, true,  ENC_LATIN1,   ENC_ASCII,    0x7F,     1,  nullptr},
+    {ENC_LATIN0,   "latin0",   "iso-8859-15",  "ISO-8859-15",          "latin0",       FAMILY_SINGLE_BYTE, false, false, ENC_LATIN0,   ENC_ASCII,    0x7F,     2,  nullptr},
+    {ENC_LATIN1,   "latin1",   "iso-8859-1",   "ISO-8859-1",           nullptr,        FAMILY_SINGLE_BYTE, false, false, ENC_LATIN1,   ENC_LATIN1,   0xFF,     3,  nullptr},
+    {ENC_UTF8,     "utf8",     "utf-8",        "UTF-8",                nullptr,        FAMILY_UTF8,        false, true,  ENC_UTF8,     ENC_UTF8,     0x10FFFF, 5,  nullptr},
+    {ENC_ISO2022,  "iso2022",  nullptr,        "ISO-2022",             nullptr,        FAMILY_ISO2022,     true,  false, ENC_ISO2022,  ENC_ISO2022,  0x7F,     4,  nullptr},
+    {ENC_MAC,      "mac",      "macintosh",    "MacRoman",             "MacRoman",     FAMILY_SINGLE_BYTE, false, false, ENC_MAC,      ENC_ASCII,    0x7F,     6,  nullptr},
+    {ENC_WIN1252,  "win1252",  "windows-1252", "Windows-1252",         "Windows-1252", FAMILY_SINGLE_BYTE, false, false, ENC_WIN1252,  ENC_ASCII,    0x7F,     7,  nullptr},
+    {ENC_IBM858,   "ibm858",   "ibm00858",     "IBM-858 (CP850+Euro)", "ibm858",       FAMILY_SINGLE_BYTE, false, false, ENC_IBM858,   ENC_ASCII,    0x7F,     8,  nullptr},
+    {ENC_UTF16LE,  "utf16le",  "utf-16",       "UTF-16LE",             nullptr,        FAMILY_UTF16,       false, true,  ENC_UTF16LE,  ENC_UTF16LE,  0x10FFFF, 9,  nullptr},
+    {ENC_UTF16BE,  "utf16be",  "utf-16",       "UTF-16BE",             nullptr,        FAMILY_UTF16,       false, true,  ENC_UTF16BE,  ENC_UTF16BE,  0x10FFFF, 10, nullptr},
+    {ENC_UTF16,    "utf16",    "utf-16",       "UTF-16",               nullptr,        FAMILY_UTF16,       false, true,  ENC_UTF16,    ENC_UTF16,    0x10FFFF, 11, nullptr},
+    {ENC_BIG5,     "big5",     "big5",         "Big5",                 nullptr,        FAMILY_DOUBLE_BYTE, true,  false, ENC_BIG5,     ENC_BIG5,     0x7F,     12, nullptr},
+    {ENC_SHIFTJIS, "shiftjis", "shift_jis",    "Shift_JIS",            nullptr,        FAMILY_DOUBLE_BYTE, true,  false, ENC_SHIFTJIS, ENC_SHIFTJIS, 0x7F,     13, nullptr},
 }};
 // clang-format on
 

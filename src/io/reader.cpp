@@ -134,13 +134,16 @@ int tabSize(const CharReader* r) {
   return r->doc ? optionGetInt(r->doc, OPT_TAB_SIZE) : 8;
 }
 
-bool isByteCarrying(int encoding) {
-  return encoding == ENC_RAW || encoding == ENC_UTF8 || encoding == ENC_ISO2022 ||
-         encoding == ENC_BIG5 || encoding == ENC_SHIFTJIS;
+// What these encodings decode is final: bytes and byte pairs, or the code
+// points of UTF-8.
+bool isDecodedWhole(int encoding) {
+  if (!isEncodingId(encoding)) return false;
+  const EncodingDef& row = encodingTable[encoding];
+  return row.byteCarrying || row.family == FAMILY_UTF8;
 }
 
 bool isUtf16(int encoding) {
-  return encoding == ENC_UTF16LE || encoding == ENC_UTF16BE || encoding == ENC_UTF16;
+  return isEncodingId(encoding) && encodingTable[encoding].family == FAMILY_UTF16;
 }
 
 // Tracks ISO-2022 escape sequences; bytes of a two-byte set come back with
@@ -390,7 +393,7 @@ uint32_t readCharOnce(CharReader* r) {
     if (c == 27) return c;  // ISO-2022 shifts take no column
     if (c < 32) continue;   // other control characters are dropped silently
 
-    if (isByteCarrying(r->encoding)) {
+    if (isDecodedWhole(r->encoding)) {
       ++r->column;
       return c;
     }
