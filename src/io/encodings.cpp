@@ -35,15 +35,26 @@ namespace {
 // non-breaking space keeps its own meaning everywhere.
 bool sharedWithBytes(int inputEncoding, uint32_t c) {
   if (c == 0xA0) return false;
-  switch (inputEncoding) {
+  switch (static_cast<EncodingId>(inputEncoding)) {
     case ENC_RAW:
     case ENC_ISO2022:
       return c >= 128 && c <= 255;
     case ENC_SHIFTJIS:
-      return c >= 161 && c <= 223;
-    default:
+      return c >= 161 && c <= 223;  // half-width katakana
+    case ENC_BIG5:  // its bytes from 128 on come in pairs
+    case ENC_ASCII:
+    case ENC_LATIN0:
+    case ENC_LATIN1:
+    case ENC_UTF8:
+    case ENC_MAC:
+    case ENC_WIN1252:
+    case ENC_IBM858:
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
       return false;
   }
+  return false;
 }
 
 }  // namespace
