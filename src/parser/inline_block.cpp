@@ -56,8 +56,353 @@ void swapFontAndAnchor(DocNode* font) {
 
 }  // namespace
 
+namespace {
+
+// One run of parseInlineContent, as its steps share it.
+struct InlineContent {
+  Document* doc;
+  Scanner* sc;
+  DocNode* element;  // a block that splits the element goes on in a copy
+  int mode;
+  DocNode* token = nullptr;
+};
+
+// The element ends before the token.
+StepOutcome endInline(InlineContent& c) {
+  if (c.mode != LEX_PRE) trimBoundarySpace(c.element, c.doc);
+  return STEP_RETURN;
+}
+
+StepOutcome inlineEndOfInput(InlineContent& c) {
+  if (c.token) return STEP_NEXT;
+  if (!hasModel(c.element, MODEL_OPTIONAL_END))
+    reportTagWarning(c.doc, c.element, nullptr, MSG_MISSING_ENDTAG_FOR);
+  return STEP_RETURN;
+}
+
+StepOutcome inlineOwnEndTag(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!(isEndTag(token) && sameDef(token, element))) return STEP_NEXT;
+  if (hasModel(element, MODEL_INLINE)) inlineStackPop(doc, token);
+  freeToken(doc, token);
+  if (c.mode != LEX_PRE) trimBoundarySpace(element, doc);
+  if (hasId(element, TAG_FONT)) swapFontAndAnchor(element);
+  element->closed = 1;
+  trimBoundarySpace(element, doc);
+  return STEP_RETURN;
+}
+
+// The same emphasis opened again inside itself, or a quotation inside a
+// quotation.
+StepOutcome inlineNestedEmphasis(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (token->kind == NODE_START && sameDef(token, element) && hasModel(element, MODEL_INLINE) &&
+      inlineStackHas(doc, token) && !token->implicit && !element->implicit &&
+      !isOneOf(element, {TAG_A, TAG_FONT, TAG_BIG, TAG_SMALL, TAG_SUB, TAG_SUP, TAG_Q, TAG_SPAN})) {
+    if (element->firstChild && !token->attrList) {
+      reportElementNote(doc, element, token, MSG_COERCE_TO_ENDTAG_WARN);
+      token->kind = NODE_END;
+      pushBackToken(doc);
+      return STEP_CONTINUE;
+    }
+    if (!(token->attrList && element->attrList))
+      reportElementNote(doc, element, token, MSG_NESTED_EMPHASIS);
+  } else if (token->kind == NODE_START && hasId(token, TAG_Q) && inlineStackHas(doc, token)) {
+    reportElementNote(doc, element, token, MSG_NESTED_QUOTATION);
+  }
+  return STEP_NEXT;
+}
+
+StepOutcome inlineText(InlineContent& c) {
+  DocNode* token = c.token;
+  if (!isText(token)) return STEP_NEXT;
+  if (token->textEnd > token->textStart)
+    appendChild(c.element, token);
+  else
+    freeToken(c.doc, token);
+  return STEP_CONTINUE;
+}
+
+// Comments and the like.
+StepOutcome inlineIncidental(InlineContent& c) {
+  return placeIncidentalNode(c.element, c.token) ? STEP_CONTINUE : STEP_NEXT;
+}
+
+StepOutcome inlineUndefinedTag(InlineContent& c) {
+  if (c.token->elemDef) return STEP_NEXT;
+  discardToken(c.doc, c.element, c.token);
+  return STEP_CONTINUE;
+}
+
+StepOutcome inlineHtmlTag(InlineContent& c) {
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_HTML)) return STEP_NEXT;
+  if (isStartOrEmptyTag(token)) {
+    passOnStructureAttributes(c.doc, token);
+    discardToken(c.doc, c.element, token);
+    return STEP_CONTINUE;
+  }
+  pushBackToken(c.doc);
+  return endInline(c);
+}
+
+// A paragraph where only a line break fits (preformatted text, a term).
+StepOutcome inlineParagraphAsBreak(InlineContent& c) {
+  DocNode* token = c.token;
+  if (!(token->kind == NODE_START && hasId(token, TAG_P) &&
+        (c.mode == LEX_PRE || elementOrAncestorHasId(c.element, TAG_DT))))
+    return STEP_NEXT;
+  retypeNode(token, TAG_BR, NODE_START);
+  trimBoundarySpace(c.element, c.doc);
+  appendChild(c.element, token);
+  return STEP_CONTINUE;
+}
+
+StepOutcome inlineParagraphInAddress(InlineContent& c) {
+  DocNode* token = c.token;
+  if (!(token->kind == NODE_START && hasId(token, TAG_P) &&
+        elementOrAncestorHasId(c.element, TAG_ADDRESS)))
+    return STEP_NEXT;
+  narrowVersions(c.doc, ~uint32_t(0x124));
+  appendChild(c.element, token);
+  runParseRoutine(c.doc, token, c.mode);
+  return STEP_CONTINUE;
+}
+
+StepOutcome inlineParam(InlineContent& c) {
+  if (!hasId(c.token, TAG_PARAM)) return STEP_NEXT;
+  discardToken(c.doc, c.element, c.token);
+  return STEP_CONTINUE;
+}
+
+// End tags of a line break, a paragraph, another inline element, or a
+// table part that ends content moved out of a table.
+StepOutcome inlineEndTag(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!isEndTag(token)) return STEP_NEXT;
+  if (hasId(token, TAG_BR)) {
+    token->kind = NODE_START;
+  } else if (hasId(token, TAG_P) && hasAncestorWithId(element, TAG_P)) {
+    // handled by the steps below
+  } else if (hasId(token, TAG_P)) {
+    DocNode* br = newInferredElement(doc, TAG_BR);
+    reportReplacement(doc, token, br, MSG_REPLACING_ELEMENT);
+    releaseNodes(doc, br);
+    token->formerDef = token->elemDef;
+    retypeNode(token, TAG_BR, NODE_START);
+    token->implicit = 1;
+    trimBoundarySpace(element, doc);
+    appendChild(element, token);
+    appendChild(element, newInferredElement(doc, TAG_BR));
+    return STEP_CONTINUE;
+  } else if (hasModel(token, MODEL_INLINE) && !hasId(token, TAG_A) &&
+             !hasModel(token, MODEL_OBJECT) && hasModel(element, MODEL_INLINE)) {
+    if (!hasId(element, TAG_A) && !sameDef(token, element) && inlineStackHas(doc, element) &&
+        inlineStackHas(doc, token) && inlineStackSwap(doc, element, token)) {
+      reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
+      pushBackToken(doc);
+      inlineReopenFrom(doc, nullptr, element);
+      return endInline(c);
+    }
+    inlineStackPop(doc, element);
+    if (hasId(element, TAG_A)) {
+      discardToken(doc, element, token);
+      return STEP_CONTINUE;
+    }
+    reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
+    freeToken(doc, token);
+    return endInline(c);
+  } else if (c.sc->parsingMovedContent && endsMovedContent(token)) {
+    pushBackToken(doc);
+    trimBoundarySpace(element, doc);
+    return STEP_RETURN;
+  }
+  return STEP_NEXT;
+}
+
+StepOutcome inlineHeadingInHeading(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!(hasModel(token, MODEL_HEADING) && hasModel(element, MODEL_HEADING))) return STEP_NEXT;
+  if (sameDef(token, element)) {
+    reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
+    freeToken(doc, token);
+  } else {
+    reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+    pushBackToken(doc);
+  }
+  return endInline(c);
+}
+
+StepOutcome inlineAnchorInAnchor(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_A) && !token->implicit && elementOrAncestorHasId(element, TAG_A)))
+    return STEP_NEXT;
+  if (isEndTag(token) || token->attrList) {
+    pushBackToken(doc);
+    reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+    return endInline(c);
+  }
+  token->kind = NODE_END;
+  reportTagWarning(doc, element, token, MSG_COERCE_TO_ENDTAG);
+  pushBackToken(doc);
+  return STEP_CONTINUE;
+}
+
+// center, div or hr inside a heading: the heading is split around it.
+StepOutcome inlineBlockInHeading(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!hasModel(element, MODEL_HEADING)) return STEP_NEXT;
+  if (hasId(token, TAG_CENTER) || hasId(token, TAG_DIV)) {
+    if (isEndTag(token)) {
+      discardToken(doc, element, token);
+      return STEP_CONTINUE;
+    }
+    reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
+    if (!element->firstChild) {
+      wrapInNewParent(token, element);
+      return STEP_CONTINUE;
+    }
+    insertSiblingAfter(element, token);
+    if (c.mode != LEX_PRE) trimBoundarySpace(element, doc);
+    DocNode* copy = cloneElement(doc, element);
+    appendChild(token, copy);
+    openElementReplaced(element, copy);
+    c.element = copy;
+    return STEP_CONTINUE;
+  }
+  if (hasId(token, TAG_HR)) {
+    if (isEndTag(token)) {
+      discardToken(doc, element, token);
+      return STEP_CONTINUE;
+    }
+    reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
+    if (!element->firstChild) {
+      insertSiblingBefore(element, token);
+      return STEP_CONTINUE;
+    }
+    insertSiblingAfter(element, token);
+    if (c.mode != LEX_PRE) trimBoundarySpace(element, doc);
+    DocNode* copy = cloneElement(doc, element);
+    insertSiblingAfter(token, copy);
+    openElementReplaced(element, copy);
+    c.element = copy;
+    return STEP_CONTINUE;
+  }
+  return STEP_NEXT;
+}
+
+// A rule inside a definition term goes into a definition after it.
+StepOutcome inlineRuleInTerm(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_HR) && hasId(element, TAG_DT))) return STEP_NEXT;
+  if (isEndTag(token)) {
+    discardToken(doc, element, token);
+    return STEP_CONTINUE;
+  }
+  reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
+  DocNode* dd = newInferredElement(doc, TAG_DD);
+  if (!element->firstChild) {
+    insertSiblingBefore(element, dd);
+    appendChild(dd, token);
+    return STEP_CONTINUE;
+  }
+  insertSiblingAfter(element, dd);
+  appendChild(dd, token);
+  if (c.mode != LEX_PRE) trimBoundarySpace(element, doc);
+  DocNode* copy = cloneElement(doc, element);
+  insertSiblingAfter(dd, copy);
+  openElementReplaced(element, copy);
+  c.element = copy;
+  return STEP_CONTINUE;
+}
+
+StepOutcome inlineEndTagOfContainer(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!(isEndTag(token) && ancestorHasDef(element, token))) return STEP_NEXT;
+  if (!hasModel(element, MODEL_OPTIONAL_END) && !element->implicit)
+    reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+  inlineStackPop(doc, element);
+  pushBackToken(doc);
+  return endInline(c);
+}
+
+// Block content in an inline element ends the element.
+StepOutcome inlineBlockInInline(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (hasModel(token, MODEL_INLINE) || hasModel(element, MODEL_MIXED)) return STEP_NEXT;
+  if (isEndTag(token)) {
+    discardToken(doc, element, token);
+    return STEP_CONTINUE;
+  }
+  if (!hasModel(element, MODEL_OPTIONAL_END))
+    reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+  if (hasModel(token, MODEL_HEAD) && !hasModel(token, MODEL_BLOCK)) {
+    relocateToHead(doc, element, token);
+    return STEP_CONTINUE;
+  }
+  if (hasId(element, TAG_A)) {
+    if (hasModel(token, MODEL_HEADING)) {
+      if (!element->firstChild) {
+        // The anchor stays on the inline stack and is re-opened inside
+        // the heading; the empty one here goes.
+        detachNode(element);
+        releaseNodes(doc, element);
+        pushBackToken(doc);
+        return STEP_RETURN;
+      }
+      pushBackToken(doc);
+      return endInline(c);
+    }
+    inlineStackPop(doc, element);
+    pushBackToken(doc);
+    return endInline(c);
+  }
+  pushBackToken(doc);
+  return endInline(c);
+}
+
+// Inline content, or anything in a mixed element, is appended and parsed.
+StepOutcome inlineAppend(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (isEndTag(token)) {
+    discardToken(doc, element, token);
+    return STEP_CONTINUE;
+  }
+  if (token->implicit) reportTagWarning(doc, element, token, MSG_INSERTING_TAG);
+  if (hasId(token, TAG_BR)) trimBoundarySpace(element, doc);
+  appendChild(element, token);
+  if (hasModel(token, MODEL_EMPTY)) {
+    c.sc->afterWhiteSpace = 0;
+    if (!token->elemDef->parse) return STEP_CONTINUE;
+  }
+  if (!hasModel(token, MODEL_INLINE)) c.sc->spaceOwed = 0;
+  if (token->kind != NODE_STARTEND) runParseRoutine(doc, token, c.mode);
+  return STEP_CONTINUE;
+}
+
+}  // namespace
+
 void parseInlineContent(Document* doc, DocNode* element, int mode) {
-  Scanner* sc = scannerOf(doc);
   if (hasModel(element, MODEL_EMPTY)) return;
   if ((hasModel(element, MODEL_BLOCK) || hasId(element, TAG_DT)) && !hasModel(element, MODEL_MIXED))
     inlineReopenAll(doc, nullptr);
@@ -67,278 +412,16 @@ void parseInlineContent(Document* doc, DocNode* element, int mode) {
   if (hasId(element, TAG_FONT)) doc->layoutFindings |= 8;
   if (mode != LEX_PRE) mode = LEX_TEXT;
 
-  auto end = [&]() {
-    if (mode != LEX_PRE) trimBoundarySpace(element, doc);
-  };
-
+  InlineContent c{doc, scannerOf(doc), element, mode};
   for (;;) {
-    DocNode* token = nextToken(doc, mode);
-    // 1. End of input.
-    if (!token) {
-      if (!hasModel(element, MODEL_OPTIONAL_END))
-        reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
-      return;
-    }
-    // 2. The element's own end tag.
-    if (isEndTag(token) && sameDef(token, element)) {
-      if (hasModel(element, MODEL_INLINE)) inlineStackPop(doc, token);
-      freeToken(doc, token);
-      if (mode != LEX_PRE) trimBoundarySpace(element, doc);
-      if (hasId(element, TAG_FONT)) swapFontAndAnchor(element);
-      element->closed = 1;
-      trimBoundarySpace(element, doc);
-      return;
-    }
-    // 3. Nested emphasis.
-    if (token->kind == NODE_START && sameDef(token, element) && hasModel(element, MODEL_INLINE) &&
-        inlineStackHas(doc, token) && !token->implicit && !element->implicit &&
-        !isOneOf(element,
-                 {TAG_A, TAG_FONT, TAG_BIG, TAG_SMALL, TAG_SUB, TAG_SUP, TAG_Q, TAG_SPAN})) {
-      if (element->firstChild && !token->attrList) {
-        reportElementNote(doc, element, token, MSG_COERCE_TO_ENDTAG_WARN);
-        token->kind = NODE_END;
-        pushBackToken(doc);
-        continue;
-      }
-      if (!(token->attrList && element->attrList))
-        reportElementNote(doc, element, token, MSG_NESTED_EMPHASIS);
-    } else if (token->kind == NODE_START && hasId(token, TAG_Q) && inlineStackHas(doc, token)) {
-      // 4. Nested quotation.
-      reportElementNote(doc, element, token, MSG_NESTED_QUOTATION);
-    }
-    // 5. Text.
-    if (isText(token)) {
-      if (token->textEnd > token->textStart)
-        appendChild(element, token);
-      else
-        freeToken(doc, token);
-      continue;
-    }
-    // 6. Comments and the like.
-    if (placeIncidentalNode(element, token)) continue;
-    // 7. No definition.
-    if (!token->elemDef) {
-      discardToken(doc, element, token);
-      continue;
-    }
-    // 8. html.
-    if (hasId(token, TAG_HTML)) {
-      if (isStartOrEmptyTag(token)) {
-        passOnStructureAttributes(doc, token);
-        discardToken(doc, element, token);
-        continue;
-      }
-      pushBackToken(doc);
-      end();
-      return;
-    }
-    // 9. Paragraph where only a line break fits.
-    if (token->kind == NODE_START && hasId(token, TAG_P) &&
-        (mode == LEX_PRE || elementOrAncestorHasId(element, TAG_DT))) {
-      retypeNode(token, TAG_BR, NODE_START);
-      trimBoundarySpace(element, doc);
-      appendChild(element, token);
-      continue;
-    }
-    // 10. Paragraph inside address.
-    if (token->kind == NODE_START && hasId(token, TAG_P) &&
-        elementOrAncestorHasId(element, TAG_ADDRESS)) {
-      narrowVersions(doc, ~uint32_t(0x124));
-      appendChild(element, token);
-      runParseRoutine(doc, token, mode);
-      continue;
-    }
-    // 11. param.
-    if (hasId(token, TAG_PARAM)) {
-      discardToken(doc, element, token);
-      continue;
-    }
-    // 12. End tags.
-    if (isEndTag(token)) {
-      if (hasId(token, TAG_BR)) {
-        token->kind = NODE_START;
-      } else if (hasId(token, TAG_P) && hasAncestorWithId(element, TAG_P)) {
-        // handled by the rules below
-      } else if (hasId(token, TAG_P)) {
-        DocNode* br = newInferredElement(doc, TAG_BR);
-        reportReplacement(doc, token, br, MSG_REPLACING_ELEMENT);
-        releaseNodes(doc, br);
-        token->formerDef = token->elemDef;
-        retypeNode(token, TAG_BR, NODE_START);
-        token->implicit = 1;
-        trimBoundarySpace(element, doc);
-        appendChild(element, token);
-        appendChild(element, newInferredElement(doc, TAG_BR));
-        continue;
-      } else if (hasModel(token, MODEL_INLINE) && !hasId(token, TAG_A) &&
-                 !hasModel(token, MODEL_OBJECT) && hasModel(element, MODEL_INLINE)) {
-        if (!hasId(element, TAG_A) && !sameDef(token, element) && inlineStackHas(doc, element) &&
-            inlineStackHas(doc, token) && inlineStackSwap(doc, element, token)) {
-          reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
-          pushBackToken(doc);
-          inlineReopenFrom(doc, nullptr, element);
-          end();
-          return;
-        }
-        inlineStackPop(doc, element);
-        if (hasId(element, TAG_A)) {
-          discardToken(doc, element, token);
-          continue;
-        }
-        reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
-        freeToken(doc, token);
-        end();
-        return;
-      } else if (sc->parsingMovedContent && endsMovedContent(token)) {
-        pushBackToken(doc);
-        trimBoundarySpace(element, doc);
-        return;
-      }
-    }
-    // 13. Heading inside heading.
-    if (hasModel(token, MODEL_HEADING) && hasModel(element, MODEL_HEADING)) {
-      if (sameDef(token, element)) {
-        reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
-        freeToken(doc, token);
-      } else {
-        reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
-        pushBackToken(doc);
-      }
-      end();
-      return;
-    }
-    // 14. An anchor inside an anchor.
-    if (hasId(token, TAG_A) && !token->implicit && elementOrAncestorHasId(element, TAG_A)) {
-      if (isEndTag(token) || token->attrList) {
-        pushBackToken(doc);
-        reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
-        end();
-        return;
-      }
-      token->kind = NODE_END;
-      reportTagWarning(doc, element, token, MSG_COERCE_TO_ENDTAG);
-      pushBackToken(doc);
-      continue;
-    }
-    // 15. Blocks inside a heading.
-    if (hasModel(element, MODEL_HEADING)) {
-      if (hasId(token, TAG_CENTER) || hasId(token, TAG_DIV)) {
-        if (isEndTag(token)) {
-          discardToken(doc, element, token);
-          continue;
-        }
-        reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
-        if (!element->firstChild) {
-          wrapInNewParent(token, element);
-          continue;
-        }
-        insertSiblingAfter(element, token);
-        if (mode != LEX_PRE) trimBoundarySpace(element, doc);
-        DocNode* copy = cloneElement(doc, element);
-        appendChild(token, copy);
-        openElementReplaced(element, copy);
-        element = copy;
-        continue;
-      }
-      if (hasId(token, TAG_HR)) {
-        if (isEndTag(token)) {
-          discardToken(doc, element, token);
-          continue;
-        }
-        reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
-        if (!element->firstChild) {
-          insertSiblingBefore(element, token);
-          continue;
-        }
-        insertSiblingAfter(element, token);
-        if (mode != LEX_PRE) trimBoundarySpace(element, doc);
-        DocNode* copy = cloneElement(doc, element);
-        insertSiblingAfter(token, copy);
-        openElementReplaced(element, copy);
-        element = copy;
-        continue;
-      }
-    }
-    // 16. A rule inside a definition term.
-    if (hasId(token, TAG_HR) && hasId(element, TAG_DT)) {
-      if (isEndTag(token)) {
-        discardToken(doc, element, token);
-        continue;
-      }
-      reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
-      DocNode* dd = newInferredElement(doc, TAG_DD);
-      if (!element->firstChild) {
-        insertSiblingBefore(element, dd);
-        appendChild(dd, token);
-        continue;
-      }
-      insertSiblingAfter(element, dd);
-      appendChild(dd, token);
-      if (mode != LEX_PRE) trimBoundarySpace(element, doc);
-      DocNode* copy = cloneElement(doc, element);
-      insertSiblingAfter(dd, copy);
-      openElementReplaced(element, copy);
-      element = copy;
-      continue;
-    }
-    // 17. End tag of an enclosing element.
-    if (isEndTag(token) && ancestorHasDef(element, token)) {
-      if (!hasModel(element, MODEL_OPTIONAL_END) && !element->implicit)
-        reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
-      inlineStackPop(doc, element);
-      pushBackToken(doc);
-      end();
-      return;
-    }
-    // 18. Block content in an inline element.
-    if (!hasModel(token, MODEL_INLINE) && !hasModel(element, MODEL_MIXED)) {
-      if (isEndTag(token)) {
-        discardToken(doc, element, token);
-        continue;
-      }
-      if (!hasModel(element, MODEL_OPTIONAL_END))
-        reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
-      if (hasModel(token, MODEL_HEAD) && !hasModel(token, MODEL_BLOCK)) {
-        relocateToHead(doc, element, token);
-        continue;
-      }
-      if (hasId(element, TAG_A)) {
-        if (hasModel(token, MODEL_HEADING)) {
-          if (!element->firstChild) {
-            // The anchor stays on the inline stack and is re-opened inside
-            // the heading; the empty one here goes.
-            detachNode(element);
-            releaseNodes(doc, element);
-            pushBackToken(doc);
-            return;
-          }
-          pushBackToken(doc);
-          end();
-          return;
-        }
-        inlineStackPop(doc, element);
-        pushBackToken(doc);
-        end();
-        return;
-      }
-      pushBackToken(doc);
-      end();
-      return;
-    }
-    // 19. Inline content, or anything in a mixed element.
-    if (isEndTag(token)) {
-      discardToken(doc, element, token);
-      continue;
-    }
-    if (token->implicit) reportTagWarning(doc, element, token, MSG_INSERTING_TAG);
-    if (hasId(token, TAG_BR)) trimBoundarySpace(element, doc);
-    appendChild(element, token);
-    if (hasModel(token, MODEL_EMPTY)) {
-      sc->afterWhiteSpace = 0;
-      if (!token->elemDef->parse) continue;
-    }
-    if (!hasModel(token, MODEL_INLINE)) sc->spaceOwed = 0;
-    if (token->kind != NODE_STARTEND) runParseRoutine(doc, token, mode);
+    c.token = nextToken(doc, c.mode);
+    const StepOutcome outcome =
+        runSteps<inlineEndOfInput, inlineOwnEndTag, inlineNestedEmphasis, inlineText,
+                 inlineIncidental, inlineUndefinedTag, inlineHtmlTag, inlineParagraphAsBreak,
+                 inlineParagraphInAddress, inlineParam, inlineEndTag, inlineHeadingInHeading,
+                 inlineAnchorInAnchor, inlineBlockInHeading, inlineRuleInTerm,
+                 inlineEndTagOfContainer, inlineBlockInInline, inlineAppend>(c);
+    if (outcome == STEP_RETURN) return;
   }
 }
 

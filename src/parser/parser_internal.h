@@ -43,6 +43,21 @@ inline bool parsedBy(const DocNode* node, ParseRoutine routine) {
   return node && node->elemDef && node->elemDef->parse == routine;
 }
 
+// What one step of a content routine tells the routine's token loop.
+enum StepOutcome {
+  STEP_NEXT,      // the step does not apply: go on to the next step
+  STEP_CONTINUE,  // the token is dealt with: read the next one
+  STEP_RETURN,    // the element's content is done
+};
+
+// Runs the steps in order on one token until one of them applies.
+template <auto... steps, typename Context>
+inline StepOutcome runSteps(Context& context) {
+  StepOutcome outcome = STEP_NEXT;
+  (void)(((outcome = steps(context)) == STEP_NEXT) && ...);
+  return outcome;
+}
+
 // Frees a token that is not (or no longer) linked into the tree.
 void freeToken(Document* doc, DocNode* token);
 // Message 8 for the token, then frees it.
