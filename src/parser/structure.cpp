@@ -351,175 +351,243 @@ void parseBodyContent(Document* doc, DocNode* body, int /*mode*/) {
   continueBodyContent(doc, body);
 }
 
-void continueBodyContent(Document* doc, DocNode* body) {
-  Scanner* sc = scannerOf(doc);
+namespace {
+
+// One run of continueBodyContent, as its steps share it.
+struct BodyContent {
+  Document* doc;
+  Scanner* sc;
+  DocNode* body;
   int mode = LEX_SKIP_SPACE;
   bool firstInline = true;
-  ReopenNote reopened;
-  for (;;) {
-    DocNode* token = nextToken(doc, mode);
-    // a. End of input.
-    if (!token) return;
-    // b. body start tag.
-    if (hasId(token, TAG_BODY) && token->kind == NODE_START) {
-      takeMissingAttributes(token, body);  // the tag goes, not what it says
-      discardToken(doc, body, token);
-      continue;
-    }
-    // c. html.
-    if (hasId(token, TAG_HTML)) {
-      if (token->kind == NODE_START || sc->htmlEnded || !isEndTag(token)) {
-        if (isStartOrEmptyTag(token) && hasId(body->parent, TAG_HTML))
-          takeMissingAttributes(token, body->parent);
-        discardToken(doc, body, token);
-      } else {
-        sc->htmlEnded = 1;
-        freeToken(doc, token);
-      }
-      continue;
-    }
-    // d. Anything after the body's end.
-    if (sc->bodyEnded && (isStartOrEmptyTag(token) || isEndTag(token)))
-      reportTagWarning(doc, body, token, MSG_CONTENT_AFTER_BODY);
-    // e. The body's end tag.
-    if (hasId(token, TAG_BODY) && isEndTag(token)) {
-      body->closed = 1;
-      trimBoundarySpace(body, doc);
-      freeToken(doc, token);
-      sc->bodyEnded = 1;
-      mode = LEX_SKIP_SPACE;
-      if (hasId(body->parent, TAG_NOFRAMES)) return;
-      continue;
-    }
-    // f. noframes.
-    if (hasId(token, TAG_NOFRAMES)) {
-      if (token->kind == NODE_START) {
-        appendChild(body, token);
-        OpenElementScope open(token);
-        parseBlockContent(doc, token, mode);
-        continue;
-      }
-      if (isEndTag(token) && hasId(body->parent, TAG_NOFRAMES)) {
-        trimBoundarySpace(body, doc);
-        pushBackToken(doc);
-        return;
-      }
-    }
-    // g. Frames inside a body inside noframes.
-    if ((hasId(token, TAG_FRAME) || hasId(token, TAG_FRAMESET)) &&
-        hasId(body->parent, TAG_NOFRAMES)) {
-      trimBoundarySpace(body, doc);
-      pushBackToken(doc);
-      return;
-    }
-    // h. Comments and the like.
-    if (placeIncidentalNode(body, token)) continue;
-    // i. Text.
-    if (isText(token)) {
-      if (token->textEnd - token->textStart <= 1 && mode == LEX_SKIP_SPACE &&
-          (token->textEnd == token->textStart || textBytes(doc)[token->textStart] == ' ')) {
-        freeToken(doc, token);
-        continue;
-      }
-      constrainToAllBut(doc, kStrictAndHtml20);
-      if (firstInline) {
-        firstInline = false;
-        if (inlineReopenAll(doc, token) > 0) continue;
-      }
-      appendChild(body, token);
-      mode = LEX_TEXT;
-      continue;
-    }
-    // j. DOCTYPE.
-    if (token->kind == NODE_DOCTYPE) {
-      relocateDoctype(body, doc, token);
-      continue;
-    }
-    // k. No definition, or param.
-    if (!token->elemDef || hasId(token, TAG_PARAM)) {
-      discardToken(doc, body, token);
-      continue;
-    }
-    // l.
-    sc->blocksEndInferred = 0;
-    // m. Things that cannot stand in the body as they are.
-    if (hasId(token, TAG_INPUT) || !hasModel(token, MODEL_BLOCK | MODEL_INLINE)) {
-      if (!hasModel(token, MODEL_HEAD)) reportTagWarning(doc, body, token, MSG_TAG_NOT_ALLOWED_IN);
-      if (hasModel(token, MODEL_HTML)) {
-        if (hasId(token, TAG_BODY) && body->implicit && !body->attrList) {
-          body->attrList = token->attrList;
-          token->attrList = nullptr;
-        } else if (hasId(token, TAG_BODY) || hasId(token, TAG_HTML)) {
-          // A repeated body or html tag goes; the attributes its element
-          // lacks go on to it.
-          DocNode* own = hasId(token, TAG_BODY) ? body : body->parent;
-          if (hasId(own, token->elemDef->id)) takeMissingAttributes(token, own);
-        }
-        freeToken(doc, token);
-        continue;
-      }
-      if (hasModel(token, MODEL_HEAD)) {
-        relocateToHead(doc, body, token);
-        continue;
-      }
-      if (hasModel(token, MODEL_LIST)) {
-        pushBackToken(doc);
-        token = newInferredElement(doc, TAG_UL);
-        decorateInferredList(doc, token);
-        sc->blocksEndInferred = 1;
-      } else if (hasModel(token, MODEL_DEFLIST)) {
-        pushBackToken(doc);
-        token = newInferredElement(doc, TAG_DL);
-        sc->blocksEndInferred = 1;
-      } else if (hasModel(token, MODEL_TABLE | MODEL_ROWGROUP | MODEL_ROW)) {
-        pushBackToken(doc);
-        token = newInferredElement(doc, TAG_TABLE);
-        sc->blocksEndInferred = 1;
-      } else if (hasId(token, TAG_INPUT)) {
-        pushBackToken(doc);
-        token = newInferredElement(doc, TAG_FORM);
-        sc->blocksEndInferred = 1;
-      } else if (hasModel(token, MODEL_FIELD)) {
-        freeToken(doc, token);
-        continue;
-      } else {
-        pushBackToken(doc);
-        return;
-      }
-    }
-    // n. Append.
-    if (isEndTag(token)) {
-      if (hasId(token, TAG_BR)) {
-        token->kind = NODE_START;
-      } else if (hasId(token, TAG_P)) {
-        token->kind = NODE_STARTEND;
-        token->implicit = 1;
-      } else if (hasModel(token, MODEL_INLINE)) {
-        inlineStackPop(doc, token);
-      }
-      if (isEndTag(token)) {
-        discardToken(doc, body, token);
-        continue;
-      }
-    }
-    if (hasModel(token, MODEL_INLINE) && !hasModel(token, MODEL_MIXED)) {
-      constrainToAllBut(doc, hasId(token, TAG_IMG) ? kStrictVersions : kStrictAndHtml20);
-      if (firstInline && !token->implicit) {
-        firstInline = false;
-        if (!reopenedAlready(doc, reopened, token) && inlineReopenAll(doc, token) > 0) {
-          reopened.token = token;
-          inputPosition(doc, &reopened.line, &reopened.column);
-          continue;
-        }
-      }
-      mode = LEX_TEXT;
-    } else {
-      firstInline = true;
-      mode = LEX_SKIP_SPACE;
-    }
-    if (token->implicit) reportTagWarning(doc, body, token, MSG_INSERTING_TAG);
+  ReopenNote reopened{};
+  DocNode* token = nullptr;  // an inferred container may stand for it
+};
+
+StepOutcome bodyEndOfInput(BodyContent& c) {
+  return c.token ? STEP_NEXT : STEP_RETURN;
+}
+
+StepOutcome bodyStartTagOfBody(BodyContent& c) {
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_BODY) && token->kind == NODE_START)) return STEP_NEXT;
+  takeMissingAttributes(token, c.body);  // the tag goes, not what it says
+  discardToken(c.doc, c.body, token);
+  return STEP_CONTINUE;
+}
+
+StepOutcome bodyHtmlTag(BodyContent& c) {
+  Document* doc = c.doc;
+  DocNode* body = c.body;
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_HTML)) return STEP_NEXT;
+  if (token->kind == NODE_START || c.sc->htmlEnded || !isEndTag(token)) {
+    if (isStartOrEmptyTag(token) && hasId(body->parent, TAG_HTML))
+      takeMissingAttributes(token, body->parent);
+    discardToken(doc, body, token);
+  } else {
+    c.sc->htmlEnded = 1;
+    freeToken(doc, token);
+  }
+  return STEP_CONTINUE;
+}
+
+StepOutcome bodyContentAfterEnd(BodyContent& c) {
+  DocNode* token = c.token;
+  if (c.sc->bodyEnded && (isStartOrEmptyTag(token) || isEndTag(token)))
+    reportTagWarning(c.doc, c.body, token, MSG_CONTENT_AFTER_BODY);
+  return STEP_NEXT;
+}
+
+StepOutcome bodyOwnEndTag(BodyContent& c) {
+  DocNode* body = c.body;
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_BODY) && isEndTag(token))) return STEP_NEXT;
+  body->closed = 1;
+  trimBoundarySpace(body, c.doc);
+  freeToken(c.doc, token);
+  c.sc->bodyEnded = 1;
+  c.mode = LEX_SKIP_SPACE;
+  if (hasId(body->parent, TAG_NOFRAMES)) return STEP_RETURN;
+  return STEP_CONTINUE;
+}
+
+StepOutcome bodyNoframes(BodyContent& c) {
+  Document* doc = c.doc;
+  DocNode* body = c.body;
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_NOFRAMES)) return STEP_NEXT;
+  if (token->kind == NODE_START) {
     appendChild(body, token);
-    parseElementContent(token, doc, mode);
+    OpenElementScope open(token);
+    parseBlockContent(doc, token, c.mode);
+    return STEP_CONTINUE;
+  }
+  if (isEndTag(token) && hasId(body->parent, TAG_NOFRAMES)) {
+    trimBoundarySpace(body, doc);
+    pushBackToken(doc);
+    return STEP_RETURN;
+  }
+  return STEP_NEXT;
+}
+
+// Frames inside a body inside noframes end the body.
+StepOutcome bodyFramesInNoframes(BodyContent& c) {
+  DocNode* token = c.token;
+  if (!((hasId(token, TAG_FRAME) || hasId(token, TAG_FRAMESET)) &&
+        hasId(c.body->parent, TAG_NOFRAMES)))
+    return STEP_NEXT;
+  trimBoundarySpace(c.body, c.doc);
+  pushBackToken(c.doc);
+  return STEP_RETURN;
+}
+
+// Comments and the like.
+StepOutcome bodyIncidental(BodyContent& c) {
+  return placeIncidentalNode(c.body, c.token) ? STEP_CONTINUE : STEP_NEXT;
+}
+
+StepOutcome bodyText(BodyContent& c) {
+  Document* doc = c.doc;
+  DocNode* token = c.token;
+  if (!isText(token)) return STEP_NEXT;
+  if (token->textEnd - token->textStart <= 1 && c.mode == LEX_SKIP_SPACE &&
+      (token->textEnd == token->textStart || textBytes(doc)[token->textStart] == ' ')) {
+    freeToken(doc, token);
+    return STEP_CONTINUE;
+  }
+  constrainToAllBut(doc, kStrictAndHtml20);
+  if (c.firstInline) {
+    c.firstInline = false;
+    if (inlineReopenAll(doc, token) > 0) return STEP_CONTINUE;
+  }
+  appendChild(c.body, token);
+  c.mode = LEX_TEXT;
+  return STEP_CONTINUE;
+}
+
+StepOutcome bodyDoctype(BodyContent& c) {
+  if (c.token->kind != NODE_DOCTYPE) return STEP_NEXT;
+  relocateDoctype(c.body, c.doc, c.token);
+  return STEP_CONTINUE;
+}
+
+StepOutcome bodyUndefinedOrParam(BodyContent& c) {
+  if (c.token->elemDef && !hasId(c.token, TAG_PARAM)) return STEP_NEXT;
+  discardToken(c.doc, c.body, c.token);
+  return STEP_CONTINUE;
+}
+
+// Containers inferred for earlier tokens no longer end at a block.
+StepOutcome bodyClearInferredBlocks(BodyContent& c) {
+  c.sc->blocksEndInferred = 0;
+  return STEP_NEXT;
+}
+
+// Things that cannot stand in the body as they are: dropped, moved to the
+// head, or given the container they need.
+StepOutcome bodyMisplacedTag(BodyContent& c) {
+  Document* doc = c.doc;
+  Scanner* sc = c.sc;
+  DocNode* body = c.body;
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_INPUT) || !hasModel(token, MODEL_BLOCK | MODEL_INLINE))) return STEP_NEXT;
+  if (!hasModel(token, MODEL_HEAD)) reportTagWarning(doc, body, token, MSG_TAG_NOT_ALLOWED_IN);
+  if (hasModel(token, MODEL_HTML)) {
+    if (hasId(token, TAG_BODY) && body->implicit && !body->attrList) {
+      body->attrList = token->attrList;
+      token->attrList = nullptr;
+    } else if (hasId(token, TAG_BODY) || hasId(token, TAG_HTML)) {
+      // A repeated body or html tag goes; the attributes its element
+      // lacks go on to it.
+      DocNode* own = hasId(token, TAG_BODY) ? body : body->parent;
+      if (hasId(own, token->elemDef->id)) takeMissingAttributes(token, own);
+    }
+    freeToken(doc, token);
+    return STEP_CONTINUE;
+  }
+  if (hasModel(token, MODEL_HEAD)) {
+    relocateToHead(doc, body, token);
+    return STEP_CONTINUE;
+  }
+  if (hasModel(token, MODEL_LIST)) {
+    pushBackToken(doc);
+    c.token = newInferredElement(doc, TAG_UL);
+    decorateInferredList(doc, c.token);
+    sc->blocksEndInferred = 1;
+  } else if (hasModel(token, MODEL_DEFLIST)) {
+    pushBackToken(doc);
+    c.token = newInferredElement(doc, TAG_DL);
+    sc->blocksEndInferred = 1;
+  } else if (hasModel(token, MODEL_TABLE | MODEL_ROWGROUP | MODEL_ROW)) {
+    pushBackToken(doc);
+    c.token = newInferredElement(doc, TAG_TABLE);
+    sc->blocksEndInferred = 1;
+  } else if (hasId(token, TAG_INPUT)) {
+    pushBackToken(doc);
+    c.token = newInferredElement(doc, TAG_FORM);
+    sc->blocksEndInferred = 1;
+  } else if (hasModel(token, MODEL_FIELD)) {
+    freeToken(doc, token);
+    return STEP_CONTINUE;
+  } else {
+    pushBackToken(doc);
+    return STEP_RETURN;
+  }
+  return STEP_NEXT;
+}
+
+StepOutcome bodyAppend(BodyContent& c) {
+  Document* doc = c.doc;
+  DocNode* body = c.body;
+  DocNode* token = c.token;
+  if (isEndTag(token)) {
+    if (hasId(token, TAG_BR)) {
+      token->kind = NODE_START;
+    } else if (hasId(token, TAG_P)) {
+      token->kind = NODE_STARTEND;
+      token->implicit = 1;
+    } else if (hasModel(token, MODEL_INLINE)) {
+      inlineStackPop(doc, token);
+    }
+    if (isEndTag(token)) {
+      discardToken(doc, body, token);
+      return STEP_CONTINUE;
+    }
+  }
+  if (hasModel(token, MODEL_INLINE) && !hasModel(token, MODEL_MIXED)) {
+    constrainToAllBut(doc, hasId(token, TAG_IMG) ? kStrictVersions : kStrictAndHtml20);
+    if (c.firstInline && !token->implicit) {
+      c.firstInline = false;
+      if (!reopenedAlready(doc, c.reopened, token) && inlineReopenAll(doc, token) > 0) {
+        c.reopened.token = token;
+        inputPosition(doc, &c.reopened.line, &c.reopened.column);
+        return STEP_CONTINUE;
+      }
+    }
+    c.mode = LEX_TEXT;
+  } else {
+    c.firstInline = true;
+    c.mode = LEX_SKIP_SPACE;
+  }
+  if (token->implicit) reportTagWarning(doc, body, token, MSG_INSERTING_TAG);
+  appendChild(body, token);
+  parseElementContent(token, doc, c.mode);
+  return STEP_CONTINUE;
+}
+
+}  // namespace
+
+void continueBodyContent(Document* doc, DocNode* body) {
+  BodyContent c{doc, scannerOf(doc), body};
+  for (;;) {
+    c.token = nextToken(doc, c.mode);
+    const StepOutcome outcome =
+        runSteps<bodyEndOfInput, bodyStartTagOfBody, bodyHtmlTag, bodyContentAfterEnd,
+                 bodyOwnEndTag, bodyNoframes, bodyFramesInNoframes, bodyIncidental, bodyText,
+                 bodyDoctype, bodyUndefinedOrParam, bodyClearInferredBlocks, bodyMisplacedTag,
+                 bodyAppend>(c);
+    if (outcome == STEP_RETURN) return;
   }
 }
 
