@@ -45,21 +45,19 @@ bool reopenedAlready(Document* doc, const ReopenNote& note, const DocNode* token
 
 }  // namespace
 
-void parseHtmlContent(Document* doc, DocNode* html, int mode) {
-  Scanner* sc = scannerOf(doc);
-  optionSetBool(doc, OPT_INPUT_XML, false);
+namespace {
 
-  // Head phase.
-  DocNode* head = nullptr;
+// The head tag, read past the html tags and comments before it; null when
+// other content comes first (it is pushed back).
+DocNode* readHeadTag(Document* doc, DocNode* html) {
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
-    if (!token) break;
+    if (!token) return nullptr;
     if (hasId(token, TAG_HEAD)) {
       // Whatever its kind, this tag is the head; the head's content is
       // parsed into it, so it stands as a start tag.
       token->kind = NODE_START;
-      head = token;
-      break;
+      return token;
     }
     if (hasId(token, TAG_HTML) && (isStartOrEmptyTag(token) || isEndTag(token))) {
       discardToken(doc, html, token);
@@ -67,122 +65,178 @@ void parseHtmlContent(Document* doc, DocNode* html, int mode) {
     }
     if (placeIncidentalNode(html, token)) continue;
     pushBackToken(doc);
-    break;
+    return nullptr;
   }
+}
+
+// The part of one run of parseHtmlContent after the head, as its steps
+// share it.
+struct HtmlContent {
+  Document* doc;
+  DocNode* html;
+  int mode;
+  DocNode* frameset = nullptr;
+  DocNode* noframes = nullptr;
+  DocNode* token = nullptr;
+};
+
+StepOutcome inferBody(HtmlContent& c) {
+  DocNode* body = newInferredElement(c.doc, TAG_BODY);
+  appendChild(c.html, body);
+  runParseRoutine(c.doc, body, c.mode);
+  return STEP_RETURN;
+}
+
+StepOutcome htmlEndOfInput(HtmlContent& c) {
+  if (c.token) return STEP_NEXT;
+  if (!c.frameset) return inferBody(c);
+  return STEP_RETURN;
+}
+
+StepOutcome htmlHtmlTag(HtmlContent& c) {
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_HTML)) return STEP_NEXT;
+  if (token->kind != NODE_START && !c.frameset)
+    reportTagWarning(c.doc, c.html, token, MSG_DISCARDING_UNEXPECTED);
+  freeToken(c.doc, token);
+  return STEP_CONTINUE;
+}
+
+// Comments and the like.
+StepOutcome htmlIncidental(HtmlContent& c) {
+  return placeIncidentalNode(c.html, c.token) ? STEP_CONTINUE : STEP_NEXT;
+}
+
+// The body, or under a frameset the noframes that holds it.
+StepOutcome htmlBodyTag(HtmlContent& c) {
+  Document* doc = c.doc;
+  DocNode* html = c.html;
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_BODY)) return STEP_NEXT;
+  if (token->kind != NODE_START) {
+    discardToken(doc, html, token);
+    return STEP_CONTINUE;
+  }
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) != 0 || !c.frameset) {
+    constrainToAllBut(doc, kFramesetVersions);
+    appendChild(html, token);
+    runParseRoutine(doc, token, c.mode);
+    return STEP_RETURN;
+  }
+  pushBackToken(doc);
+  if (!c.noframes) {
+    c.noframes = newInferredElement(doc, TAG_NOFRAMES);
+    appendChild(c.frameset, c.noframes);
+    reportTagWarning(doc, html, c.noframes, MSG_INSERTING_TAG);
+  } else if (c.noframes->kind == NODE_STARTEND) {
+    c.noframes->kind = NODE_START;
+  }
+  runParseRoutine(doc, c.noframes, c.mode);
+  return STEP_CONTINUE;
+}
+
+StepOutcome htmlFramesetTag(HtmlContent& c) {
+  Document* doc = c.doc;
+  DocNode* html = c.html;
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_FRAMESET)) return STEP_NEXT;
+  if (token->kind != NODE_START) {
+    discardToken(doc, html, token);
+    return STEP_CONTINUE;
+  }
+  if (c.frameset)
+    reportTagError(doc, html, token, MSG_DUPLICATE_FRAMESET);
+  else
+    c.frameset = token;
+  appendChild(html, token);
+  runParseRoutine(doc, token, c.mode);
+  for (DocNode* child = c.frameset->lastChild; child; child = child->prev)
+    if (hasId(child, TAG_NOFRAMES)) {
+      c.noframes = child;
+      break;
+    }
+  return STEP_CONTINUE;
+}
+
+StepOutcome htmlNoframesTag(HtmlContent& c) {
+  Document* doc = c.doc;
+  DocNode* html = c.html;
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_NOFRAMES)) return STEP_NEXT;
+  if (token->kind != NODE_START) {
+    discardToken(doc, html, token);
+    return STEP_CONTINUE;
+  }
+  if (!c.frameset) {
+    discardToken(doc, html, token);
+    return inferBody(c);
+  }
+  if (c.noframes) {
+    takeMissingAttributes(token, c.noframes);
+    freeToken(doc, token);
+  } else {
+    appendChild(c.frameset, token);
+    c.noframes = token;
+  }
+  runParseRoutine(doc, c.noframes, c.mode);
+  return STEP_CONTINUE;
+}
+
+StepOutcome htmlHeadElement(HtmlContent& c) {
+  if (!(isStartOrEmptyTag(c.token) && hasModel(c.token, MODEL_HEAD))) return STEP_NEXT;
+  relocateToHead(c.doc, c.html, c.token);
+  return STEP_CONTINUE;
+}
+
+// A frame written as an empty-element tag is a start tag too: handed to
+// the noframes, it would only come back here, again and again.
+StepOutcome htmlFrameInFrameset(HtmlContent& c) {
+  if (!(c.frameset && isStartOrEmptyTag(c.token) && hasId(c.token, TAG_FRAME))) return STEP_NEXT;
+  discardToken(c.doc, c.html, c.token);
+  return STEP_CONTINUE;
+}
+
+// Any other content starts the body, or under a frameset goes to the
+// noframes.
+StepOutcome htmlOtherContent(HtmlContent& c) {
+  Document* doc = c.doc;
+  pushBackToken(doc);
+  if (!c.frameset) {
+    DocNode* body = newInferredElement(doc, TAG_BODY);
+    constrainToAllBut(doc, kFramesetVersions);
+    appendChild(c.html, body);
+    runParseRoutine(doc, body, c.mode);
+    return STEP_RETURN;
+  }
+  if (!c.noframes) {
+    c.noframes = newInferredElement(doc, TAG_NOFRAMES);
+    appendChild(c.frameset, c.noframes);
+  } else {
+    reportTagWarning(doc, c.html, c.token, MSG_NOFRAMES_CONTENT);
+    if (c.noframes->kind == NODE_STARTEND) c.noframes->kind = NODE_START;
+  }
+  narrowVersions(doc, kFramesetVersions);
+  runParseRoutine(doc, c.noframes, c.mode);
+  return STEP_CONTINUE;
+}
+
+}  // namespace
+
+void parseHtmlContent(Document* doc, DocNode* html, int mode) {
+  optionSetBool(doc, OPT_INPUT_XML, false);
+
+  DocNode* head = readHeadTag(doc, html);
   if (!head) head = newInferredElement(doc, TAG_HEAD);
   appendChild(html, head);
   runParseRoutine(doc, head, mode);
 
-  // Body phase.
-  DocNode* frameset = nullptr;
-  DocNode* noframes = nullptr;
+  HtmlContent c{doc, html, mode};
   for (;;) {
-    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
-    if (!token) {
-      if (!frameset) {
-        DocNode* body = newInferredElement(doc, TAG_BODY);
-        appendChild(html, body);
-        runParseRoutine(doc, body, mode);
-      }
-      return;
-    }
-    if (hasId(token, TAG_HTML)) {
-      if (token->kind != NODE_START && !frameset)
-        reportTagWarning(doc, html, token, MSG_DISCARDING_UNEXPECTED);
-      freeToken(doc, token);
-      continue;
-    }
-    if (placeIncidentalNode(html, token)) continue;
-    if (hasId(token, TAG_BODY)) {
-      if (token->kind != NODE_START) {
-        discardToken(doc, html, token);
-        continue;
-      }
-      if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) != 0 || !frameset) {
-        constrainToAllBut(doc, kFramesetVersions);
-        appendChild(html, token);
-        runParseRoutine(doc, token, mode);
-        return;
-      }
-      pushBackToken(doc);
-      if (!noframes) {
-        noframes = newInferredElement(doc, TAG_NOFRAMES);
-        appendChild(frameset, noframes);
-        reportTagWarning(doc, html, noframes, MSG_INSERTING_TAG);
-      } else if (noframes->kind == NODE_STARTEND) {
-        noframes->kind = NODE_START;
-      }
-      runParseRoutine(doc, noframes, mode);
-      continue;
-    }
-    if (hasId(token, TAG_FRAMESET)) {
-      if (token->kind != NODE_START) {
-        discardToken(doc, html, token);
-        continue;
-      }
-      if (frameset)
-        reportTagError(doc, html, token, MSG_DUPLICATE_FRAMESET);
-      else
-        frameset = token;
-      appendChild(html, token);
-      runParseRoutine(doc, token, mode);
-      for (DocNode* c = frameset->lastChild; c; c = c->prev)
-        if (hasId(c, TAG_NOFRAMES)) {
-          noframes = c;
-          break;
-        }
-      continue;
-    }
-    if (hasId(token, TAG_NOFRAMES)) {
-      if (token->kind != NODE_START) {
-        discardToken(doc, html, token);
-        continue;
-      }
-      if (!frameset) {
-        discardToken(doc, html, token);
-        DocNode* body = newInferredElement(doc, TAG_BODY);
-        appendChild(html, body);
-        runParseRoutine(doc, body, mode);
-        return;
-      }
-      if (noframes) {
-        takeMissingAttributes(token, noframes);
-        freeToken(doc, token);
-      } else {
-        appendChild(frameset, token);
-        noframes = token;
-      }
-      runParseRoutine(doc, noframes, mode);
-      continue;
-    }
-    if (isStartOrEmptyTag(token) && hasModel(token, MODEL_HEAD)) {
-      relocateToHead(doc, html, token);
-      continue;
-    }
-    // A frame written as an empty-element tag is a start tag too: handed to
-    // the noframes, it would only come back here, again and again.
-    if (frameset && isStartOrEmptyTag(token) && hasId(token, TAG_FRAME)) {
-      discardToken(doc, html, token);
-      continue;
-    }
-    pushBackToken(doc);
-    if (!frameset) {
-      DocNode* body = newInferredElement(doc, TAG_BODY);
-      constrainToAllBut(doc, kFramesetVersions);
-      appendChild(html, body);
-      runParseRoutine(doc, body, mode);
-      return;
-    }
-    if (!noframes) {
-      noframes = newInferredElement(doc, TAG_NOFRAMES);
-      appendChild(frameset, noframes);
-    } else {
-      reportTagWarning(doc, html, token, MSG_NOFRAMES_CONTENT);
-      if (noframes->kind == NODE_STARTEND) noframes->kind = NODE_START;
-    }
-    narrowVersions(doc, kFramesetVersions);
-    runParseRoutine(doc, noframes, mode);
-    (void)sc;
+    c.token = nextToken(doc, LEX_SKIP_SPACE);
+    const StepOutcome outcome =
+        runSteps<htmlEndOfInput, htmlHtmlTag, htmlIncidental, htmlBodyTag, htmlFramesetTag,
+                 htmlNoframesTag, htmlHeadElement, htmlFrameInFrameset, htmlOtherContent>(c);
+    if (outcome == STEP_RETURN) return;
   }
 }
 
