@@ -14,6 +14,7 @@
 #include "lexer/tree.h"
 #include "parser/parser.h"
 #include "report/report.h"
+#include "util/steps.h"
 
 namespace vemo::engine {
 
@@ -41,21 +42,6 @@ inline bool sameDef(const DocNode* a, const DocNode* b) {
 }
 inline bool parsedBy(const DocNode* node, ParseRoutine routine) {
   return node && node->elemDef && node->elemDef->parse == routine;
-}
-
-// What one step of a content routine tells the routine's token loop.
-enum StepOutcome {
-  STEP_NEXT,      // the step does not apply: go on to the next step
-  STEP_CONTINUE,  // the token is dealt with: read the next one
-  STEP_RETURN,    // the element's content is done
-};
-
-// Runs the steps in order on one token until one of them applies.
-template <auto... steps, typename Context>
-inline StepOutcome runSteps(Context& context) {
-  StepOutcome outcome = STEP_NEXT;
-  (void)(((outcome = steps(context)) == STEP_NEXT) && ...);
-  return outcome;
 }
 
 // Frees a token that is not (or no longer) linked into the tree.
