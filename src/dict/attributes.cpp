@@ -844,7 +844,7 @@ void checkUrlValue(Document* doc, DocNode* element, NodeAttr* attr) {
   if (toEscape) {
     reportAttributeProblem(doc, element, attr,
                            fixUri ? MSG_ESCAPED_ILLEGAL_URI : MSG_ILLEGAL_URI_REFERENCE);
-    doc->charFindings |= 0x20;
+    doc->charFindings |= CHAR_ILLEGAL_URI;
   }
 }
 

@@ -404,9 +404,9 @@ void finishStartTag(Document* doc, DocNode* node) {
         html5Own || ((def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN));
     if (!excused) {
       reportTagWarning(doc, nullptr, node, MSG_PROPRIETARY_ELEMENT);
-      if (def->id == TAG_SPACER) doc->layoutFindings |= 0x1;
-      if (def->id == TAG_LAYER) doc->layoutFindings |= 0x2;
-      if (def->id == TAG_NOBR) doc->layoutFindings |= 0x4;
+      if (def->id == TAG_SPACER) doc->layoutFindings |= LAYOUT_SPACER;
+      if (def->id == TAG_LAYER) doc->layoutFindings |= LAYOUT_LAYER;
+      if (def->id == TAG_NOBR) doc->layoutFindings |= LAYOUT_NOBR;
     }
   }
   checkRepeatedAttributes(doc, node);

@@ -525,7 +525,7 @@ void continueBodyContent(Document* doc, DocNode* body) {
 
 void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
   Scanner* sc = scannerOf(doc);
-  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= 0x10;
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_FRAMES;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
     if (!token) {
@@ -568,7 +568,7 @@ void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
 
 void parseNoFramesContent(Document* doc, DocNode* noframes, int /*mode*/) {
   Scanner* sc = scannerOf(doc);
-  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= 0x20;
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_NOFRAMES;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
     if (!token) {

@@ -810,7 +810,7 @@ void reportEncodingMismatch(Document* doc, int code, int detectedEncoding) {
       doc->activeReader ? readerEncoding(doc->activeReader) : optionGetInt(doc, OPT_INPUT_ENCODING);
   const char* specifiedName = encodingCharsetName(specified);
   const char* detectedName = encodingCharsetName(detectedEncoding);
-  doc->charFindings |= 0x10;
+  doc->charFindings |= CHAR_ENCODING_MISMATCH;
   emitAtScanner(doc, LEVEL_WARNING, code, specifiedName ? specifiedName : "unknown",
                 detectedName ? detectedName : "unknown");
 }
@@ -821,21 +821,21 @@ void reportCharacterProblem(Document* doc, int code, uint32_t value, bool discar
   bool hex = false;
   switch (code) {
     case MSG_INVALID_SGML_CHARS:
-      bit = 0x1;
+      bit = CHAR_INVALID_SGML_CHARS;
       break;
     case MSG_INVALID_XML_CHARS:
-      bit = 0x2;
+      bit = CHAR_INVALID_XML_CHARS;
       break;
     case MSG_INVALID_UTF8:
-      bit = 0x4;
+      bit = CHAR_INVALID_UTF8;
       hex = true;
       break;
     case MSG_INVALID_UTF16:
-      bit = 0x8;
+      bit = CHAR_INVALID_UTF16;
       hex = true;
       break;
     case MSG_INVALID_NCR:
-      bit = 0x40;
+      bit = CHAR_INVALID_NCR;
       break;
     default:
       return;
@@ -898,7 +898,7 @@ void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* att
       emitAtNode(doc, level, element, code, node, value, name);
       return;
     case MSG_MISSING_IMAGEMAP:
-      doc->accessFindings |= 0x8;
+      doc->accessFindings |= ACCESS_SERVER_IMAGE_MAP;
       emitAtNode(doc, level, element, code, node);
       return;
     case MSG_UNEXPECTED_GT:
@@ -1062,7 +1062,7 @@ void reportTagError(Document* doc, DocNode* element, DocNode* node, int code) {
 
 void reportAccess(Document* doc, DocNode* node, int code) {
   if (!doc || code < 1001 || code > 1131 || !messageFormat(code)) return;
-  doc->accessFindings = 1;
+  doc->accessFindings = ACCESS_CHECKER_FINDINGS;
   emitAtNode(doc, LEVEL_ACCESS, node, code);
 }
 }  // namespace vemo::engine
