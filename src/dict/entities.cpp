@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "dict/elements.h"
+
 namespace vemo::engine {
 
 // Versions: the markup-significant five are in every version and in XML
@@ -195,7 +197,7 @@ bool resolveEntityReference(const char* text, bool isXml, uint32_t* code, uint32
     } else {
       foundCode = readNumber(p, 10);
     }
-    foundVersions = 0x1FFF;
+    foundVersions = V_ALL_STANDARD;
     found = true;
   } else if (text != nullptr) {
     const EntityDef* row = lookupEntity(text[0] == '&' ? text + 1 : text);

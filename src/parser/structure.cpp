@@ -13,9 +13,9 @@ namespace vemo::engine {
 
 namespace {
 
-constexpr uint32_t kFramesetVersions = 0x490;
-constexpr uint32_t kStrictVersions = 0x124;
-constexpr uint32_t kStrictAndHtml20 = 0x125;
+constexpr uint32_t kFramesetVersions = V_FRAMESET_VARIANTS;
+constexpr uint32_t kStrictVersions = V_STRICT_VARIANTS;
+constexpr uint32_t kStrictAndHtml20 = V_STRICT_VARIANTS | V_HTML20;
 
 void constrainToAllBut(Document* doc, uint32_t mask) {
   narrowVersions(doc, ~mask);
