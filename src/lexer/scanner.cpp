@@ -12,6 +12,7 @@
 #include "lexer/tree.h"
 #include "lexer/version.h"
 #include "report/report.h"
+#include "util/chars.h"
 #include "util/mem.h"
 #include "util/str.h"
 
@@ -92,9 +93,9 @@ void appendChar(Scanner* scanner, uint32_t c) {
   }
   // A lone surrogate (from a reference such as "&#xD800;") has no UTF-8
   // form: encoded anyway it would make the buffer, and the output, invalid.
-  if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+  if (c >= 0xD800 && c <= 0xDFFF) c = REPLACEMENT_CHARACTER;
   // The mark of a kept reference never comes from the input itself.
-  if (c == KEPT_REFERENCE_MARK) c = 0xFFFD;
+  if (c == KEPT_REFERENCE_MARK) c = REPLACEMENT_CHARACTER;
   unsigned char bytes[8];
   unsigned char* end = putUtf8Char(bytes, c);
   for (unsigned char* p = bytes; p < end; ++p) appendByte(scanner, *p);
@@ -486,7 +487,7 @@ DocNode* readXmlDeclaration(Document* doc) {
         scanner->state = LEXSTATE_CONTENT;
         return node;
       }
-      int delimiter = 34;
+      int delimiter = DOUBLE_QUOTE;
       char* value = scanAttributeValue(doc, node, name, true, &slash, &delimiter, &endReported);
       NodeAttr* attr = makeAttribute();
       attr->attrName = name;
