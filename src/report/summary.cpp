@@ -225,7 +225,7 @@ void printExplanations(Document* doc) {
 
 void printClosingInfo(Document* doc) {
   if (!doc) return;
-  printPlain(doc, "To learn more about HTML Vemo see %s\n", VEMO_HOME_ADDRESS);
+  printPlain(doc, "To learn more about %s see %s\n", PRODUCT_NAME, VEMO_HOME_ADDRESS);
   printPlain(doc, "Please send bug reports to %s\n", VEMO_BUG_ADDRESS);
   printPlain(doc, "HTML and CSS specifications are available from %s\n", STANDARDS_BODY_ADDRESS);
   printPlain(doc, "Lobby your company to join W3C, see %s\n", STANDARDS_JOIN_ADDRESS);
