@@ -1,6 +1,7 @@
 #include "dict/attributes.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -197,7 +198,7 @@ constexpr bool rowsAreIndexedById() {
     if (attrRows[i].id != i) return false;
   return true;
 }
-static_assert(sizeof(attrRows) / sizeof(attrRows[0]) == ATTR_COUNT + 1);
+static_assert(std::size(attrRows) == ATTR_COUNT + 1);
 static_assert(rowsAreIndexedById(), "attrRows[i].id == i");
 
 struct ColorRow {
@@ -211,7 +212,7 @@ constexpr ColorRow colorRows[] = {
     {"maroon", "#800000"}, {"navy", "#000080"},  {"red", "#FF0000"},     {"blue", "#0000FF"},
     {"purple", "#800080"}, {"teal", "#008080"},  {"fuchsia", "#FF00FF"}, {"aqua", "#00FFFF"},
 };
-static_assert(sizeof(colorRows) / sizeof(colorRows[0]) == 16);
+static_assert(std::size(colorRows) == 16);
 
 int elementId(const DocNode* element) {
   return (element && element->elemDef) ? element->elemDef->id : 0;

@@ -1,5 +1,7 @@
 #include "dict/elements.h"
 
+#include <iterator>
+
 #include "dict/attr_allowances.h"
 #include "dict/attr_checks.h"
 #include "dict/attr_table.h"
@@ -249,7 +251,7 @@ constexpr bool rowIdsAreUnique() {
   }
   return true;
 }
-static_assert(sizeof(tagRows) / sizeof(tagRows[0]) == TAG_COUNT);
+static_assert(std::size(tagRows) == TAG_COUNT);
 static_assert(rowIdsAreUnique(), "every element id appears exactly once");
 
 // Built-in rows by id, for constant-time access.

@@ -128,7 +128,7 @@ struct ElementDef {
   ElementDef* next;               // declared-tag list link; null in built-in rows
 };
 
-constexpr int TAG_ROW_COUNT = 119;
+constexpr int TAG_ROW_COUNT = TAG_COUNT;  // one row per built-in id
 
 // The built-in rows in lookup-scan order.
 extern const ElementDef tagRows[TAG_ROW_COUNT];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "dict/elements.h"
@@ -100,7 +101,7 @@ constexpr EntityDef entityTable[ENTITY_COUNT + 1] = {
     {"euro", 0x1FFC, 8364},   {nullptr, 0, 0},
 };
 
-static_assert(sizeof(entityTable) / sizeof(entityTable[0]) == ENTITY_COUNT + 1);
+static_assert(std::size(entityTable) == ENTITY_COUNT + 1);
 static_assert(entityTable[ENTITY_COUNT].name == nullptr);
 static_assert(entityTable[ENTITY_COUNT - 1].code == 8364);
 
