@@ -18,6 +18,7 @@
 #include "cli/switches.h"
 #include "config/config_file.h"
 #include "config/options.h"
+#include "engine/identity.h"
 #include "engine/vemo.h"
 #include "io/platform.h"
 #include "report/summary.h"
@@ -187,7 +188,7 @@ int runSwitch(Driver* d, const CmdlineSwitch& row, const char* following) {
       printHelp(doc, d->programName);
       return 0;
     case ACTION_XML_HELP:
-      std::printf("<?xml version=\"1.0\"?>\n<cmdline version=\"%s\">\n", releaseDateText());
+      std::printf("<?xml version=\"1.0\"?>\n<cmdline version=\"%s\">\n", RELEASE_DATE_TEXT);
       printSwitchesXml(doc, d->programName);
       std::printf("</cmdline>\n");
       return 0;
@@ -195,7 +196,7 @@ int runSwitch(Driver* d, const CmdlineSwitch& row, const char* following) {
       printConfigHelp(doc, d->programName);
       return 0;
     case ACTION_XML_CONFIG:
-      std::printf("<?xml version=\"1.0\"?>\n<config version=\"%s\">\n", releaseDateText());
+      std::printf("<?xml version=\"1.0\"?>\n<config version=\"%s\">\n", RELEASE_DATE_TEXT);
       printConfigXml(doc, d->programName);
       std::printf("</config>\n");
       return 0;
@@ -203,7 +204,7 @@ int runSwitch(Driver* d, const CmdlineSwitch& row, const char* following) {
       printCurrentConfig(doc, d->programName);
       return 0;
     case ACTION_VERSION:
-      std::printf("HTML Vemo for %s released on %s\n", "Windows", releaseDateText());
+      std::printf("%s for %s released on %s\n", PRODUCT_NAME, PLATFORM_TEXT, RELEASE_DATE_TEXT);
       return 0;
   }
   return 1;

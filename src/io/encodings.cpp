@@ -2,6 +2,7 @@
 
 #include "io/charsets.h"
 #include "io/stream.h"
+#include "util/chars.h"
 #include "util/str.h"
 
 namespace vemo::engine {
@@ -34,14 +35,14 @@ namespace {
 // The values a reference shares with the bytes the reader returns. A
 // non-breaking space keeps its own meaning everywhere.
 bool sharedWithBytes(int inputEncoding, uint32_t c) {
-  if (c == 0xA0) return false;
+  if (c == NO_BREAK_SPACE) return false;
   switch (static_cast<EncodingId>(inputEncoding)) {
     case ENC_RAW:
     case ENC_ISO2022:
       return c >= 128 && c <= 255;
     case ENC_SHIFTJIS:
       return c >= 161 && c <= 223;  // half-width katakana
-    case ENC_BIG5:  // its bytes from 128 on come in pairs
+    case ENC_BIG5:                  // its bytes from 128 on come in pairs
     case ENC_ASCII:
     case ENC_LATIN0:
     case ENC_LATIN1:

@@ -6,6 +6,7 @@
 
 #include "io/charsets.h"
 #include "io/stream.h"
+#include "util/chars.h"
 #include "util/mem.h"
 
 namespace vemo::engine {
@@ -277,7 +278,7 @@ void writeCharSlow(uint32_t c, CharWriter* w) {
 void writeByteOrderMark(CharWriter* w) {
   if (!w || !isEncodingId(w->encoding)) return;
   const EncodingFamily family = encodingTable[w->encoding].family;
-  if (family == FAMILY_UTF8 || family == FAMILY_UTF16) writeChar(0xFEFF, w);
+  if (family == FAMILY_UTF8 || family == FAMILY_UTF16) writeChar(BYTE_ORDER_MARK, w);
 }
 
 void passOnPendingBytes(CharWriter* w) {
