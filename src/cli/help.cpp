@@ -61,7 +61,7 @@ constexpr CmdlineSwitch switchTable[] = {
     {"-asxml", "convert HTML to well formed XHTML", "output-xhtml: yes", PROCESS, "-asxhtml", nullptr, SET, OPT_OUTPUT_XHTML, 1, {}},
     {"-ashtml", "force XHTML to well formed HTML", "output-html: yes", PROCESS, nullptr, nullptr, SET, OPT_OUTPUT_HTML, 1, {}},
     {"-access <level>", "do additional accessibility checks (<level> = 0, 1, 2, 3). 0 is assumed if <level> is missing.", "accessibility-check: <level>", PROCESS, nullptr, nullptr, NUMBER, OPT_ACCESSIBILITY_CHECK, 0, {}},
-    {"", nullptr, nullptr, CHARSET, nullptr, nullptr, ACTION_ENCODING_SWITCHES, OPT_CHAR_ENCODING, 0, {}},
+    {nullptr, nullptr, nullptr, CHARSET, nullptr, nullptr, ACTION_ENCODING_SWITCHES, OPT_CHAR_ENCODING, 0, {}},
     {"-language <lang>", "set the two-letter language code <lang> (for future use)", "language: <lang>", CHARSET, nullptr, nullptr, TEXT, OPT_LANGUAGE, 0, {"lang", nullptr}},
     {"-version", "show the version of Vemo", nullptr, MISC, "-v", nullptr, ACTION_VERSION, NO_OPTION, 0, {"-version", nullptr}},
     {"-help", "list the command line options", nullptr, MISC, "-h", "-?", ACTION_HELP, NO_OPTION, 0, {}},
@@ -99,18 +99,12 @@ struct ExpandedSwitches {
       for (const EncodingDef& encoding : encodingTable)
         inOrder[encoding.switchPosition] = &encoding;
       for (const EncodingDef* encoding : inOrder) {
-        const char* name = texts.emplace_back(std::string("-") + encoding->optionName).c_str();
-        const char* text = texts.emplace_back(encodingSwitchText(*encoding)).c_str();
-        rows.push_back({name,
-                        text,
-                        nullptr,
-                        row.category,
-                        nullptr,
-                        nullptr,
-                        ACTION_CHAR_ENCODING,
-                        row.option,
-                        encoding->id,
-                        {}});
+        CmdlineSwitch entry = row;  // its category and option
+        entry.name1 = texts.emplace_back(std::string("-") + encoding->optionName).c_str();
+        entry.description = texts.emplace_back(encodingSwitchText(*encoding)).c_str();
+        entry.action = ACTION_CHAR_ENCODING;
+        entry.value = encoding->id;
+        rows.push_back(entry);
       }
     }
   }
