@@ -14,6 +14,7 @@
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
 #include "parser/parser.h"
+#include "util/chars.h"
 #include "util/mem.h"
 #include "util/steps.h"
 #include "util/str.h"
@@ -109,7 +110,7 @@ DocNode* pruneConditionalSection(Document* doc, DocNode* node) {
       DocNode* space = makeNode(doc);
       if (Scanner* scanner = doc->scanner) {
         space->textStart = scanner->length;
-        appendChar(scanner, 0xA0);
+        appendChar(scanner, NO_BREAK_SPACE);
         space->textEnd = scanner->length;
       }
       insertSiblingBefore(node, space);

@@ -12,6 +12,7 @@
 #include "lexer/tree.h"
 #include "lexer/version.h"
 #include "report/report.h"
+#include "util/chars.h"
 #include "util/mem.h"
 #include "util/str.h"
 
@@ -92,9 +93,9 @@ void appendChar(Scanner* scanner, uint32_t c) {
   }
   // A lone surrogate (from a reference such as "&#xD800;") has no UTF-8
   // form: encoded anyway it would make the buffer, and the output, invalid.
-  if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+  if (c >= 0xD800 && c <= 0xDFFF) c = REPLACEMENT_CHARACTER;
   // The mark of a kept reference never comes from the input itself.
-  if (c == KEPT_REFERENCE_MARK) c = 0xFFFD;
+  if (c == KEPT_REFERENCE_MARK) c = REPLACEMENT_CHARACTER;
   unsigned char bytes[8];
   unsigned char* end = putUtf8Char(bytes, c);
   for (unsigned char* p = bytes; p < end; ++p) appendByte(scanner, *p);
@@ -404,9 +405,9 @@ void finishStartTag(Document* doc, DocNode* node) {
         html5Own || ((def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN));
     if (!excused) {
       reportTagWarning(doc, nullptr, node, MSG_PROPRIETARY_ELEMENT);
-      if (def->id == TAG_SPACER) doc->layoutFindings |= 0x1;
-      if (def->id == TAG_LAYER) doc->layoutFindings |= 0x2;
-      if (def->id == TAG_NOBR) doc->layoutFindings |= 0x4;
+      if (def->id == TAG_SPACER) doc->layoutFindings |= LAYOUT_SPACER;
+      if (def->id == TAG_LAYER) doc->layoutFindings |= LAYOUT_LAYER;
+      if (def->id == TAG_NOBR) doc->layoutFindings |= LAYOUT_NOBR;
     }
   }
   checkRepeatedAttributes(doc, node);
@@ -486,7 +487,7 @@ DocNode* readXmlDeclaration(Document* doc) {
         scanner->state = LEXSTATE_CONTENT;
         return node;
       }
-      int delimiter = 34;
+      int delimiter = DOUBLE_QUOTE;
       char* value = scanAttributeValue(doc, node, name, true, &slash, &delimiter, &endReported);
       NodeAttr* attr = makeAttribute();
       attr->attrName = name;

@@ -13,9 +13,9 @@ namespace vemo::engine {
 
 namespace {
 
-constexpr uint32_t kFramesetVersions = 0x490;
-constexpr uint32_t kStrictVersions = 0x124;
-constexpr uint32_t kStrictAndHtml20 = 0x125;
+constexpr uint32_t kFramesetVersions = V_FRAMESET_VARIANTS;
+constexpr uint32_t kStrictVersions = V_STRICT_VARIANTS;
+constexpr uint32_t kStrictAndHtml20 = V_STRICT_VARIANTS | V_HTML20;
 
 void constrainToAllBut(Document* doc, uint32_t mask) {
   narrowVersions(doc, ~mask);
@@ -647,7 +647,7 @@ void continueBodyContent(Document* doc, DocNode* body) {
 
 void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
   Scanner* sc = scannerOf(doc);
-  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= 0x10;
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_FRAMES;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
     if (!token) {
@@ -690,7 +690,7 @@ void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
 
 void parseNoFramesContent(Document* doc, DocNode* noframes, int /*mode*/) {
   Scanner* sc = scannerOf(doc);
-  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= 0x20;
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_NOFRAMES;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
     if (!token) {

@@ -15,6 +15,7 @@
 #include "lexer/version.h"
 #include "print/print.h"
 #include "print/print_internal.h"
+#include "util/chars.h"
 #include "util/str.h"
 
 namespace vemo::engine {
@@ -294,7 +295,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
         return;
       }
       break;
-    case 0xA0:
+    case NO_BREAK_SPACE:
       if (encoding != ENC_RAW) {
         if (!optionGetBool(doc, OPT_QUOTE_NBSP) && outputCarries(encoding, input, c))
           lineAppend(doc, c);
