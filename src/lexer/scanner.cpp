@@ -70,7 +70,7 @@ void releaseScanner(Document* doc) {
   doc->scanner = nullptr;
 }
 
-void appendByte(Scanner* scanner, uint32_t byte) {
+void appendByteSlow(Scanner* scanner, uint32_t byte) {
   if (scanner->length + 2 >= scanner->capacity) {
     uint32_t capacity = scanner->capacity;
     while (scanner->length + 2 >= capacity) {
@@ -86,7 +86,7 @@ void appendByte(Scanner* scanner, uint32_t byte) {
   scanner->textBuffer[scanner->length] = '\0';
 }
 
-void appendChar(Scanner* scanner, uint32_t c) {
+void appendCharSlow(Scanner* scanner, uint32_t c) {
   if (c < 128) {
     appendByte(scanner, c);
     return;
@@ -1001,7 +1001,7 @@ DocNode* nextToken(Document* doc, int mode) {
       scanner->afterWhiteSpace = true;
       scanner->spaceOwed = false;
     }
-    if (t.mode == LEX_PRE && t.c == 160) t.c = ' ';
+    if (t.mode == LEX_PRE && t.c == NO_BREAK_SPACE) t.c = ' ';
     t.before = scanner->length;
     appendChar(scanner, t.c);
 
