@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+
+#include "dict/elements.h"
 
 namespace vemo::engine {
 
@@ -98,7 +101,7 @@ constexpr EntityDef entityTable[ENTITY_COUNT + 1] = {
     {"euro", 0x1FFC, 8364},   {nullptr, 0, 0},
 };
 
-static_assert(sizeof(entityTable) / sizeof(entityTable[0]) == ENTITY_COUNT + 1);
+static_assert(std::size(entityTable) == ENTITY_COUNT + 1);
 static_assert(entityTable[ENTITY_COUNT].name == nullptr);
 static_assert(entityTable[ENTITY_COUNT - 1].code == 8364);
 
@@ -195,7 +198,7 @@ bool resolveEntityReference(const char* text, bool isXml, uint32_t* code, uint32
     } else {
       foundCode = readNumber(p, 10);
     }
-    foundVersions = 0x1FFF;
+    foundVersions = V_ALL_STANDARD;
     found = true;
   } else if (text != nullptr) {
     const EntityDef* row = lookupEntity(text[0] == '&' ? text + 1 : text);

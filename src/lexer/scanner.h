@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dict/elements.h"
 #include "lexer/charclass.h"
 
 namespace vemo::engine {
@@ -55,8 +56,9 @@ struct StyleRule {
 // It is a noncharacter, so no document text is read as it.
 constexpr uint32_t KEPT_REFERENCE_MARK = 0xFDD0;
 
-constexpr uint32_t VERSIONS_ALL_START = 0x2FFFF;  // versions of a new Scanner, HTML5 included
-constexpr uint32_t VERSIONS_PROPRIETARY = 0xE000;
+// Versions of a new Scanner, HTML5 included.
+constexpr uint32_t VERSIONS_ALL_START = V_ALL_STANDARD | V_ALL_PROPRIETARY | V_HTML5;
+constexpr uint32_t VERSIONS_PROPRIETARY = V_ALL_PROPRIETARY;
 
 struct Scanner {
   int line = 1;  // position recorded for the token being built

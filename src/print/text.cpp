@@ -16,6 +16,7 @@
 #include "lexer/version.h"
 #include "print/print.h"
 #include "print/print_internal.h"
+#include "util/chars.h"
 
 namespace vemo::engine {
 
@@ -77,7 +78,7 @@ bool outputCarries(int encoding, int input, uint32_t c) {
       if (m.code != 0 && m.code == c) return true;
     return false;
   };
-  switch (encoding) {
+  switch (static_cast<EncodingId>(encoding)) {
     case ENC_LATIN0:
       if (inTable(latin0Differences)) return true;
       for (const ByteMapping& m : latin0Differences)
@@ -93,17 +94,20 @@ bool outputCarries(int encoding, int input, uint32_t c) {
       return input == ENC_BIG5 && c >= 0x8000 && c <= 0xFFFF;
     case ENC_SHIFTJIS:
       return input == ENC_SHIFTJIS && ((c >= 161 && c <= 223) || (c >= 0x8000 && c <= 0xFFFF));
-    case ENC_ASCII:
-      return false;
     case ENC_ISO2022:
       return input == ENC_ISO2022 && c <= 0xFF;
     case ENC_RAW:
       return (input == ENC_RAW || input == ENC_LATIN1 || input == ENC_ASCII) && c <= 0xFF;
+    case ENC_ASCII:
     case ENC_LATIN1:
-      return c <= 0xFF;
-    default:
-      return true;
+      return c <= encodingDef(static_cast<EncodingId>(encoding)).highestDirect;
+    case ENC_UTF8:
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
+      return true;  // what the writer refuses is no character at all
   }
+  return true;
 }
 
 // XML output names no entity that its doctype does not declare.
@@ -339,7 +343,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
         return;
       }
       break;
-    case 0xA0:
+    case NO_BREAK_SPACE:
       if (encoding != ENC_RAW) {
         if (!optionGetBool(doc, OPT_QUOTE_NBSP) && outputCarries(encoding, input, c))
           putInLine(doc, c);
@@ -352,7 +356,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
       break;
   }
 
-  switch (encoding) {
+  switch (static_cast<EncodingId>(encoding)) {
     case ENC_UTF8:
     case ENC_UTF16LE:
     case ENC_UTF16BE:
@@ -396,13 +400,16 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
         putInLine(doc, c);
       }
       return;
-    default:  // raw, iso2022, shiftjis: byte values go out as they are
-      if (!fromReference && outputCarries(encoding, input, c))
-        putInLine(doc, c);
-      else
-        appendUncarried(doc, c);
-      return;
+    case ENC_RAW:
+    case ENC_ISO2022:
+    case ENC_SHIFTJIS:
+      break;
   }
+  // Byte values go out as they are.
+  if (!fromReference && outputCarries(encoding, input, c))
+    putInLine(doc, c);
+  else
+    appendUncarried(doc, c);
 }
 
 }  // namespace
