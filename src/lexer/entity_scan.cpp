@@ -12,6 +12,7 @@
 #include "lexer/scanner.h"
 #include "lexer/version.h"
 #include "report/report.h"
+#include "util/chars.h"
 #include "util/str.h"
 
 namespace vemo::engine {
@@ -27,7 +28,7 @@ void replaceReference(Document* doc, uint32_t start, uint32_t c, int mode) {
   Scanner* scanner = doc->scanner;
   scanner->length = start;
   scanner->textBuffer[start] = '\0';
-  if (mode == LEX_PRE && c == 160) c = ' ';
+  if (mode == LEX_PRE && c == NO_BREAK_SPACE) c = ' ';
   appendChar(scanner, markReferenceChar(optionGetInt(doc, OPT_INPUT_ENCODING), c));
   // Without quote-ampersand the text keeps the reference "&amp;" as written.
   if (c == '&' && !optionGetBool(doc, OPT_QUOTE_AMPERSAND)) appendString(scanner, "amp;");
@@ -131,8 +132,10 @@ void scanEntity(Document* doc, int mode) {
       break;
     }
     if (first && c == '#') {
-      int encoding = optionGetInt(doc, OPT_INPUT_ENCODING);
-      if (!optionGetBool(doc, OPT_NCR) || encoding == ENC_BIG5 || encoding == ENC_SHIFTJIS) {
+      const int encoding = optionGetInt(doc, OPT_INPUT_ENCODING);
+      const bool doubleByte =
+          isEncodingId(encoding) && encodingTable[encoding].family == FAMILY_DOUBLE_BYTE;
+      if (!optionGetBool(doc, OPT_NCR) || doubleByte) {
         // Numeric references are not recognised: the "&" is plain text.
         ungetChar(c, reader);
         return;
