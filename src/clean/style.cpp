@@ -226,7 +226,7 @@ void retagElement(DocNode* node, int tagId) {
   const ElementDef* def = tagDefById(tagId);
   if (!node || !def) return;
   node->elemDef = def;
-  memFree(node->tagName);
+  releaseTagName(node->tagName);
   node->tagName = strDuplicate(def->name);
 }
 
@@ -422,7 +422,7 @@ void addFontStyles(Document* doc, NodeAttr* list, DocNode* element) {
           if (strCompare(attr->value, "5") == 0) heading = "h2";
           if (strCompare(attr->value, "4") == 0) heading = "h3";
           if (heading) {
-            memFree(element->tagName);
+            releaseTagName(element->tagName);
             element->tagName = strDuplicate(heading);
             element->elemDef = lookupTag(doc, heading);
             break;
@@ -772,7 +772,7 @@ void styleToClass(Document* doc, DocNode* element) {
     appendClass(classAttr, name);
     deleteAttribute(doc, element, style);
   } else {
-    memFree(style->attrName);
+    releaseAttrName(style->attrName);
     style->attrName = strDuplicate("class");
     style->attrDef = attrDefById(ATTR_CLASS);
     memFree(style->value);

@@ -26,6 +26,13 @@ DocNode* newInferredElement(Document* doc, int tagId);
 // A shallow copy of `source` (no children, no siblings) with an empty text
 // range at the end of the text buffer; with no source, an empty text node.
 DocNode* cloneElement(Document* doc, const DocNode* source);
+// A node's name: a built-in element's name is shared by all its nodes (see
+// sharedTagName), any other is an owned copy. Names are never written to.
+char* copyTagName(const char* name);
+void releaseTagName(char* name);
+// The same for an attribute's name (see sharedAttrName).
+char* copyAttrName(const char* name);
+void releaseAttrName(char* name);
 
 // Attribute operations.
 NodeAttr* makeAttribute();
