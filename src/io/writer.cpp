@@ -127,7 +127,12 @@ void putUtf16(CharWriter* w, uint32_t c) {
 
 void encodeChar(CharWriter* w, uint32_t c) {
   uint32_t byte = 0;
-  switch (w->encoding) {
+  switch (static_cast<EncodingId>(w->encoding)) {
+    case ENC_RAW:
+    case ENC_ASCII:
+    case ENC_LATIN1:
+      putByte(w, c);
+      return;
     case ENC_LATIN0:
       if (latin0Byte(c, &byte)) putByte(w, byte);
       break;
@@ -171,15 +176,13 @@ void encodeChar(CharWriter* w, uint32_t c) {
         putByte(w, c & 0xFF);
       }
       break;
-    default:  // raw, ascii, latin1 and unknown ids
-      putByte(w, c);
-      break;
   }
+  if (!isEncodingId(w->encoding)) putByte(w, c);  // outside the table: as a byte
 }
 
 // Printable ASCII is written as itself by these encodings, with no state.
 bool writesAsciiAsItself(int encoding) {
-  switch (encoding) {
+  switch (static_cast<EncodingId>(encoding)) {
     case ENC_RAW:
     case ENC_ASCII:
     case ENC_LATIN0:
@@ -191,9 +194,13 @@ bool writesAsciiAsItself(int encoding) {
     case ENC_BIG5:
     case ENC_SHIFTJIS:
       return true;
-    default:
+    case ENC_ISO2022:  // a shift may be in force
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
       return false;
   }
+  return false;
 }
 
 bool isStandardStream(FILE* file) {
@@ -269,17 +276,9 @@ void writeCharSlow(uint32_t c, CharWriter* w) {
 }
 
 void writeByteOrderMark(CharWriter* w) {
-  if (!w) return;
-  switch (w->encoding) {
-    case ENC_UTF8:
-    case ENC_UTF16LE:
-    case ENC_UTF16BE:
-    case ENC_UTF16:
-      writeChar(BYTE_ORDER_MARK, w);
-      break;
-    default:
-      break;
-  }
+  if (!w || !isEncodingId(w->encoding)) return;
+  const EncodingFamily family = encodingTable[w->encoding].family;
+  if (family == FAMILY_UTF8 || family == FAMILY_UTF16) writeChar(BYTE_ORDER_MARK, w);
 }
 
 void passOnPendingBytes(CharWriter* w) {

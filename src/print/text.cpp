@@ -69,7 +69,7 @@ bool outputCarries(int encoding, int input, uint32_t c) {
       if (m.code != 0 && m.code == c) return true;
     return false;
   };
-  switch (encoding) {
+  switch (static_cast<EncodingId>(encoding)) {
     case ENC_LATIN0:
       if (inTable(latin0Differences)) return true;
       for (const ByteMapping& m : latin0Differences)
@@ -85,17 +85,20 @@ bool outputCarries(int encoding, int input, uint32_t c) {
       return input == ENC_BIG5 && c >= 0x8000 && c <= 0xFFFF;
     case ENC_SHIFTJIS:
       return input == ENC_SHIFTJIS && ((c >= 161 && c <= 223) || (c >= 0x8000 && c <= 0xFFFF));
-    case ENC_ASCII:
-      return false;
     case ENC_ISO2022:
       return input == ENC_ISO2022 && c <= 0xFF;
     case ENC_RAW:
       return (input == ENC_RAW || input == ENC_LATIN1 || input == ENC_ASCII) && c <= 0xFF;
+    case ENC_ASCII:
     case ENC_LATIN1:
-      return c <= 0xFF;
-    default:
-      return true;
+      return c <= encodingDef(static_cast<EncodingId>(encoding)).highestDirect;
+    case ENC_UTF8:
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
+      return true;  // what the writer refuses is no character at all
   }
+  return true;
 }
 
 // XML output names no entity that its doctype does not declare.
@@ -344,7 +347,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
       break;
   }
 
-  switch (encoding) {
+  switch (static_cast<EncodingId>(encoding)) {
     case ENC_UTF8:
     case ENC_UTF16LE:
     case ENC_UTF16BE:
@@ -388,13 +391,16 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
         lineAppend(doc, c);
       }
       return;
-    default:  // raw, iso2022, shiftjis: byte values go out as they are
-      if (!fromReference && outputCarries(encoding, input, c))
-        lineAppend(doc, c);
-      else
-        appendUncarried(doc, c);
-      return;
+    case ENC_RAW:
+    case ENC_ISO2022:
+    case ENC_SHIFTJIS:
+      break;
   }
+  // Byte values go out as they are.
+  if (!fromReference && outputCarries(encoding, input, c))
+    lineAppend(doc, c);
+  else
+    appendUncarried(doc, c);
 }
 
 }  // namespace

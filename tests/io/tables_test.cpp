@@ -47,6 +47,18 @@ TEST(EncodingNames, LookupsByIdAndName) {
   EXPECT_EQ(encodingIdFromCharsetName("iso-2022-jp"), -1);
 }
 
+// A charset name the program writes must read back, when a document
+// declares it, as the encoding it was written for; "utf-16" reads as UTF-16
+// with the byte order left to the mark.
+TEST(EncodingNames, WrittenCharsetNamesReadBackWhenDeclared) {
+  for (const EncodingDef& row : encodingTable) {
+    if (!row.charsetName) continue;
+    SCOPED_TRACE(row.optionName);
+    const int expected = row.family == FAMILY_UTF16 ? ENC_UTF16 : row.id;
+    EXPECT_EQ(encodingIdFromDeclaredName(row.charsetName), expected);
+  }
+}
+
 // Converts one byte with the C library; 0 when it calls the byte invalid.
 uint32_t convertByte(iconv_t cd, unsigned char byte) {
   char in[1] = {char(byte)};
