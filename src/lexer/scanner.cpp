@@ -940,10 +940,11 @@ constexpr PlainTextBytes buildPlainTextBytes() {
 
 constexpr PlainTextBytes plainTextBytes = buildPlainTextBytes();
 
-// A run of plain text and spaces, taken straight from the reader's bytes:
-// each byte gets what scanContent would make of it, without a read, an
-// append and a dispatch per byte. Stops at anything else (line ends, tabs,
-// "<", "&", non-ASCII bytes), which the character loop handles.
+// A run of plain text, spaces and line ends, taken straight from the
+// reader's bytes: each byte gets what the reader and scanContent would make
+// of it, without a read, an append and a dispatch per byte. Stops at
+// anything else (CR, tabs, "<", "&", non-ASCII bytes), which the character
+// loop handles.
 void scanTextRun(TokenScan& t) {
   CharReader* reader = t.reader;
   ByteBuffer* window = reader->window;
@@ -961,35 +962,51 @@ void scanTextRun(TokenScan& t) {
   bool afterWhite = scanner->afterWhiteSpace;
   int mode = t.mode;
   const bool keepsWhite = mode == LEX_PRE || mode == LEX_NO_MARKUP;
+  int line = reader->line;
+  int column = reader->column;
+  int previousColumn = reader->previousColumn;
   while (p < end) {
-    const unsigned char b = *p;
-    if (plainTextBytes.plain[b]) {
-      *out++ = static_cast<char>(b);
-      ++p;
+    const unsigned char* plainStart = p;
+    while (p < end && plainTextBytes.plain[*p]) *out++ = static_cast<char>(*p++);
+    if (p != plainStart) {
+      column += static_cast<int>(p - plainStart);
+      previousColumn = column - 1;
       afterWhite = false;
       if (mode == LEX_SKIP_SPACE) mode = LEX_TEXT;
-      continue;
+      if (p == end) break;
     }
-    if (b != ' ') break;
+    const unsigned char b = *p;
+    if (b == ' ') {
+      previousColumn = column++;
+    } else if (b == '\n') {
+      previousColumn = column;
+      ++line;
+      column = 1;
+    } else {
+      break;
+    }
     ++p;
     if (keepsWhite) {
-      *out++ = ' ';
+      *out++ = static_cast<char>(b);
       afterWhite = true;
-    } else if ((mode == LEX_SKIP_SPACE && out == tokenStart) || afterWhite) {
-      // Dropped; the token's position moves past it.
-      if (mode == LEX_SKIP_SPACE && out == tokenStart) afterWhite = false;
-      scanner->line = reader->line;
-      scanner->column = reader->column + static_cast<int>(p - start);
+    } else if (mode == LEX_SKIP_SPACE && out == tokenStart) {
+      // Leading white space: dropped, and the token starts after it.
+      afterWhite = false;
+      scanner->line = line;
+      scanner->column = column;
+    } else if (afterWhite) {
+      scanner->line = line;
+      scanner->column = column;
     } else {
       *out++ = ' ';
       afterWhite = true;
     }
   }
-  const int taken = static_cast<int>(p - start);
-  if (taken == 0) return;
-  window->position += size_t(taken);
-  reader->column += taken;
-  reader->previousColumn = reader->column - 1;
+  if (p == start) return;
+  window->position += size_t(p - start);
+  reader->line = line;
+  reader->column = column;
+  reader->previousColumn = previousColumn;
   scanner->length = static_cast<uint32_t>(out - buffer);
   buffer[scanner->length] = '\0';
   scanner->afterWhiteSpace = afterWhite;

@@ -94,6 +94,7 @@ TEST(TokenizerText, RunsKeepTextPositionsAndMessages) {
       {"a   b  <i>", LEX_TEXT, "T\"a b \"@1:8 <i>@1:8", ""},
       {"   a b  <i>", LEX_SKIP_SPACE, "T\"a b \"@1:9 <i>@1:9", ""},
       {"  a  b <i>", LEX_PRE, "T\"  a  b \"@1:1 <i>@1:8", ""},
+      {"a\n  b\n<i>", LEX_PRE, "T\"a\n  b\n\"@1:1 <i>@3:1", ""},
       {"x  <b>  y", LEX_NO_MARKUP, "T\"x  <b>  y\"@1:1", ""},
       {"ab \t cd\n  ef  &bogus; gh</p>", LEX_TEXT, "T\"ab cd ef &bogus; gh\"@2:7 </p>@2:17",
        "line 2 column 7 - Warning: unescaped & "},
