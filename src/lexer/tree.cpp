@@ -386,6 +386,27 @@ DocNode* dropElement(Document* doc, DocNode* node) {
 }
 
 // ---------------------------------------------------------------------------
+// Document order
+
+namespace {
+constexpr auto leaveNothing = [](const DocNode*) {};
+}  // namespace
+
+DocNode* nextInDocumentOrder(DocNode* node, const DocNode* root, bool skipChildren) {
+  return nextInDocumentOrder(node, root, skipChildren, leaveNothing);
+}
+
+const DocNode* nextInDocumentOrder(const DocNode* node, const DocNode* root, bool skipChildren) {
+  return nextInDocumentOrder(node, root, skipChildren, leaveNothing);
+}
+
+DocNode* nextAfterRemoval(DocNode* next, DocNode* parent, const DocNode* root) {
+  if (next) return next;
+  if (!parent || parent == root) return nullptr;
+  return nextInDocumentOrder(parent, root, true);
+}
+
+// ---------------------------------------------------------------------------
 // Release
 
 void releaseNodes(Document* doc, DocNode* node) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dict/attributes.h"
 #include "dict/elements.h"
@@ -608,6 +609,71 @@ TEST_F(TreeTest, ReleaseFreesFollowingSiblingsToo) {
   second->prev = first;
   appendChild(second, element(TAG_B));
   releaseNodes(doc, first);  // leak-checked under the sanitiser
+}
+
+// --- Document order ---------------------------------------------------------
+
+// Walks a small forest built as <div><p><b/></p><i/></div><ul/> with a
+// preceding sibling <hr/> that a walk from div must not visit.
+TEST_F(TreeTest, DocumentOrderWalkStaysBelowItsRoot) {
+  DocNode* hr = element(TAG_HR);
+  DocNode* div = element(TAG_DIV);
+  DocNode* p = element(TAG_P);
+  DocNode* b = element(TAG_B);
+  DocNode* i = element(TAG_I);
+  DocNode* ul = element(TAG_UL);
+  appendChild(&doc->root, hr);
+  appendChild(&doc->root, div);
+  appendChild(div, p);
+  appendChild(p, b);
+  appendChild(div, i);
+  appendChild(&doc->root, ul);
+
+  auto names = [](const std::vector<DocNode*>& nodes) {
+    std::string out;
+    for (const DocNode* n : nodes) out += std::string(n->tagName) + " ";
+    return out;
+  };
+  std::vector<DocNode*> entered, left;
+  walkDocumentOrder(
+      div, [&](DocNode* n) { entered.push_back(n); }, [&](DocNode* n) { left.push_back(n); });
+  EXPECT_EQ(names(entered), "div p b i ul ");
+  EXPECT_EQ(names(left), "b p i div ul ");
+
+  // Bounded by an element: its subtree only, never its following siblings.
+  std::vector<DocNode*> below;
+  for (DocNode* n = div->firstChild; n; n = nextInDocumentOrder(n, div)) below.push_back(n);
+  EXPECT_EQ(names(below), "p b i ");
+
+  EXPECT_EQ(nextInDocumentOrder(p, div, true), i);
+  EXPECT_EQ(nextInDocumentOrder(b, div), i);
+  EXPECT_EQ(nextInDocumentOrder(i, div), nullptr);
+  EXPECT_EQ(nextInDocumentOrder(i, nullptr), ul);
+  EXPECT_EQ(nextInDocumentOrder(static_cast<const DocNode*>(b), &doc->root), i);
+
+  // After a removal the walk goes on at the given node, else past the parent.
+  EXPECT_EQ(nextAfterRemoval(i, div, &doc->root), i);
+  EXPECT_EQ(nextAfterRemoval(nullptr, p, &doc->root), i);
+  EXPECT_EQ(nextAfterRemoval(nullptr, div, div), nullptr);
+  EXPECT_EQ(nextAfterRemoval(nullptr, nullptr, &doc->root), nullptr);
+}
+
+TEST_F(TreeTest, DocumentOrderWalkHandlesAVeryDeepTree) {
+  // A recursive walk would overflow the stack at this depth.
+  constexpr int depth = 1000000;
+  DocNode* top = element(TAG_DIV);
+  DocNode* cur = top;
+  for (int d = 0; d < depth; ++d) {
+    DocNode* child = element(TAG_DIV);
+    appendChild(cur, child);
+    cur = child;
+  }
+  appendChild(&doc->root, top);
+  long entered = 0, left = 0;
+  walkDocumentOrder(
+      top, [&](DocNode*) { ++entered; }, [&](DocNode*) { ++left; });
+  EXPECT_EQ(entered, depth + 1);
+  EXPECT_EQ(left, depth + 1);
 }
 
 // --- Queries ----------------------------------------------------------------
