@@ -24,7 +24,7 @@ bool isWindows1252Range(uint32_t code) {
 }
 
 // Replaces the reference starting at `start` by the character `c`.
-void replaceReference(Document* doc, uint32_t start, uint32_t c, int mode) {
+void replaceReference(Document* doc, uint32_t start, uint32_t c, LexMode mode) {
   Scanner* scanner = doc->scanner;
   scanner->length = start;
   scanner->textBuffer[start] = '\0';
@@ -117,7 +117,7 @@ void declareSubsetEntities(Document* doc, const DocNode* doctype) {
   names.erase(std::unique(names.begin(), names.end()), names.end());
 }
 
-void scanEntity(Document* doc, int mode) {
+void scanEntity(Document* doc, LexMode mode) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
   const uint32_t start = scanner->length - 1;  // the "&"

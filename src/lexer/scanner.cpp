@@ -414,7 +414,7 @@ void finishStartTag(Document* doc, DocNode* node) {
 }
 
 // The rest of a start tag whose first letter is the last byte of the buffer.
-DocNode* readStartTag(Document* doc, int mode) {
+DocNode* readStartTag(Document* doc, LexMode mode) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
   scanner->tokenStart = scanner->length - 1;
@@ -559,7 +559,7 @@ uint32_t parseTagName(Document* doc) {
   return c;
 }
 
-DocNode* nextToken(Document* doc, int mode) {
+DocNode* nextToken(Document* doc, LexMode mode) {
   if (!doc || !doc->scanner) return nullptr;
   Scanner* scanner = doc->scanner;
 

@@ -289,7 +289,7 @@ bool isXmlPreserve(Document* doc, const DocNode* element) {
   return strCompareNoCase(element->tagName, "xsl:text") == 0;
 }
 
-void parseXmlContent(Document* doc, DocNode* element, int mode) {
+void parseXmlContent(Document* doc, DocNode* element, LexMode mode) {
   if (isXmlPreserve(doc, element)) mode = LEX_PRE;
   for (;;) {
     DocNode* token = nextToken(doc, mode);

@@ -235,7 +235,7 @@ void retypeNode(DocNode* node, int tagId, int kind) {
   if (before) openElementRetyped(node, before);
 }
 
-void runParseRoutine(Document* doc, DocNode* element, int mode) {
+void runParseRoutine(Document* doc, DocNode* element, LexMode mode) {
   const ElementDef* def = element->elemDef;
   if (!def || !def->parse) return;
   if (stackIsLow()) {
@@ -248,7 +248,7 @@ void runParseRoutine(Document* doc, DocNode* element, int mode) {
   def->parse(doc, element, mode);
 }
 
-void parseElementContent(DocNode* element, Document* doc, int mode) {
+void parseElementContent(DocNode* element, Document* doc, LexMode mode) {
   Scanner* sc = scannerOf(doc);
   const ElementDef* def = element->elemDef;
   if (def && (def->model & MODEL_EMPTY)) {

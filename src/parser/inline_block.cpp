@@ -56,7 +56,7 @@ void swapFontAndAnchor(DocNode* font) {
 
 }  // namespace
 
-void parseInlineContent(Document* doc, DocNode* element, int mode) {
+void parseInlineContent(Document* doc, DocNode* element, LexMode mode) {
   Scanner* sc = scannerOf(doc);
   if (hasModel(element, MODEL_EMPTY)) return;
   if ((hasModel(element, MODEL_BLOCK) || hasId(element, TAG_DT)) && !hasModel(element, MODEL_MIXED))
@@ -342,7 +342,7 @@ void parseInlineContent(Document* doc, DocNode* element, int mode) {
   }
 }
 
-void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
+void parseBlockContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (hasModel(element, MODEL_EMPTY)) return;
   if (hasId(element, TAG_FORM) && hasAncestorWithId(element, TAG_FORM))
@@ -354,7 +354,7 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
     setInlineBase(doc, inlineDepth(doc));
   }
   if (!hasModel(element, MODEL_MIXED)) inlineReopenAll(doc, nullptr);
-  int mode = LEX_SKIP_SPACE;
+  LexMode mode = LEX_SKIP_SPACE;
   bool firstInline = true;
 
   // Every way out leaves an object's stack region as it found it.
@@ -584,7 +584,7 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
   }
 }
 
-void parseEmptyElement(Document* doc, DocNode* element, int mode) {
+void parseEmptyElement(Document* doc, DocNode* element, LexMode mode) {
   if (!scannerOf(doc)->xhtmlInput) return;
   DocNode* token = nextToken(doc, mode);
   if (token && isEndTag(token) && sameDef(token, element)) {

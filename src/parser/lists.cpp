@@ -41,7 +41,7 @@ bool allowedInPre(const DocNode* token) {
 
 }  // namespace
 
-void parseListContent(Document* doc, DocNode* list, int /*mode*/) {
+void parseListContent(Document* doc, DocNode* list, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (hasModel(list, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
@@ -105,7 +105,7 @@ void parseListContent(Document* doc, DocNode* list, int /*mode*/) {
   }
 }
 
-void parseDefinitionList(Document* doc, DocNode* list, int mode) {
+void parseDefinitionList(Document* doc, DocNode* list, LexMode mode) {
   Scanner* sc = scannerOf(doc);
   if (hasModel(list, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
@@ -191,7 +191,7 @@ void parseDefinitionList(Document* doc, DocNode* list, int mode) {
   }
 }
 
-void parsePreContent(Document* doc, DocNode* element, int /*mode*/) {
+void parsePreContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   if (hasModel(element, MODEL_EMPTY)) return;
   inlineReopenAll(doc, nullptr);
   for (;;) {

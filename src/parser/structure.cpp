@@ -45,7 +45,7 @@ bool reopenedAlready(Document* doc, const ReopenNote& note, const DocNode* token
 
 }  // namespace
 
-void parseHtmlContent(Document* doc, DocNode* html, int mode) {
+void parseHtmlContent(Document* doc, DocNode* html, LexMode mode) {
   Scanner* sc = scannerOf(doc);
   optionSetBool(doc, OPT_INPUT_XML, false);
 
@@ -186,7 +186,7 @@ void parseHtmlContent(Document* doc, DocNode* html, int mode) {
   }
 }
 
-void parseHeadContent(Document* doc, DocNode* head, int /*mode*/) {
+void parseHeadContent(Document* doc, DocNode* head, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   int titles = 0;
   int bases = 0;
@@ -249,7 +249,7 @@ void parseHeadContent(Document* doc, DocNode* head, int /*mode*/) {
   }
 }
 
-void parseTitleContent(Document* doc, DocNode* title, int /*mode*/) {
+void parseTitleContent(Document* doc, DocNode* title, LexMode /*mode*/) {
   for (;;) {
     DocNode* token = nextToken(doc, LEX_TEXT);
     if (!token) {
@@ -287,7 +287,7 @@ void parseTitleContent(Document* doc, DocNode* title, int /*mode*/) {
   }
 }
 
-void parseScriptContent(Document* doc, DocNode* element, int /*mode*/) {
+void parseScriptContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   sc->container = element;
   DocNode* text = nextToken(doc, LEX_SCRIPT);
@@ -346,14 +346,14 @@ void moveObjectsFromHead(Document* doc, DocNode* html) {
   }
 }
 
-void parseBodyContent(Document* doc, DocNode* body, int /*mode*/) {
+void parseBodyContent(Document* doc, DocNode* body, LexMode /*mode*/) {
   moveObjectsFromHead(doc, body->parent);
   continueBodyContent(doc, body);
 }
 
 void continueBodyContent(Document* doc, DocNode* body) {
   Scanner* sc = scannerOf(doc);
-  int mode = LEX_SKIP_SPACE;
+  LexMode mode = LEX_SKIP_SPACE;
   bool firstInline = true;
   ReopenNote reopened;
   for (;;) {
@@ -523,7 +523,7 @@ void continueBodyContent(Document* doc, DocNode* body) {
   }
 }
 
-void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
+void parseFramesetContent(Document* doc, DocNode* frameset, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_FRAMES;
   for (;;) {
@@ -566,7 +566,7 @@ void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
   }
 }
 
-void parseNoFramesContent(Document* doc, DocNode* noframes, int /*mode*/) {
+void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_NOFRAMES;
   for (;;) {

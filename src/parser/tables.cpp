@@ -65,7 +65,7 @@ void padEmptyRow(Document* doc, DocNode* row) {
   reportTagWarning(doc, row, cell, MSG_MISSING_STARTTAG);
 }
 
-void parseTableContent(Document* doc, DocNode* table, int /*mode*/) {
+void parseTableContent(Document* doc, DocNode* table, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (hasModel(table, MODEL_EMPTY)) return;
   // Inline elements open around the table are not re-opened inside it.
@@ -146,7 +146,7 @@ void parseTableContent(Document* doc, DocNode* table, int /*mode*/) {
   }
 }
 
-void parseRowGroupContent(Document* doc, DocNode* group, int /*mode*/) {
+void parseRowGroupContent(Document* doc, DocNode* group, LexMode /*mode*/) {
   if (hasModel(group, MODEL_EMPTY)) return;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
@@ -223,7 +223,7 @@ void parseRowGroupContent(Document* doc, DocNode* group, int /*mode*/) {
   }
 }
 
-void parseRowContent(Document* doc, DocNode* row, int /*mode*/) {
+void parseRowContent(Document* doc, DocNode* row, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (hasModel(row, MODEL_EMPTY)) return;
   for (;;) {
@@ -315,7 +315,7 @@ void parseRowContent(Document* doc, DocNode* row, int /*mode*/) {
   }
 }
 
-void parseColumnGroupContent(Document* doc, DocNode* colgroup, int /*mode*/) {
+void parseColumnGroupContent(Document* doc, DocNode* colgroup, LexMode /*mode*/) {
   if (hasModel(colgroup, MODEL_EMPTY)) return;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
@@ -365,7 +365,7 @@ void parseColumnGroupContent(Document* doc, DocNode* colgroup, int /*mode*/) {
   }
 }
 
-void parseSelectContent(Document* doc, DocNode* select, int /*mode*/) {
+void parseSelectContent(Document* doc, DocNode* select, LexMode /*mode*/) {
   if (hasModel(select, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
   for (;;) {
@@ -399,7 +399,7 @@ void parseSelectContent(Document* doc, DocNode* select, int /*mode*/) {
   }
 }
 
-void parseOptionGroupContent(Document* doc, DocNode* optgroup, int /*mode*/) {
+void parseOptionGroupContent(Document* doc, DocNode* optgroup, LexMode /*mode*/) {
   if (hasModel(optgroup, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
   for (;;) {
@@ -429,12 +429,12 @@ void parseOptionGroupContent(Document* doc, DocNode* optgroup, int /*mode*/) {
   }
 }
 
-void parseTextOnlyContent(Document* doc, DocNode* element, int /*mode*/) {
+void parseTextOnlyContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   if (hasModel(element, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
   // A textarea's content is the value it submits: its spaces are kept.
   const bool textarea = hasId(element, TAG_TEXTAREA);
-  const int mode = textarea ? LEX_PRE : LEX_TEXT;
+  const LexMode mode = textarea ? LEX_PRE : LEX_TEXT;
   const bool optionalEnd = hasModel(element, MODEL_OPTIONAL_END);
   for (;;) {
     DocNode* token = nextToken(doc, mode);

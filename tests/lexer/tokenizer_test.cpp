@@ -14,7 +14,7 @@ namespace {
 
 struct TokenCase {
   const char* input;
-  int mode;
+  LexMode mode;
   const char* tokens;
   const char* messages;  // substrings expected in order, separated by '|'; "" means none
 };
