@@ -51,7 +51,7 @@ struct DocNode {
   char* tagName = nullptr;  // owned
   uint32_t textStart = 0;
   uint32_t textEnd = 0;
-  int kind = NODE_ROOT;
+  NodeKind kind = NODE_ROOT;
   int line = 0;
   int column = 0;
   int closed = 0;

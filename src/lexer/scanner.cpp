@@ -865,9 +865,9 @@ DocNode* nextToken(Document* doc, LexMode mode) {
         }
         truncateBuffer(scanner, scanner->length - 1);
         scanner->tokenEnd = scanner->length;
-        int kind = scanner->state == LEXSTATE_ASP    ? NODE_ASP
-                   : scanner->state == LEXSTATE_JSTE ? NODE_JSTE
-                                                     : NODE_PHP;
+        NodeKind kind = scanner->state == LEXSTATE_ASP    ? NODE_ASP
+                        : scanner->state == LEXSTATE_JSTE ? NODE_JSTE
+                                                          : NODE_PHP;
         scanner->state = LEXSTATE_CONTENT;
         return giveToken(scanner, makeNodeOfKind(doc, kind));
       }
@@ -953,11 +953,11 @@ DocNode* nextToken(Document* doc, LexMode mode) {
       if (state == LEXSTATE_PROCINSTR)
         return giveToken(scanner, finishProcessingInstruction(doc, true));
       scanner->tokenEnd = scanner->length;
-      int kind = state == LEXSTATE_PHP       ? NODE_PHP
-                 : state == LEXSTATE_ASP     ? NODE_ASP
-                 : state == LEXSTATE_JSTE    ? NODE_JSTE
-                 : state == LEXSTATE_SECTION ? NODE_SECTION
-                                             : NODE_CDATA;
+      NodeKind kind = state == LEXSTATE_PHP       ? NODE_PHP
+                      : state == LEXSTATE_ASP     ? NODE_ASP
+                      : state == LEXSTATE_JSTE    ? NODE_JSTE
+                      : state == LEXSTATE_SECTION ? NODE_SECTION
+                                                  : NODE_CDATA;
       return giveToken(scanner, makeNodeOfKind(doc, kind));
     }
     default:

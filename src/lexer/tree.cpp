@@ -32,7 +32,7 @@ FixedPool& attributePool() {
 }
 
 // A zeroed node at the Scanner's current position.
-DocNode* allocNode(Document* doc, int kind) {
+DocNode* allocNode(Document* doc, NodeKind kind) {
   DocNode* node = static_cast<DocNode*>(nodePool().take());
   memZero(node, sizeof(DocNode));
   node->kind = kind;
@@ -112,13 +112,13 @@ DocNode* makeTextNodeFromString(Document* doc, const char* text) {
   return node;
 }
 
-DocNode* makeNodeOfKind(Document* doc, int kind) {
+DocNode* makeNodeOfKind(Document* doc, NodeKind kind) {
   DocNode* node = allocNode(doc, kind);
   coverToken(doc, node);
   return node;
 }
 
-DocNode* makeTagNode(Document* doc, int kind) {
+DocNode* makeTagNode(Document* doc, NodeKind kind) {
   DocNode* node = allocNode(doc, kind);
   if (Scanner* scanner = scannerOf(doc)) {
     uint32_t start = scanner->tokenStart;
@@ -397,7 +397,7 @@ DocNode* firstChildWithTag(DocNode* parent, int tagId) {
   return nullptr;
 }
 
-DocNode* firstChildOfKind(DocNode* parent, int kind) {
+DocNode* firstChildOfKind(DocNode* parent, NodeKind kind) {
   for (DocNode* child = parent->firstChild; child != nullptr; child = child->next)
     if (child->kind == kind) return child;
   return nullptr;

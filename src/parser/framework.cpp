@@ -225,7 +225,7 @@ void openElementReplaced(DocNode* old, DocNode* now) {
   top.intact = top.intact && linksHold(path, now, top.parent);
 }
 
-void retypeNode(DocNode* node, int tagId, int kind) {
+void retypeNode(DocNode* node, int tagId, NodeKind kind) {
   const ElementDef* def = tagDefById(tagId);
   const ElementDef* before = node->elemDef;
   node->elemDef = def;

@@ -299,7 +299,7 @@ TEST_F(TreeTest, TextConstructorsCoverTheirBytes) {
 
 TEST_F(TreeTest, TagNodesTakeTheTokenAsName) {
   struct {
-    int kind;
+    NodeKind kind;
     const char* name;
     int expectedId;  // -1: no definition
   } cases[] = {
@@ -632,7 +632,7 @@ TEST_F(TreeTest, NearestNonInlineAncestorSkipsInlines) {
 
 TEST_F(TreeTest, OpenStartTags) {
   struct {
-    int kind;
+    NodeKind kind;
     const char* name;
     bool open;
   } cases[] = {

@@ -243,7 +243,7 @@ TEST(PrintPlain, WritesTextAsIsUnlessQuiet) {
 
 TEST(DescribeNode, ByKind) {
   struct Case {
-    int kind;
+    NodeKind kind;
     const char* name;
     const char* expected;
   } cases[] = {
