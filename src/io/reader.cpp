@@ -125,7 +125,7 @@ void syncScanner(CharReader* r) {
   }
 }
 
-void reportChar(CharReader* r, int code, uint32_t value, bool discarded) {
+void reportChar(CharReader* r, MessageCode code, uint32_t value, bool discarded) {
   if (!r->doc) return;
   syncScanner(r);
   reportCharacterProblem(r->doc, code, value, discarded);
