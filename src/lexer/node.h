@@ -54,8 +54,8 @@ struct DocNode {
   NodeKind kind = NODE_ROOT;
   int line = 0;
   int column = 0;
-  int closed = 0;
-  int implicit = 0;
-  int breakAfter = 0;
+  bool closed = false;
+  bool implicit = false;
+  bool breakAfter = false;
 };
 }  // namespace vemo::engine
