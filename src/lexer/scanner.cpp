@@ -1001,7 +1001,7 @@ DocNode* nextToken(Document* doc, LexMode mode) {
       scanner->afterWhiteSpace = true;
       scanner->spaceOwed = false;
     }
-    if (t.mode == LEX_PRE && t.c == 160) t.c = ' ';
+    if (t.mode == LEX_PRE && t.c == NO_BREAK_SPACE) t.c = ' ';
     t.before = scanner->length;
     appendChar(scanner, t.c);
 

@@ -167,7 +167,7 @@ StepOutcome inlineParagraphInAddress(InlineContent& c) {
   if (!(token->kind == NODE_START && hasId(token, TAG_P) &&
         elementOrAncestorHasId(c.element, TAG_ADDRESS)))
     return STEP_NEXT;
-  narrowVersions(c.doc, ~uint32_t(0x124));
+  narrowVersions(c.doc, ~V_STRICT_VARIANTS);
   appendChild(c.element, token);
   runParseRoutine(c.doc, token, c.mode);
   return STEP_CONTINUE;
@@ -408,8 +408,8 @@ void parseInlineContent(Document* doc, DocNode* element, LexMode mode) {
     inlineReopenAll(doc, nullptr);
   else if (hasModel(element, MODEL_INLINE))
     inlineStackPush(doc, element);
-  if (hasId(element, TAG_NOBR)) doc->layoutFindings |= 4;
-  if (hasId(element, TAG_FONT)) doc->layoutFindings |= 8;
+  if (hasId(element, TAG_NOBR)) doc->layoutFindings |= LAYOUT_NOBR;
+  if (hasId(element, TAG_FONT)) doc->layoutFindings |= LAYOUT_FONT;
   if (mode != LEX_PRE) mode = LEX_TEXT;
 
   InlineContent c{doc, scannerOf(doc), element, mode};
@@ -544,7 +544,7 @@ StepOutcome blockText(BlockContent& c) {
   // between elements must not change the version a second run finds.
   if (isOneOf(element, {TAG_BODY, TAG_MAP, TAG_BLOCKQUOTE, TAG_FORM, TAG_NOSCRIPT}) &&
       !blankText(doc, token))
-    narrowVersions(doc, ~uint32_t(0x124));
+    narrowVersions(doc, ~V_STRICT_VARIANTS);
   return STEP_CONTINUE;
 }
 
