@@ -62,7 +62,7 @@ int parseFromReader(Document* doc, CharReader* reader) {
   doc->root.line = scanner->line;
   doc->root.column = scanner->column;
 
-  doc->inputHadByteOrderMark = 0;
+  doc->inputHadByteOrderMark = false;
   int marked = readByteOrderMark(reader);
   // Without a mark and without an encoding the user chose, the document's
   // own declaration (or bytes that can only be UTF-8) decides.

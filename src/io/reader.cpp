@@ -217,7 +217,7 @@ uint32_t decodeFromSource(CharReader* r) {
 // A value decoded ahead of time is taken before the source.
 uint32_t decodeNext(CharReader* r) {
   if (r->hasLookahead) {
-    r->hasLookahead = 0;
+    r->hasLookahead = false;
     return r->lookahead;
   }
   return decodeFromSource(r);
@@ -225,7 +225,7 @@ uint32_t decodeNext(CharReader* r) {
 
 void keepForNextRead(CharReader* r, uint32_t c) {
   if (c == END_OF_INPUT) return;
-  r->hasLookahead = 1;
+  r->hasLookahead = true;
   r->lookahead = c;
 }
 
@@ -339,7 +339,7 @@ namespace {
 uint32_t readCharOnce(CharReader* r) {
   if (r->pushbackCount > 0) {
     uint32_t c = r->pushback[--r->pushbackCount];
-    if (r->pushbackCount == 0) r->pushbackActive = 0;
+    if (r->pushbackCount == 0) r->pushbackActive = false;
     if (c == '\n') {
       ++r->line;
       r->column = 1;
@@ -442,7 +442,7 @@ void ungetChar(uint32_t c, CharReader* r) {
         memRealloc(r->pushback, sizeof(uint32_t) * size_t(r->pushbackCapacity)));
   }
   r->pushback[r->pushbackCount++] = c;
-  r->pushbackActive = 1;
+  r->pushbackActive = true;
   r->window = nullptr;
   if (c == '\n') --r->line;
   r->column = r->previousColumn;
@@ -515,7 +515,7 @@ int readByteOrderMarkOnce(CharReader* r) {
       syncScanner(r);
       reportEncodingMismatch(r->doc, MSG_ENCODING_MISMATCH, found);
     }
-    r->doc->inputHadByteOrderMark = 1;
+    r->doc->inputHadByteOrderMark = true;
   }
   return found;
 }

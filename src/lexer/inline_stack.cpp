@@ -179,7 +179,7 @@ DocNode* inlineNextReopened(Document* doc) {
   InlineEntry* entry = scanner->reopenCursor;
   DocNode* node = makeNode(doc);
   node->kind = NODE_START;
-  node->implicit = 1;
+  node->implicit = true;
   node->textStart = scanner->tokenStart;
   node->textEnd = scanner->tokenEnd;
   node->tagName = strDuplicate(entry->tagName);

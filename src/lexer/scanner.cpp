@@ -529,7 +529,7 @@ DocNode* finishProcessingInstruction(Document* doc, bool atEnd = false) {
       strDuplicateN(scanner->textBuffer + scanner->tokenStart, targetEnd - scanner->tokenStart);
   node->textStart = targetEnd;
   node->textEnd = scanner->length;
-  node->closed = closed ? 1 : 0;
+  node->closed = closed;
   scanner->state = LEXSTATE_CONTENT;
   return node;
 }
@@ -780,7 +780,7 @@ ScanOutcome scanComment(TokenScan& t) {
       scanner->state = LEXSTATE_CONTENT;
       uint32_t after = readChar(reader);
       if (isLineEnd(after)) {
-        node->breakAfter = 1;
+        node->breakAfter = true;
       } else {
         ungetChar(after, reader);
       }

@@ -133,7 +133,7 @@ DocNode* makeTagNode(Document* doc, NodeKind kind) {
 
 DocNode* newInferredElement(Document* doc, int tagId) {
   DocNode* node = allocNode(doc, NODE_START);
-  node->implicit = 1;
+  node->implicit = true;
   node->elemDef = tagDefById(tagId);
   if (node->elemDef != nullptr) node->tagName = strDuplicate(node->elemDef->name);
   coverToken(doc, node);

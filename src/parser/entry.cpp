@@ -301,7 +301,7 @@ void parseXmlContent(Document* doc, DocNode* element, LexMode mode) {
     if (isEndTag(token)) {
       if (token->tagName && element->tagName && strCompare(token->tagName, element->tagName) == 0) {
         freeToken(doc, token);
-        element->closed = 1;
+        element->closed = true;
         break;
       }
       reportTagError(doc, element, token, MSG_UNEXPECTED_ENDTAG_IN);

@@ -434,7 +434,7 @@ void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool 
   node->formerDef = node->elemDef;
   node->elemDef = def;
   node->kind = NODE_START;
-  node->implicit = 1;
+  node->implicit = true;
   memFree(node->tagName);
   node->tagName = strDuplicate(def->name);
   if (before) openElementRetyped(node, before);

@@ -89,7 +89,7 @@ StepOutcome inlineOwnEndTag(InlineContent& c) {
   freeToken(doc, token);
   if (c.mode != LEX_PRE) trimBoundarySpace(element, doc);
   if (hasId(element, TAG_FONT)) swapFontAndAnchor(element);
-  element->closed = 1;
+  element->closed = true;
   trimBoundarySpace(element, doc);
   return STEP_RETURN;
 }
@@ -196,7 +196,7 @@ StepOutcome inlineEndTag(InlineContent& c) {
     releaseNodes(doc, br);
     token->formerDef = token->elemDef;
     retypeNode(token, TAG_BR, NODE_START);
-    token->implicit = 1;
+    token->implicit = true;
     trimBoundarySpace(element, doc);
     appendChild(element, token);
     appendChild(element, newInferredElement(doc, TAG_BR));
@@ -482,7 +482,7 @@ StepOutcome blockOwnEndTag(BlockContent& c) {
         (token->elemDef == element->elemDef || token->elemDef == element->formerDef)))
     return STEP_NEXT;
   freeToken(c.doc, token);
-  element->closed = 1;
+  element->closed = true;
   return finishBlock(c);
 }
 
@@ -519,7 +519,7 @@ StepOutcome blockEndTag(BlockContent& c) {
     token->kind = NODE_START;
   } else if (hasId(token, TAG_P)) {
     token->kind = NODE_STARTEND;
-    token->implicit = 1;
+    token->implicit = true;
   } else if (ancestorHasDef(c.element, token)) {
     pushBackToken(c.doc);
     return finishBlockUnclosed(c);
@@ -587,7 +587,7 @@ StepOutcome blockInlineToAppend(BlockContent& c) {
 
 StepOutcome blockOtherEndTag(BlockContent& c) {
   if (c.append || !isEndTag(c.token)) return STEP_NEXT;
-  if (hasId(c.token, TAG_FORM)) c.doc->formFindings = 1;
+  if (hasId(c.token, TAG_FORM)) c.doc->formFindings = true;
   discardToken(c.doc, c.element, c.token);
   return STEP_CONTINUE;
 }

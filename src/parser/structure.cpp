@@ -249,7 +249,7 @@ void parseHeadContent(Document* doc, DocNode* head, LexMode /*mode*/) {
     if (!token) return;
     if (hasId(token, TAG_HEAD) && isEndTag(token)) {
       freeToken(doc, token);
-      head->closed = 1;
+      head->closed = true;
       return;
     }
     if (hasId(token, TAG_HEAD) && token->kind == NODE_START) {
@@ -318,7 +318,7 @@ void parseTitleContent(Document* doc, DocNode* title, LexMode /*mode*/) {
     }
     if (hasId(token, TAG_TITLE) && isEndTag(token)) {
       freeToken(doc, token);
-      title->closed = 1;
+      title->closed = true;
       trimBoundarySpace(title, doc);
       return;
     }
@@ -354,7 +354,7 @@ void parseScriptContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
   if (token && isEndTag(token) && sameDef(token, element)) {
     freeToken(doc, token);
-    element->closed = 1;
+    element->closed = true;
     return;
   }
   reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
@@ -457,7 +457,7 @@ StepOutcome bodyOwnEndTag(BodyContent& c) {
   DocNode* body = c.body;
   DocNode* token = c.token;
   if (!(hasId(token, TAG_BODY) && isEndTag(token))) return STEP_NEXT;
-  body->closed = 1;
+  body->closed = true;
   trimBoundarySpace(body, c.doc);
   freeToken(c.doc, token);
   c.sc->bodyEnded = 1;
@@ -600,7 +600,7 @@ StepOutcome bodyAppend(BodyContent& c) {
       token->kind = NODE_START;
     } else if (hasId(token, TAG_P)) {
       token->kind = NODE_STARTEND;
-      token->implicit = 1;
+      token->implicit = true;
     } else if (hasModel(token, MODEL_INLINE)) {
       inlineStackPop(doc, token);
     }
@@ -656,7 +656,7 @@ void parseFramesetContent(Document* doc, DocNode* frameset, LexMode /*mode*/) {
     }
     if (isEndTag(token) && sameDef(token, frameset)) {
       freeToken(doc, token);
-      frameset->closed = 1;
+      frameset->closed = true;
       trimBoundarySpace(frameset, doc);
       return;
     }
@@ -699,7 +699,7 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode /*mode*/) {
     }
     if (isEndTag(token) && sameDef(token, noframes)) {
       freeToken(doc, token);
-      noframes->closed = 1;
+      noframes->closed = true;
       trimBoundarySpace(noframes, doc);
       return;
     }

@@ -27,7 +27,7 @@ bool isHeadOnlyStart(const DocNode* token) {
 // A form end tag where nothing can close it: remembered for the summary,
 // and the tag goes.
 void discardFormEnd(Document* doc, DocNode* element, DocNode* token) {
-  doc->formFindings = 1;
+  doc->formFindings = true;
   discardToken(doc, element, token);
 }
 
@@ -85,7 +85,7 @@ void parseTableContent(Document* doc, DocNode* table, LexMode /*mode*/) {
     // b. Its own end tag.
     if (isEndTag(token) && sameDef(token, table)) {
       freeToken(doc, token);
-      table->closed = 1;
+      table->closed = true;
       leave();
       return;
     }
@@ -156,7 +156,7 @@ void parseRowGroupContent(Document* doc, DocNode* group, LexMode /*mode*/) {
     if (sameDef(token, group)) {
       if (isEndTag(token)) {
         freeToken(doc, token);
-        group->closed = 1;
+        group->closed = true;
       } else {
         pushBackToken(doc);
       }
@@ -234,7 +234,7 @@ void parseRowContent(Document* doc, DocNode* row, LexMode /*mode*/) {
     if (sameDef(token, row)) {
       if (isEndTag(token)) {
         freeToken(doc, token);
-        row->closed = 1;
+        row->closed = true;
       } else {
         pushBackToken(doc);
       }
@@ -324,7 +324,7 @@ void parseColumnGroupContent(Document* doc, DocNode* colgroup, LexMode /*mode*/)
     // b. Its own end tag.
     if (isEndTag(token) && sameDef(token, colgroup)) {
       freeToken(doc, token);
-      colgroup->closed = 1;
+      colgroup->closed = true;
       return;
     }
     // c. End tags of forms and of enclosing elements.
@@ -376,7 +376,7 @@ void parseSelectContent(Document* doc, DocNode* select, LexMode /*mode*/) {
     }
     if (isEndTag(token) && sameDef(token, select)) {
       freeToken(doc, token);
-      select->closed = 1;
+      select->closed = true;
       trimBoundarySpace(select, doc);
       return;
     }
@@ -407,7 +407,7 @@ void parseOptionGroupContent(Document* doc, DocNode* optgroup, LexMode /*mode*/)
     if (!token) return;
     if (isEndTag(token) && sameDef(token, optgroup)) {
       freeToken(doc, token);
-      optgroup->closed = 1;
+      optgroup->closed = true;
       trimBoundarySpace(optgroup, doc);
       return;
     }
@@ -446,7 +446,7 @@ void parseTextOnlyContent(Document* doc, DocNode* element, LexMode /*mode*/) {
     // b. Its own end tag.
     if (isEndTag(token) && sameDef(token, element)) {
       freeToken(doc, token);
-      element->closed = 1;
+      element->closed = true;
       if (!textarea) trimBoundarySpace(element, doc);
       return;
     }
