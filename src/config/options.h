@@ -65,8 +65,8 @@ using PickList = const char* const*;
 struct OptionDef;
 
 // Parses the value that starts at the store's lookahead character and stores
-// it; 1 on success, 0 on failure (the parser reports its own message).
-using OptionParser = int (*)(Document* doc, const OptionDef* def);
+// it; false when the value is refused (the parser reports its own message).
+using OptionParser = bool (*)(Document* doc, const OptionDef* def);
 
 struct OptionDef {
   OptionId id;
