@@ -360,25 +360,11 @@ bool parseTagList(Document* doc, const OptionDef* def) {
 }
 
 bool applyCharEncoding(Document* doc, int encoding) {
-  if (doc == nullptr || encoding < 0 || encoding >= ENCODING_COUNT) return false;
-  int input = encoding;
-  int output = encoding;
-  switch (encoding) {
-    case ENC_ASCII:
-      input = ENC_LATIN1;
-      break;
-    case ENC_LATIN0:
-    case ENC_MAC:
-    case ENC_WIN1252:
-    case ENC_IBM858:
-      output = ENC_ASCII;
-      break;
-    default:
-      break;
-  }
+  if (doc == nullptr || !isEncodingId(encoding)) return false;
+  const EncodingDef& row = encodingDef(static_cast<EncodingId>(encoding));
   optionSetInt(doc, OPT_CHAR_ENCODING, encoding);
-  optionSetInt(doc, OPT_INPUT_ENCODING, input);
-  optionSetInt(doc, OPT_OUTPUT_ENCODING, output);
+  optionSetInt(doc, OPT_INPUT_ENCODING, row.charInput);
+  optionSetInt(doc, OPT_OUTPUT_ENCODING, row.charOutput);
   return true;
 }
 

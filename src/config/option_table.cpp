@@ -4,6 +4,7 @@
 
 #include "config/config_file.h"
 #include "config/options.h"
+#include "io/encodings.h"
 #include "util/str.h"
 
 namespace vemo::engine {
@@ -16,9 +17,8 @@ constexpr const char* repeatedAttrList[] = {"keep-first", "keep-last", nullptr};
 constexpr const char* accessLevelList[] = {"0 (Vemo Classic)", "1 (Priority 1 Checks)",
                                            "2 (Priority 2 Checks)", "3 (Priority 3 Checks)",
                                            nullptr};
-constexpr const char* encodingList[] = {"raw",     "ascii", "latin0",  "latin1",   "utf8",
-                                        "iso2022", "mac",   "win1252", "ibm858",   "utf16le",
-                                        "utf16be", "utf16", "big5",    "shiftjis", nullptr};
+constexpr auto encodingNames = encodingPickNames();
+constexpr PickList encodingList = encodingNames.data();
 constexpr const char* newlineList[] = {"LF", "CRLF", "CR", nullptr};
 constexpr const char* doctypeModeList[] = {"omit",         "auto", "strict",
                                            "transitional", "user", nullptr};
@@ -169,7 +169,7 @@ constexpr bool tableIsConsistent() {
 
 static_assert(std::size(optionTable) == OPTION_COUNT + 1);
 static_assert(tableIsConsistent(), "option table rows out of order or malformed");
-static_assert(pickListLength(encodingList) == 14);
+static_assert(pickListLength(encodingList) == ENCODING_COUNT);
 static_assert(optionTable[OPT_CHAR_ENCODING].defaultValue.number == 1);
 static_assert(optionTable[OPT_INPUT_ENCODING].defaultValue.number == 3);
 static_assert(optionTable[OPT_NEWLINE].defaultValue.number == PLATFORM_NEWLINE);

@@ -194,10 +194,9 @@ int repairDocument(Document* doc) {
 
   // XML readers assume UTF-8 or UTF-16 unless the declaration names another
   // encoding, also when XML output was only chosen for this document.
-  const bool unicodeOut = outputEncoding == ENC_UTF8 || outputEncoding == ENC_UTF16LE ||
-                          outputEncoding == ENC_UTF16BE || outputEncoding == ENC_UTF16 ||
-                          outputEncoding == ENC_ASCII || outputEncoding == ENC_RAW;
-  if ((outputXml || option(doc, OPT_OUTPUT_XML)) && (addXmlDecl || !unicodeOut))
+  const bool readsUndeclared =
+      isEncodingId(outputEncoding) && encodingTable[outputEncoding].xmlReadsUndeclared;
+  if ((outputXml || option(doc, OPT_OUTPUT_XML)) && (addXmlDecl || !readsUndeclared))
     ensureXmlDeclaration(doc);
   return documentStatus(doc);
 }

@@ -135,13 +135,16 @@ int tabSize(const CharReader* r) {
   return r->doc ? optionGetInt(r->doc, OPT_TAB_SIZE) : 8;
 }
 
-bool isByteCarrying(int encoding) {
-  return encoding == ENC_RAW || encoding == ENC_UTF8 || encoding == ENC_ISO2022 ||
-         encoding == ENC_BIG5 || encoding == ENC_SHIFTJIS;
+// What these encodings decode is final: bytes and byte pairs, or the code
+// points of UTF-8.
+bool isDecodedWhole(int encoding) {
+  if (!isEncodingId(encoding)) return false;
+  const EncodingDef& row = encodingTable[encoding];
+  return row.byteCarrying || row.family == FAMILY_UTF8;
 }
 
 bool isUtf16(int encoding) {
-  return encoding == ENC_UTF16LE || encoding == ENC_UTF16BE || encoding == ENC_UTF16;
+  return isEncodingId(encoding) && encodingTable[encoding].family == FAMILY_UTF16;
 }
 
 // Tracks ISO-2022 escape sequences; bytes of a two-byte set come back with
@@ -180,7 +183,15 @@ uint32_t decodeFromSource(CharReader* r) {
   if (first < 0) return END_OF_INPUT;
   uint32_t b = uint32_t(first);
 
-  switch (r->encoding) {
+  switch (static_cast<EncodingId>(r->encoding)) {
+    case ENC_RAW:
+    case ENC_ASCII:
+    case ENC_LATIN0:
+    case ENC_LATIN1:
+    case ENC_MAC:
+    case ENC_WIN1252:
+    case ENC_IBM858:
+      return b;  // mapped, where the code page needs it, by readCharOnce
     case ENC_ISO2022:
       return trackIso2022(r, b);
     case ENC_UTF16LE: {
@@ -209,9 +220,8 @@ uint32_t decodeFromSource(CharReader* r) {
       if (trail < 0) return END_OF_INPUT;
       return b * 256 + uint32_t(trail);
     }
-    default:
-      return b;
   }
+  return b;  // an identifier outside the table reads bytes as they are
 }
 
 // A value decoded ahead of time is taken before the source.
@@ -242,7 +252,7 @@ uint32_t mapLatin0(uint32_t c) {
 // Printable ASCII reads as itself under these encodings (ISO-2022 only
 // outside an escape sequence and a two-byte set).
 bool readsAsciiAsItself(const CharReader* r) {
-  switch (r->encoding) {
+  switch (static_cast<EncodingId>(r->encoding)) {
     case ENC_RAW:
     case ENC_ASCII:
     case ENC_LATIN0:
@@ -256,9 +266,12 @@ bool readsAsciiAsItself(const CharReader* r) {
       return true;
     case ENC_ISO2022:
       return r->iso2022State == 0;
-    default:
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
       return false;
   }
+  return false;
 }
 
 void updateWindow(CharReader* r) {
@@ -381,7 +394,7 @@ uint32_t readCharOnce(CharReader* r) {
     if (c == 27) return c;  // ISO-2022 shifts take no column
     if (c < 32) continue;   // other control characters are dropped silently
 
-    if (isByteCarrying(r->encoding)) {
+    if (isDecodedWhole(r->encoding)) {
       ++r->column;
       return c;
     }

@@ -7,30 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "io/encodings.h"
+
 namespace vemo::engine {
 
 struct Document;
 
 constexpr uint32_t END_OF_INPUT = 0xFFFFFFFFu;
-
-// Encoding identifiers, shared with the encoding options' pick list.
-enum EncodingId : int {
-  ENC_RAW = 0,
-  ENC_ASCII = 1,
-  ENC_LATIN0 = 2,
-  ENC_LATIN1 = 3,
-  ENC_UTF8 = 4,
-  ENC_ISO2022 = 5,
-  ENC_MAC = 6,
-  ENC_WIN1252 = 7,
-  ENC_IBM858 = 8,
-  ENC_UTF16LE = 9,
-  ENC_UTF16BE = 10,
-  ENC_UTF16 = 11,
-  ENC_BIG5 = 12,
-  ENC_SHIFTJIS = 13,
-};
-constexpr int ENCODING_COUNT = 14;
 
 enum NewlineMode : int { NL_LF = 0, NL_CRLF = 1, NL_CR = 2 };
 
@@ -211,6 +194,8 @@ inline void writeChar(uint32_t c, CharWriter* writer) {
   }
   writeCharSlow(c, writer);
 }
+// Writes bytes 32..126 (nothing else), as writeChar would one at a time.
+void writePrintableAscii(CharWriter* writer, const char* bytes, size_t count);
 void writeByteOrderMark(CharWriter* writer);
 void flushWriter(CharWriter* writer);
 // Hands the bytes of an unfinished line that the standard-error writer

@@ -132,8 +132,10 @@ void scanEntity(Document* doc, LexMode mode) {
       break;
     }
     if (first && c == '#') {
-      int encoding = optionGetInt(doc, OPT_INPUT_ENCODING);
-      if (!optionGetBool(doc, OPT_NCR) || encoding == ENC_BIG5 || encoding == ENC_SHIFTJIS) {
+      const int encoding = optionGetInt(doc, OPT_INPUT_ENCODING);
+      const bool doubleByte =
+          isEncodingId(encoding) && encodingTable[encoding].family == FAMILY_DOUBLE_BYTE;
+      if (!optionGetBool(doc, OPT_NCR) || doubleByte) {
         // Numeric references are not recognised: the "&" is plain text.
         ungetChar(c, reader);
         return;

@@ -576,10 +576,16 @@ CharWriter* sinkOf(Document* doc) {
 // A Unicode sink gets the characters it encodes; any other sink gets the
 // bytes as they are, so that byte-oriented sinks pass them through.
 void writeText(CharWriter* sink, const char* text) {
-  bool unicodeSink = sink->encoding == ENC_UTF8 || sink->encoding == ENC_UTF16LE ||
-                     sink->encoding == ENC_UTF16BE || sink->encoding == ENC_UTF16;
+  const EncodingFamily family =
+      isEncodingId(sink->encoding) ? encodingTable[sink->encoding].family : FAMILY_BYTES;
+  const bool unicodeSink = family == FAMILY_UTF8 || family == FAMILY_UTF16;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
+    const unsigned char* run = p;
+    while (*p - 32u < 95u) ++p;
+    if (p > run)
+      writePrintableAscii(sink, reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+    if (!*p) break;
     uint32_t c = *p;
     if (unicodeSink && c >= 0x80) p += decodeUtf8Char(p, &c);
     writeChar(c, sink);
