@@ -136,6 +136,28 @@ void recordReaderPosition(Scanner* scanner, const CharReader* reader) {
   scanner->column = readerColumn(reader);
 }
 
+// Under bare a non-breaking space prints as a space; text reads it as one
+// at once, so that it is collapsed and moved off inline edges now rather
+// than when the output is read again.
+bool readsNbspAsSpace(const Document* doc) {
+  return optionGetBool(doc, OPT_BARE);
+}
+
+// A reference that gave a non-breaking space at `at` (its UTF-8 bytes)
+// becomes a space, for readsNbspAsSpace, and collapses as white space read
+// as such does.
+void nbspReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t at, int mode) {
+  if (scanner->length != at + 2 || static_cast<unsigned char>(scanner->textBuffer[at]) != 0xC2 ||
+      static_cast<unsigned char>(scanner->textBuffer[at + 1]) != 0xA0)
+    return;
+  truncateBuffer(scanner, at);
+  if (mode == LEX_SKIP_SPACE && at == scanner->tokenStart) {
+    recordReaderPosition(scanner, reader);
+    return;
+  }
+  if (!scanner->afterWhiteSpace) appendChar(scanner, ' ');
+}
+
 DocNode* giveToken(Scanner* scanner, DocNode* node) {
   scanner->token = node;
   return node;
@@ -607,7 +629,9 @@ DocNode* nextToken(Document* doc, int mode) {
       scanner->afterWhiteSpace = true;
       scanner->spaceOwed = false;
     }
-    if (mode == LEX_PRE && c == 160) c = ' ';
+    if (c == 160 &&
+        (mode == LEX_PRE || (scanner->state == LEXSTATE_CONTENT && readsNbspAsSpace(doc))))
+      c = ' ';
     uint32_t before = scanner->length;
     appendChar(scanner, c);
 
@@ -642,6 +666,7 @@ DocNode* nextToken(Document* doc, int mode) {
         }
         if (c == '&' && mode != LEX_NO_MARKUP) {
           scanEntity(doc, mode);
+          if (readsNbspAsSpace(doc)) nbspReferenceToSpace(scanner, reader, before, mode);
           // The reference stood for a character, not for white space, unless
           // it resolved to one.
           scanner->afterWhiteSpace = scanner->length > scanner->tokenStart &&

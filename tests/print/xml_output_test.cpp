@@ -225,6 +225,10 @@ const PassCase PASS_CASES[] = {
      "<ul><li>a</ul><dir><li>d</dir><xmp><b></xmp><listing>l</listing>"},
     {"object moved out of the head", {}, "<object data=x><param name=a value=b>text</object>"},
     {"non-breaking spaces made plain", {"-b"}, "<p>a&nbsp; b&nbsp;&nbsp;c</p>"},
+    {"non-breaking spaces made plain at inline edges",
+     {"-b"},
+     "<p>x <a href=\"da\">&nbsp;da&nbsp;</a> | <a href=\"de\">\u00A0de\u00A0</a><br>\n "
+     "<code>&nbsp;&nbsp;&#160; c</code></p><p>&nbsp;</p>"},
     {"comment first in the body without its start tag",
      {"--hide-endtags", "yes"},
      "<html><body><!-- c --><p>x</p></body></html>"},
