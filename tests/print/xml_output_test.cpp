@@ -229,6 +229,15 @@ const PassCase PASS_CASES[] = {
      {"-b"},
      "<p>x <a href=\"da\">&nbsp;da&nbsp;</a> | <a href=\"de\">\u00A0de\u00A0</a><br>\n "
      "<code>&nbsp;&nbsp;&#160; c</code></p><p>&nbsp;</p>"},
+    {"doctype of markup replaced by style rules",
+     {"-c"},
+     "<title>t</title><center>x</center><p align=center>y<font color=red>r</font></p>"},
+    {"XHTML doctype of markup replaced by style rules",
+     {"-c"},
+     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"
+     "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head>"
+     "<body><center><img src=\"a.png\" alt=\"\" /></center></body></html>"},
     {"comment first in the body without its start tag",
      {"--hide-endtags", "yes"},
      "<html><body><!-- c --><p>x</p></body></html>"},
