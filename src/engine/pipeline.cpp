@@ -155,15 +155,15 @@ int repairDocument(Document* doc) {
   listToBlockquote(doc, root);
   blockquoteToDiv(doc, root);
   if (logicalEmphasis) emphasisToLogical(doc, root);
-  const bool wordCleaned = word2000 && isWord2000(doc);
-  if (wordCleaned) {
+  if (word2000 && isWord2000(doc)) {
     dropWordSections(doc, root);
     cleanWord2000(doc, root);
     pruneEmptyElements(doc, root);
   }
   if (clean || dropFontTags) cleanDocument(doc);
-  // The doctype is chosen for the markup the output holds.
-  if (clean || dropFontTags || wordCleaned) judgeVersionsByTree(doc);
+  // The doctype is chosen for the markup the output holds, not for what
+  // the parser dropped or cleaning replaced.
+  judgeVersionsByTree(doc);
   if (outputEncoding != ENC_RAW && outputEncoding != ENC_ISO2022) fixCharsetMeta(doc, nullptr);
 
   if (!checkTreeIntegrity(root)) fatalError(TREE_PANIC);
