@@ -173,6 +173,18 @@ void narrowVersionsForMarkup(Document* doc, uint32_t mask) {
   doc->scanner->versions &= (mask | VERSIONS_PROPRIETARY);
 }
 
+namespace {
+
+bool blankNodeText(const Document* doc, const DocNode* node) {
+  const char* text = doc->scanner->textBuffer;
+  const uint32_t end = node->textEnd < doc->scanner->length ? node->textEnd : doc->scanner->length;
+  for (uint32_t i = node->textStart; i < end; ++i)
+    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return false;
+  return true;
+}
+
+}  // namespace
+
 void judgeVersionsByTree(Document* doc) {
   if (doc == nullptr || doc->scanner == nullptr) return;
   uint32_t versions = doc->scanner->versionsBesideMarkup;
@@ -186,6 +198,13 @@ void judgeVersionsByTree(Document* doc) {
         if (attr->attrDef != nullptr && !ownVocabulary)
           versions &= versionsForAttribute(attr, node) | VERSIONS_PROPRIETARY;
     }
+    // Text of its own is no Strict content of these (a blank between
+    // elements is only layout).
+    if (node->kind == NODE_TEXT && node->parent != nullptr && !blankNodeText(doc, node) &&
+        (nodeHasTagId(node->parent, TAG_BODY) || nodeHasTagId(node->parent, TAG_MAP) ||
+         nodeHasTagId(node->parent, TAG_BLOCKQUOTE) || nodeHasTagId(node->parent, TAG_FORM) ||
+         nodeHasTagId(node->parent, TAG_NOSCRIPT)))
+      versions &= ~uint32_t(0x124) | VERSIONS_PROPRIETARY;
     if (node->firstChild != nullptr && !keepsContentAsWritten(node)) {
       node = node->firstChild;
       continue;

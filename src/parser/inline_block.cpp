@@ -439,7 +439,7 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
       // between elements must not change the version a second run finds.
       if (isOneOf(element, {TAG_BODY, TAG_MAP, TAG_BLOCKQUOTE, TAG_FORM, TAG_NOSCRIPT}) &&
           !blankText(doc, token))
-        narrowVersions(doc, ~uint32_t(0x124));
+        narrowVersionsForMarkup(doc, ~uint32_t(0x124));
       continue;
     }
     // 7. Comments and the like.
