@@ -830,8 +830,11 @@ DocNode* nextToken(Document* doc, int mode) {
         DocNode* node = scanDoctypeDeclaration(doc);
         scanner->state = LEXSTATE_CONTENT;
         if (node) {
-          if (scanner->declaredVersion == 0 && !xml)
+          if (scanner->declaredVersion == 0 && !xml) {
             scanner->declaredVersion = declaredVersionOfDoctype(doc, node);
+            // Entities the subset declares are the document's own, as in XML.
+            if (scanner->declaredEntities.empty()) declareSubsetEntities(doc, node);
+          }
           return giveToken(scanner, node);
         }
         // A malformed declaration is dropped (reported by the doctype

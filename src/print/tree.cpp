@@ -1107,6 +1107,7 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
   bool subset = node->firstChild != nullptr;
   std::string subsetText;  // in XML output: what of the subset is printed
   bool filtered = false;
+  bool entityDropped = false;  // an entity declaration is not among what is printed
   if (ps.xmlOutput) {
     // XML takes one doctype, before the root element.
     if (node->parent != &doc->root) return;
@@ -1133,7 +1134,6 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
       }
     }
     if (subset) {
-      bool entityDropped = false;
       subsetText = internalSubsetFor(doc, node, &entityDropped);
       // Blanks before the "]" are not read back; they are left out here too.
       while (!subsetText.empty() && (subsetText.back() == ' ' || subsetText.back() == '\n' ||
@@ -1177,6 +1177,9 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
     else
       emitText(doc, PM_RAW, 0, node->firstChild);
     lineAppend(doc, ']');
+    // References kept as written stay references while every entity
+    // declaration of the subset is printed.
+    ps.keptReferences = !entityDropped;
   }
   noteBreak(doc, 0);
   lineAppend(doc, '>');
