@@ -239,6 +239,9 @@ const PassCase PASS_CASES[] = {
      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head>"
      "<body><center><img src=\"a.png\" alt=\"\" /></center></body></html>"},
     {"C1 control characters in UTF-8", {}, "<p>a\u0093q\u0094 \u0085</p>"},
+    {"table parts inside preformatted text",
+     {},
+     "<table><tr><td><pre>x<tfoot><tr><td>y</table><pre>a<tr><td>b</table>"},
     {"comment first in the body without its start tag",
      {"--hide-endtags", "yes"},
      "<html><body><!-- c --><p>x</p></body></html>"},
