@@ -196,9 +196,14 @@ int repairDocument(Document* doc) {
   }
 
   // XML readers assume UTF-8 or UTF-16 unless the declaration names another
-  // encoding, also when XML output was only chosen for this document.
-  const bool unicodeOut = outputEncoding == ENC_UTF8 || outputEncoding == ENC_UTF16LE ||
-                          outputEncoding == ENC_UTF16BE || outputEncoding == ENC_UTF16 ||
+  // encoding, also when XML output was only chosen for this document; they
+  // tell UTF-16 by its byte-order mark, or else by the declaration.
+  const int outputBom = optionGetInt(doc, OPT_OUTPUT_BOM);
+  const bool byteOrderMark =
+      outputBom == AUTOBOOL_YES || (outputBom == AUTOBOOL_AUTO && doc->inputHadByteOrderMark);
+  const bool utf16Out =
+      outputEncoding == ENC_UTF16LE || outputEncoding == ENC_UTF16BE || outputEncoding == ENC_UTF16;
+  const bool unicodeOut = outputEncoding == ENC_UTF8 || (utf16Out && byteOrderMark) ||
                           outputEncoding == ENC_ASCII || outputEncoding == ENC_RAW;
   if ((outputXml || option(doc, OPT_OUTPUT_XML)) && (addXmlDecl || !unicodeOut))
     ensureXmlDeclaration(doc);
