@@ -339,6 +339,16 @@ void trimBoundarySpace(DocNode* element, Document* doc) {
   if (isText(element->lastChild)) moveTrailingSpaceOut(doc, element->lastChild, element);
 }
 
+void trimSpaceBeforeBreak(DocNode* element, Document* doc) {
+  DocNode* last = element->lastChild;
+  if (!textEndsWithSpace(doc, last) || hasId(element, TAG_PRE) || isInsidePreformatted(element)) {
+    trimBoundarySpace(element, doc);
+    return;
+  }
+  last->textEnd--;
+  trimBoundarySpace(element, doc);
+}
+
 void moveLeadingSpaceOut(Document* doc, DocNode* element, DocNode* text) {
   if (text->textStart >= text->textEnd) return;
   char* buf = textBytes(doc);

@@ -331,7 +331,7 @@ void parseInlineContent(Document* doc, DocNode* element, int mode) {
       continue;
     }
     if (token->implicit) reportTagWarning(doc, element, token, MSG_INSERTING_TAG);
-    if (hasId(token, TAG_BR)) trimBoundarySpace(element, doc);
+    if (hasId(token, TAG_BR)) trimSpaceBeforeBreak(element, doc);
     appendChild(element, token);
     if (hasModel(token, MODEL_EMPTY)) {
       sc->afterWhiteSpace = 0;
@@ -577,7 +577,7 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
       firstInline = true;
       mode = LEX_SKIP_SPACE;
     }
-    if (hasId(token, TAG_BR)) trimBoundarySpace(element, doc);
+    if (hasId(token, TAG_BR)) trimSpaceBeforeBreak(element, doc);
     appendChild(element, token);
     if (token->implicit) reportTagWarning(doc, element, token, MSG_INSERTING_TAG);
     parseElementContent(token, doc, LEX_SKIP_SPACE);

@@ -242,6 +242,10 @@ const PassCase PASS_CASES[] = {
     {"table parts inside preformatted text",
      {},
      "<table><tr><td><pre>x<tfoot><tr><td>y</table><pre>a<tr><td>b</table>"},
+    {"space before a line break in an inline element",
+     {"--indent", "auto", "--wrap", "20"},
+     "<title>x</title>doing<br>\n<code><br>\n<br>\n</code>then change it to<br>"
+     "<p><code>a <br></code>b</p>"},
     {"comment first in the body without its start tag",
      {"--hide-endtags", "yes"},
      "<html><body><!-- c --><p>x</p></body></html>"},
