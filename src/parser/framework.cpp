@@ -536,7 +536,7 @@ bool isPrunable(const DocNode* element, Document* doc) {
       findAttributeById(element, ATTR_DATAFLD))
     return false;
   if (def->id == 0) return false;
-  if (def->id == TAG_BODY || def->id == TAG_COLGROUP) return false;
+  if (def->id == TAG_BODY || def->id == TAG_FRAMESET || def->id == TAG_COLGROUP) return false;
   return true;
 }
 
