@@ -347,7 +347,9 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
   if (hasModel(element, MODEL_EMPTY)) return;
   if (hasId(element, TAG_FORM) && hasAncestorWithId(element, TAG_FORM))
     reportTagWarning(doc, element, nullptr, MSG_ILLEGAL_NESTING);
-  const bool isObject = hasModel(element, MODEL_OBJECT);
+  // An inline frame's content, shown only where frames are not, is no part
+  // of the text around it either: the inline elements open there stay out.
+  const bool isObject = hasModel(element, MODEL_OBJECT) || hasId(element, TAG_IFRAME);
   int savedBase = 0;
   if (isObject) {
     savedBase = inlineBase(doc);

@@ -246,6 +246,10 @@ const PassCase PASS_CASES[] = {
      {"--indent", "auto", "--wrap", "20"},
      "<title>x</title>doing<br>\n<code><br>\n<br>\n</code>then change it to<br>"
      "<p><code>a <br></code>b</p>"},
+    {"inline frame inside a link",
+     {},
+     "<p><a href=\"m\">x<iframe src=\"f.html\"></iframe>y</a> <b>x<iframe src=\"f.html\">"
+     "</iframe>y</b></p>"},
     {"comment first in the body without its start tag",
      {"--hide-endtags", "yes"},
      "<html><body><!-- c --><p>x</p></body></html>"},
