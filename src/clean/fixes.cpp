@@ -13,6 +13,7 @@
 #include "dict/elements.h"
 #include "dict/html5.h"
 #include "engine/document.h"
+#include "engine/identity.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
 #include "lexer/node.h"
@@ -28,8 +29,6 @@ namespace vemo::engine {
 namespace {
 
 constexpr const char* XHTML_NAMESPACE = "http://www.w3.org/1999/xhtml";
-constexpr const char* GENERATOR_PREFIX = "HTML Vemo";
-constexpr const char* PROJECT_ADDRESS = "https://vemo.example.org/";
 constexpr size_t GENERATOR_TEXT_SIZE = 256;
 
 // The node after `node` in document order, entering its children first and
@@ -214,8 +213,8 @@ bool addGeneratorMeta(Document* doc) {
   DocNode* head = locateHead(doc);
   if (!head) return false;
   char text[GENERATOR_TEXT_SIZE];
-  strFormat(text, sizeof text, "HTML Vemo for Windows (vers %s), see %s", releaseDateText(),
-            PROJECT_ADDRESS);
+  strFormat(text, sizeof text, "%s for %s (vers %s), see %s", PRODUCT_NAME, PLATFORM_TEXT,
+            RELEASE_DATE_TEXT, VEMO_HOME_ADDRESS);
 
   bool refreshed = false;
   for (DocNode* node = head->firstChild; node; node = node->next) {
@@ -224,7 +223,7 @@ bool addGeneratorMeta(Document* doc) {
     if (!name || !name->value || strCompareNoCase(name->value, "generator") != 0) continue;
     NodeAttr* content = findAttributeById(node, ATTR_CONTENT);
     if (content && content->value &&
-        strCompareNNoCase(content->value, GENERATOR_PREFIX, strLength(GENERATOR_PREFIX)) == 0) {
+        strCompareNNoCase(content->value, PRODUCT_NAME, strLength(PRODUCT_NAME)) == 0) {
       replaceAttrValue(content, text);
       refreshed = true;
     }

@@ -12,6 +12,7 @@
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
 #include "parser/parser.h"
+#include "util/chars.h"
 
 namespace vemo::engine {
 
@@ -69,16 +70,16 @@ void rewriteText(Document* doc, DocNode* node, Replace replace) {
 
 char typographyReplacement(uint32_t c) {
   switch (c) {
-    case 0x2013:
-    case 0x2014:
+    case EN_DASH:
+    case EM_DASH:
       return '-';
-    case 0x2018:
-    case 0x2019:
-    case 0x201A:
+    case LEFT_SINGLE_QUOTE:
+    case RIGHT_SINGLE_QUOTE:
+    case SINGLE_LOW_QUOTE:
       return '\'';
-    case 0x201C:
-    case 0x201D:
-    case 0x201E:
+    case LEFT_DOUBLE_QUOTE:
+    case RIGHT_DOUBLE_QUOTE:
+    case DOUBLE_LOW_QUOTE:
       return '"';
     default:
       return 0;
@@ -86,7 +87,7 @@ char typographyReplacement(uint32_t c) {
 }
 
 char nbspReplacement(uint32_t c) {
-  return c == 0xA0 ? ' ' : 0;
+  return c == NO_BREAK_SPACE ? ' ' : 0;
 }
 
 bool isPreElement(const DocNode* node) {

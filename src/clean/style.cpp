@@ -822,7 +822,7 @@ bool bodyIsPlain(Document* doc, DocNode* body) {
                                     ATTR_LINK,       ATTR_VLINK,   ATTR_ALINK};
   for (int id : colourAttrs) {
     if (findAttributeById(body, id)) {
-      doc->layoutFindings |= 0x10;
+      doc->layoutFindings |= LAYOUT_BODY_COLOURS;
       return false;
     }
   }

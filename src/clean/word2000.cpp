@@ -14,7 +14,9 @@
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
 #include "parser/parser.h"
+#include "util/chars.h"
 #include "util/mem.h"
+#include "util/steps.h"
 #include "util/str.h"
 
 namespace vemo::engine {
@@ -108,7 +110,7 @@ DocNode* pruneConditionalSection(Document* doc, DocNode* node) {
       DocNode* space = makeNode(doc);
       if (Scanner* scanner = doc->scanner) {
         space->textStart = scanner->length;
-        appendChar(scanner, 0xA0);
+        appendChar(scanner, NO_BREAK_SPACE);
         space->textEnd = scanner->length;
       }
       insertSiblingBefore(node, space);
@@ -249,172 +251,246 @@ struct Frame {
   int resume;
 };
 
+// One run of cleanWord2000, as its steps share it. Every step works on the
+// top frame; a step that descends pushes a frame and ends at once, as the
+// reference to the old top is no longer valid then.
+struct WordWalk {
+  Document* doc;
+  bool bare;
+  std::vector<Frame> stack;
+};
+
+// Cleans the chain from `first` before the current frame goes on.
+void descend(WordWalk& w, DocNode* first, int resume) {
+  w.stack.back().resume = resume;
+  w.stack.push_back({first, nullptr, nullptr, nullptr, AT_NODE});
+}
+
+// The node's attributes and children are cleaned; then its next sibling.
+StepOutcome finishNode(WordWalk& w) {
+  Frame& f = w.stack.back();
+  if (isElement(f.node)) purgeWordAttributes(w.doc, f.node);
+  if (f.node->firstChild) {
+    descend(w, f.node->firstChild, FINAL_DONE);
+    return STEP_CONTINUE;
+  }
+  f.node = f.node->next;
+  f.resume = AT_NODE;
+  return STEP_CONTINUE;
+}
+
+// After a new pre: the preformatted paragraphs that follow join it.
+StepOutcome gatherPreParagraphs(WordWalk& w) {
+  Frame& f = w.stack.back();
+  DocNode* pre = f.node;
+  DocNode* next = pre->next;
+  if (!next) {
+    w.stack.pop_back();
+    return STEP_CONTINUE;
+  }
+  if (isPreParagraph(next)) {
+    detachNode(next);
+    appendChild(pre, makeLineEndNode(w.doc));
+    appendChild(pre, next);
+    f.aux = next;
+    descend(w, next->firstChild, PRE_UNWRAP_DONE);
+    return STEP_CONTINUE;
+  }
+  f.node = next;
+  f.resume = FROM_RULE3;
+  return STEP_CONTINUE;
+}
+
+// A frame whose chain below is done goes on as its `resume` says.
+StepOutcome wordResume(WordWalk& w) {
+  Frame& f = w.stack.back();
+  switch (f.resume) {
+    case FINAL_DONE:
+      f.node = f.node->next;
+      f.resume = AT_NODE;
+      return STEP_CONTINUE;
+    case UNWRAP_DONE:
+      f.node = liftOut(w.doc, f.aux);
+      f.resume = AT_NODE;
+      return STEP_CONTINUE;
+    case ITEM_DONE:
+      detachNode(f.aux);
+      appendChild(f.list, f.aux);
+      f.node = f.list;
+      return finishNode(w);
+    case CODE_DONE:
+      liftIntoPre(w.doc, f.aux, f.list);
+      appendChild(f.list, f.lineEnd);
+      f.node = f.list;
+      return finishNode(w);
+    case PRE_UNWRAP_DONE:
+      liftIntoPre(w.doc, f.aux, f.node);
+      return gatherPreParagraphs(w);
+    case PRE_CHILDREN_DONE:
+      return gatherPreParagraphs(w);
+    default:
+      return STEP_NEXT;
+  }
+}
+
+StepOutcome wordEndOfChain(WordWalk& w) {
+  if (w.stack.back().node) return STEP_NEXT;
+  w.stack.pop_back();
+  return STEP_CONTINUE;
+}
+
+// On arriving at a node: an html element that is not Word's ends the
+// cleanup (Word's loses its attributes), and a preformatted paragraph
+// becomes a pre. A walk that comes back from the blank-block rule on skips
+// them.
+StepOutcome wordArrivalRules(WordWalk& w) {
+  Frame& f = w.stack.back();
+  DocNode* node = f.node;
+  if (f.resume == AT_NODE) {
+    if (nodeHasTagId(node, TAG_HTML)) {
+      if (!hasXmlnsO(node) && !w.bare) {
+        w.stack.pop_back();
+        return STEP_CONTINUE;
+      }
+      releaseAttributeList(w.doc, node);
+    } else if (isPreParagraph(node)) {
+      renameElement(w.doc, node, TAG_PRE, false, true);
+      purgeWordAttributes(w.doc, node);
+      if (node->firstChild) {
+        descend(w, node->firstChild, PRE_CHILDREN_DONE);
+      } else {
+        f.resume = PRE_CHILDREN_DONE;
+      }
+      return STEP_CONTINUE;
+    }
+  }
+  f.resume = AT_NODE;
+  return STEP_NEXT;
+}
+
+// A block holding a single space gives way to its content.
+StepOutcome wordBlankBlock(WordWalk& w) {
+  Frame& f = w.stack.back();
+  DocNode* node = f.node;
+  if (!(hasModelBits(node, MODEL_BLOCK) && isBlankBlock(w.doc, node) && !keepsOwnAttributes(node)))
+    return STEP_NEXT;
+  f.aux = node;
+  descend(w, node->firstChild, UNWRAP_DONE);
+  return STEP_CONTINUE;
+}
+
+StepOutcome wordDropStyleMetaComment(WordWalk& w) {
+  Frame& f = w.stack.back();
+  DocNode* node = f.node;
+  if (!(nodeHasTagId(node, TAG_STYLE) || nodeHasTagId(node, TAG_META) ||
+        node->kind == NODE_COMMENT))
+    return STEP_NEXT;
+  f.node = dropElement(w.doc, node);
+  return STEP_CONTINUE;
+}
+
+// A span or font with nothing of its own to keep gives way to its content.
+StepOutcome wordUnwrapSpanFont(WordWalk& w) {
+  Frame& f = w.stack.back();
+  DocNode* node = f.node;
+  if (!((nodeHasTagId(node, TAG_SPAN) || nodeHasTagId(node, TAG_FONT)) &&
+        !keepsOwnAttributes(node)))
+    return STEP_NEXT;
+  f.aux = node;
+  if (node->firstChild) {
+    descend(w, node->firstChild, UNWRAP_DONE);
+  } else {
+    f.node = liftOut(w.doc, node);
+  }
+  return STEP_CONTINUE;
+}
+
+StepOutcome wordDropFileList(WordWalk& w) {
+  Frame& f = w.stack.back();
+  DocNode* node = f.node;
+  if (!(nodeHasTagId(node, TAG_LINK) && valueEquals(attrValue(node, ATTR_REL), "File-List")))
+    return STEP_NEXT;
+  f.node = dropElement(w.doc, node);
+  return STEP_CONTINUE;
+}
+
+// Word's o:p element goes; its content stays.
+StepOutcome wordDropOfficeParagraph(WordWalk& w) {
+  Frame& f = w.stack.back();
+  DocNode* node = f.node;
+  if (!(isElement(node) && node->elemDef && node->elemDef->name &&
+        std::strcmp(node->elemDef->name, "o:p") == 0))
+    return STEP_NEXT;
+  DocNode* next = nullptr;
+  discardContainer(w.doc, node, &next);
+  f.node = next;
+  return STEP_CONTINUE;
+}
+
+StepOutcome wordDropEmptyParagraph(WordWalk& w) {
+  Frame& f = w.stack.back();
+  DocNode* node = f.node;
+  if (!(nodeHasTagId(node, TAG_P) && !node->firstChild)) return STEP_NEXT;
+  f.node = pruneIfEmpty(w.doc, node);
+  return STEP_CONTINUE;
+}
+
+// Word's list paragraphs become items of an inferred list, and its Code
+// paragraphs lines of an inferred pre.
+StepOutcome wordListOrCodeParagraph(WordWalk& w) {
+  Document* doc = w.doc;
+  Frame& f = w.stack.back();
+  DocNode* node = f.node;
+  if (!nodeHasTagId(node, TAG_P)) return STEP_NEXT;
+  const char* klass = attrValue(node, ATTR_CLASS);
+  if (valueEquals(klass, "MsoListBullet") || valueEquals(klass, "MsoListNumber") ||
+      valueContains(attrValue(node, ATTR_STYLE), "mso-list:")) {
+    const int listTag = valueEquals(klass, "MsoListNumber") ? TAG_OL : TAG_UL;
+    renameElement(doc, node, TAG_LI, false, true);
+    if (!f.list || !nodeHasTagId(f.list, listTag)) {
+      f.list = newInferredElement(doc, listTag);
+      insertSiblingBefore(node, f.list);
+    }
+    purgeWordAttributes(doc, node);
+    f.aux = node;
+    if (node->firstChild) {
+      descend(w, node->firstChild, ITEM_DONE);
+    } else {
+      f.resume = ITEM_DONE;
+    }
+    return STEP_CONTINUE;
+  }
+  if (valueEquals(klass, "Code")) {
+    f.lineEnd = makeLineEndNode(doc);
+    nbspToSpace(doc, node->firstChild);
+    if (!f.list || !nodeHasTagId(f.list, TAG_PRE)) {
+      f.list = newInferredElement(doc, TAG_PRE);
+      insertSiblingBefore(node, f.list);
+    }
+    detachNode(node);
+    appendChild(f.list, node);
+    f.aux = node;
+    descend(w, node->firstChild, CODE_DONE);
+    return STEP_CONTINUE;
+  }
+  return STEP_NEXT;
+}
+
+// Any other node ends the chain's list or pre and is kept.
+StepOutcome wordKeepNode(WordWalk& w) {
+  w.stack.back().list = nullptr;
+  return finishNode(w);
+}
+
 }  // namespace
 
 void cleanWord2000(Document* doc, DocNode* start) {
   if (!doc || !start) return;
-  const bool bare = optionGetBool(doc, OPT_BARE);
-  std::vector<Frame> stack;
-  stack.push_back({start, nullptr, nullptr, nullptr, AT_NODE});
-  // Cleans the chain from `first` before the current frame goes on.
-  auto descend = [&stack](DocNode* first, int resume) {
-    stack.back().resume = resume;
-    stack.push_back({first, nullptr, nullptr, nullptr, AT_NODE});
-  };
-  auto finalStep = [&](Frame& f) {
-    if (isElement(f.node)) purgeWordAttributes(doc, f.node);
-    if (f.node->firstChild) {
-      descend(f.node->firstChild, FINAL_DONE);
-      return;
-    }
-    f.node = f.node->next;
-    f.resume = AT_NODE;
-  };
-
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    switch (f.resume) {
-      case FINAL_DONE:
-        f.node = f.node->next;
-        f.resume = AT_NODE;
-        continue;
-      case UNWRAP_DONE:
-        f.node = liftOut(doc, f.aux);
-        f.resume = AT_NODE;
-        continue;
-      case ITEM_DONE:
-        detachNode(f.aux);
-        appendChild(f.list, f.aux);
-        f.node = f.list;
-        finalStep(f);
-        continue;
-      case CODE_DONE:
-        liftIntoPre(doc, f.aux, f.list);
-        appendChild(f.list, f.lineEnd);
-        f.node = f.list;
-        finalStep(f);
-        continue;
-      case PRE_UNWRAP_DONE:
-        liftIntoPre(doc, f.aux, f.node);
-        [[fallthrough]];
-      case PRE_CHILDREN_DONE: {
-        DocNode* pre = f.node;
-        DocNode* next = pre->next;
-        if (!next) {
-          stack.pop_back();
-          continue;
-        }
-        if (isPreParagraph(next)) {
-          detachNode(next);
-          appendChild(pre, makeLineEndNode(doc));
-          appendChild(pre, next);
-          f.aux = next;
-          descend(next->firstChild, PRE_UNWRAP_DONE);
-          continue;
-        }
-        f.node = next;
-        f.resume = FROM_RULE3;
-        continue;
-      }
-      default:
-        break;
-    }
-
-    DocNode* node = f.node;
-    if (!node) {
-      stack.pop_back();
-      continue;
-    }
-    if (f.resume == AT_NODE) {
-      if (nodeHasTagId(node, TAG_HTML)) {
-        if (!hasXmlnsO(node) && !bare) {
-          stack.pop_back();
-          continue;
-        }
-        releaseAttributeList(doc, node);
-      } else if (isPreParagraph(node)) {
-        renameElement(doc, node, TAG_PRE, false, true);
-        purgeWordAttributes(doc, node);
-        if (node->firstChild) {
-          descend(node->firstChild, PRE_CHILDREN_DONE);
-        } else {
-          f.resume = PRE_CHILDREN_DONE;
-        }
-        continue;
-      }
-    }
-    f.resume = AT_NODE;
-
-    if (hasModelBits(node, MODEL_BLOCK) && isBlankBlock(doc, node) && !keepsOwnAttributes(node)) {
-      f.aux = node;
-      descend(node->firstChild, UNWRAP_DONE);
-      continue;
-    }
-    if (nodeHasTagId(node, TAG_STYLE) || nodeHasTagId(node, TAG_META) ||
-        node->kind == NODE_COMMENT) {
-      f.node = dropElement(doc, node);
-      continue;
-    }
-    if ((nodeHasTagId(node, TAG_SPAN) || nodeHasTagId(node, TAG_FONT)) &&
-        !keepsOwnAttributes(node)) {
-      f.aux = node;
-      if (node->firstChild) {
-        descend(node->firstChild, UNWRAP_DONE);
-      } else {
-        f.node = liftOut(doc, node);
-      }
-      continue;
-    }
-    if (nodeHasTagId(node, TAG_LINK) && valueEquals(attrValue(node, ATTR_REL), "File-List")) {
-      f.node = dropElement(doc, node);
-      continue;
-    }
-    if (isElement(node) && node->elemDef && node->elemDef->name &&
-        std::strcmp(node->elemDef->name, "o:p") == 0) {
-      DocNode* next = nullptr;
-      discardContainer(doc, node, &next);
-      f.node = next;
-      continue;
-    }
-    if (nodeHasTagId(node, TAG_P) && !node->firstChild) {
-      f.node = pruneIfEmpty(doc, node);
-      continue;
-    }
-    if (nodeHasTagId(node, TAG_P)) {
-      const char* klass = attrValue(node, ATTR_CLASS);
-      if (valueEquals(klass, "MsoListBullet") || valueEquals(klass, "MsoListNumber") ||
-          valueContains(attrValue(node, ATTR_STYLE), "mso-list:")) {
-        const int listTag = valueEquals(klass, "MsoListNumber") ? TAG_OL : TAG_UL;
-        renameElement(doc, node, TAG_LI, false, true);
-        if (!f.list || !nodeHasTagId(f.list, listTag)) {
-          f.list = newInferredElement(doc, listTag);
-          insertSiblingBefore(node, f.list);
-        }
-        purgeWordAttributes(doc, node);
-        f.aux = node;
-        if (node->firstChild) {
-          descend(node->firstChild, ITEM_DONE);
-        } else {
-          f.resume = ITEM_DONE;
-        }
-        continue;
-      }
-      if (valueEquals(klass, "Code")) {
-        f.lineEnd = makeLineEndNode(doc);
-        nbspToSpace(doc, node->firstChild);
-        if (!f.list || !nodeHasTagId(f.list, TAG_PRE)) {
-          f.list = newInferredElement(doc, TAG_PRE);
-          insertSiblingBefore(node, f.list);
-        }
-        detachNode(node);
-        appendChild(f.list, node);
-        f.aux = node;
-        descend(node->firstChild, CODE_DONE);
-        continue;
-      }
-    }
-    f.list = nullptr;
-    finalStep(f);
-  }
+  WordWalk w{doc, optionGetBool(doc, OPT_BARE), {}};
+  w.stack.push_back({start, nullptr, nullptr, nullptr, AT_NODE});
+  while (!w.stack.empty())
+    runSteps<wordResume, wordEndOfChain, wordArrivalRules, wordBlankBlock, wordDropStyleMetaComment,
+             wordUnwrapSpanFont, wordDropFileList, wordDropOfficeParagraph, wordDropEmptyParagraph,
+             wordListOrCodeParagraph, wordKeepNode>(w);
 }
 }  // namespace vemo::engine

@@ -10,6 +10,7 @@
 
 #include "config/option_ids.h"
 #include "config/options.h"
+#include "engine/identity.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
 #include "report/summary.h"
@@ -309,7 +310,8 @@ void printHelp(Document*, const char* programName) {
   std::printf("Utility to clean up and pretty print HTML/XHTML/XML\n");
   std::printf("see %s\n", VEMO_HOME_ADDRESS);
   std::printf("\n");
-  std::printf("Options for HTML Vemo for %s released on %s:\n", "Windows", releaseDateText());
+  std::printf("Options for %s for %s released on %s:\n", PRODUCT_NAME, PLATFORM_TEXT,
+              RELEASE_DATE_TEXT);
   std::printf("\n");
   static constexpr int widths[] = {19, 58};
   for (const SwitchCategoryDef& category : switchCategories) {
@@ -350,7 +352,7 @@ void printSwitchesXml(Document*, const char*) {
 }
 
 void printConfigHelp(Document* doc, const char*) {
-  std::printf("\nHTML Vemo Configuration Settings\n\n");
+  std::printf("\n%s Configuration Settings\n\n", PRODUCT_NAME);
   std::printf("Within a file, use the form:\n\n");
   std::printf("wrap: 72\n");
   std::printf("indent: no\n\n");
@@ -429,7 +431,8 @@ void printCurrentConfig(Document* doc, const char*) {
     std::printf("%-27.27s %-9.9s %-1.1s%-39.39s\n", listing.name, listing.typeName, mark,
                 current ? current : "");
   }
-  std::printf("\n\nValues marked with an *asterisk are calculated \ninternally by HTML Vemo\n\n");
+  std::printf("\n\nValues marked with an *asterisk are calculated \ninternally by %s\n\n",
+              PRODUCT_NAME);
 }
 
 bool switchDocAt(int index, SwitchDoc* out) {

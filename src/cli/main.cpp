@@ -17,6 +17,7 @@
 #include "cli/help.h"
 #include "config/config_file.h"
 #include "config/options.h"
+#include "engine/identity.h"
 #include "engine/vemo.h"
 #include "io/platform.h"
 #include "report/summary.h"
@@ -202,13 +203,13 @@ bool applyListingSwitch(Driver* d, const char* word) {
   if (wordIs(word, "help", "h") || word[0] == '?') {
     printHelp(doc, d->programName);
   } else if (wordIs(word, "xml-help")) {
-    std::printf("<?xml version=\"1.0\"?>\n<cmdline version=\"%s\">\n", releaseDateText());
+    std::printf("<?xml version=\"1.0\"?>\n<cmdline version=\"%s\">\n", RELEASE_DATE_TEXT);
     printSwitchesXml(doc, d->programName);
     std::printf("</cmdline>\n");
   } else if (wordIs(word, "help-config")) {
     printConfigHelp(doc, d->programName);
   } else if (wordIs(word, "xml-config")) {
-    std::printf("<?xml version=\"1.0\"?>\n<config version=\"%s\">\n", releaseDateText());
+    std::printf("<?xml version=\"1.0\"?>\n<config version=\"%s\">\n", RELEASE_DATE_TEXT);
     printConfigXml(doc, d->programName);
     std::printf("</config>\n");
   } else if (wordIs(word, "show-config")) {
@@ -279,7 +280,7 @@ int applySwitch(Driver* d, const char* const* args, int remaining) {
     optionSetInt(doc, OPT_WRAP, number);
     return scanned ? 2 : 1;
   } else if (wordIs(word, "version", "-version", "v")) {
-    std::printf("HTML Vemo for %s released on %s\n", "Windows", releaseDateText());
+    std::printf("%s for %s released on %s\n", PRODUCT_NAME, PLATFORM_TEXT, RELEASE_DATE_TEXT);
     return 0;
   } else if (arg[1] == '-') {
     if (optionParseNamed(doc, arg + 2, following)) {

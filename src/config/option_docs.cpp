@@ -1,6 +1,8 @@
 // The option documentation table used by the XML listing. The texts go into
 // XML as they stand, so "<", ">" and "&" are already written as entities.
 
+#include <iterator>
+
 #include "config/options.h"
 
 namespace vemo::engine {
@@ -381,7 +383,7 @@ constexpr OptionDoc optionDocs[] = {
     {OPT_NONE, nullptr, seeNone},
 };
 
-constexpr int DOC_ROWS = sizeof(optionDocs) / sizeof(optionDocs[0]);
+constexpr int DOC_ROWS = std::size(optionDocs);
 static_assert(DOC_ROWS == 82 + 1);
 static_assert(optionDocs[DOC_ROWS - 1].id == OPT_NONE);
 

@@ -91,5 +91,5 @@ enum OptionId : int {
   OPT_NONE = 84,                         // no option; also the table terminator
 };
 
-constexpr int OPTION_COUNT = 84;
+constexpr int OPTION_COUNT = OPT_NONE;
 }  // namespace vemo::engine

@@ -1,5 +1,7 @@
 // The fixed option table, its pick lists and the table lookups.
 
+#include <iterator>
+
 #include "config/config_file.h"
 #include "config/options.h"
 #include "util/str.h"
@@ -164,7 +166,7 @@ constexpr bool tableIsConsistent() {
   return true;
 }
 
-static_assert(sizeof(optionTable) / sizeof(optionTable[0]) == OPTION_COUNT + 1);
+static_assert(std::size(optionTable) == OPTION_COUNT + 1);
 static_assert(tableIsConsistent(), "option table rows out of order or malformed");
 static_assert(pickListLength(encodingList) == 14);
 static_assert(optionTable[OPT_CHAR_ENCODING].defaultValue.number == 1);

@@ -83,11 +83,11 @@ struct OptionDoc {
   const OptionId* seeAlso;
 };
 
-// The table, 84 rows plus the terminator row (id OPT_NONE).
+// The table, one row per option plus the terminator row (id OPT_NONE).
 extern const OptionDef optionTable[OPTION_COUNT + 1];
 
 // Table access (no Document needed).
-const OptionDef* optionById(int id);  // none above 83
+const OptionDef* optionById(int id);  // none from OPTION_COUNT on
 const OptionDef* optionByName(const char* name);
 int optionDefId(const OptionDef* def);  // OPT_NONE for none
 const char* optionDefName(const OptionDef* def);

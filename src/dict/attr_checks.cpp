@@ -15,11 +15,6 @@ namespace vemo::engine {
 
 namespace {
 
-// Bits of the Document's accessFindings kept for the closing advice.
-constexpr uint32_t MISSING_IMAGE_ALT = 0x1;
-constexpr uint32_t MISSING_AREA_ALT = 0x2;
-constexpr uint32_t MISSING_SUMMARY = 0x4;
-
 bool has(const DocNode* element, int attrId) {
   return findAttributeById(element, attrId) != nullptr;
 }
@@ -55,7 +50,7 @@ void checkImgAttributes(Document* doc, DocNode* element) {
   checkEveryAttribute(doc, element);
   if (!hasAlt) {
     if (accessibilityOff(doc)) {
-      doc->accessFindings |= MISSING_IMAGE_ALT;
+      doc->accessFindings |= ACCESS_MISSING_IMAGE_ALT;
       reportAbsentAttribute(doc, element, "alt");
     }
     if (const char* altText = optionGetString(doc, OPT_ALT_TEXT))
@@ -74,7 +69,7 @@ void checkAreaAttributes(Document* doc, DocNode* element) {
   bool hasNohref = has(element, ATTR_NOHREF);
   checkEveryAttribute(doc, element);
   if (!hasAlt && accessibilityOff(doc)) {
-    doc->accessFindings |= MISSING_AREA_ALT;
+    doc->accessFindings |= ACCESS_MISSING_AREA_ALT;
     reportAbsentAttribute(doc, element, "alt");
   }
   if (!hasHref && !hasNohref) reportAbsentAttribute(doc, element, "href");
@@ -100,7 +95,7 @@ void checkTableAttributes(Document* doc, DocNode* element) {
   checkEveryAttribute(doc, element);
   // Current HTML dropped the summary attribute; there is nothing to ask for.
   if (!hasSummary && accessibilityOff(doc) && !contentIsHtml5(doc)) {
-    doc->accessFindings |= MISSING_SUMMARY;
+    doc->accessFindings |= ACCESS_MISSING_SUMMARY;
     reportAbsentAttribute(doc, element, "summary");
   }
   if (optionGetBool(doc, OPT_OUTPUT_XML)) {

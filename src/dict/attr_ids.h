@@ -166,7 +166,9 @@ enum AttrId : int {
   ATTR_SDAPREF = 159,
   ATTR_SDASUFF = 160,
   ATTR_URN = 161,
+  ATTR_BUILTIN_END,  // one past the last built-in id
 };
 
-constexpr int ATTR_COUNT = 161;
+// Built-in ids run from 1 (row 0 is ATTR_UNKNOWN).
+constexpr int ATTR_COUNT = ATTR_BUILTIN_END - 1;
 }  // namespace vemo::engine

@@ -1,5 +1,7 @@
 #include "dict/doctypes.h"
 
+#include <iterator>
+
 #include "util/str.h"
 
 namespace vemo::engine {
@@ -43,7 +45,7 @@ constexpr DoctypeDef doctypeTable[DOCTYPE_COUNT + 1] = {
 
 #undef W3C_TR
 
-static_assert(sizeof(doctypeTable) / sizeof(doctypeTable[0]) == DOCTYPE_COUNT + 1);
+static_assert(std::size(doctypeTable) == DOCTYPE_COUNT + 1);
 static_assert(doctypeTable[DOCTYPE_COUNT].version == 0);
 
 namespace {

@@ -23,13 +23,6 @@ constexpr int DOCTYPE_COUNT = 18;
 // DOCTYPE_COUNT rows followed by an empty row.
 extern const DoctypeDef doctypeTable[DOCTYPE_COUNT + 1];
 
-// Masks over the version bits used when choosing a doctype.
-constexpr uint32_t V_HTML40_ONWARDS = 0x1FFC;  // HTML 4.0, 4.01, XHTML
-constexpr uint32_t V_HTML4_XHTML10 = 0x7FC;    // HTML 4.0, 4.01 and XHTML 1.0
-constexpr uint32_t V_STRICT_VARIANTS = 0x124;  // Strict of 4.0, 4.01, XHTML 1.0
-constexpr uint32_t V_FRAMESET_VARIANTS = 0x490;
-constexpr uint32_t V_LOOSE_VARIANTS = 0x6DB;  // all but Strict, XHTML 1.1, Basic
-
 // The system identifier a current-HTML doctype may carry.
 constexpr const char* HTML5_LEGACY_COMPAT = "about:legacy-compat";
 

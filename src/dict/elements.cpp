@@ -1,5 +1,8 @@
 #include "dict/elements.h"
 
+#include <iterator>
+
+#include "dict/attr_allowances.h"
 #include "dict/attr_checks.h"
 #include "dict/attr_table.h"
 #include "dict/html5.h"
@@ -13,300 +16,229 @@
 
 namespace vemo::engine {
 
-// Attribute lists of the standard elements, generated from the DTDs
-// (attr_allowances.cpp).
-extern const AttrAllowance attrsA[];
-extern const AttrAllowance attrsAbbr[];
-extern const AttrAllowance attrsAcronym[];
-extern const AttrAllowance attrsAddress[];
-extern const AttrAllowance attrsApplet[];
-extern const AttrAllowance attrsArea[];
-extern const AttrAllowance attrsB[];
-extern const AttrAllowance attrsBase[];
-extern const AttrAllowance attrsBasefont[];
-extern const AttrAllowance attrsBdo[];
-extern const AttrAllowance attrsBig[];
-extern const AttrAllowance attrsBlockquote[];
-extern const AttrAllowance attrsBody[];
-extern const AttrAllowance attrsBr[];
-extern const AttrAllowance attrsButton[];
-extern const AttrAllowance attrsCaption[];
-extern const AttrAllowance attrsCenter[];
-extern const AttrAllowance attrsCite[];
-extern const AttrAllowance attrsCode[];
-extern const AttrAllowance attrsCol[];
-extern const AttrAllowance attrsColgroup[];
-extern const AttrAllowance attrsDd[];
-extern const AttrAllowance attrsDel[];
-extern const AttrAllowance attrsDfn[];
-extern const AttrAllowance attrsDir[];
-extern const AttrAllowance attrsDiv[];
-extern const AttrAllowance attrsDl[];
-extern const AttrAllowance attrsDt[];
-extern const AttrAllowance attrsEm[];
-extern const AttrAllowance attrsFieldset[];
-extern const AttrAllowance attrsFont[];
-extern const AttrAllowance attrsForm[];
-extern const AttrAllowance attrsFrame[];
-extern const AttrAllowance attrsFrameset[];
-extern const AttrAllowance attrsH1[];
-extern const AttrAllowance attrsH2[];
-extern const AttrAllowance attrsH3[];
-extern const AttrAllowance attrsH4[];
-extern const AttrAllowance attrsH5[];
-extern const AttrAllowance attrsH6[];
-extern const AttrAllowance attrsHead[];
-extern const AttrAllowance attrsHr[];
-extern const AttrAllowance attrsHtml[];
-extern const AttrAllowance attrsI[];
-extern const AttrAllowance attrsIframe[];
-extern const AttrAllowance attrsImg[];
-extern const AttrAllowance attrsInput[];
-extern const AttrAllowance attrsIns[];
-extern const AttrAllowance attrsIsindex[];
-extern const AttrAllowance attrsKbd[];
-extern const AttrAllowance attrsLabel[];
-extern const AttrAllowance attrsLegend[];
-extern const AttrAllowance attrsLi[];
-extern const AttrAllowance attrsLink[];
-extern const AttrAllowance attrsListing[];
-extern const AttrAllowance attrsMap[];
-extern const AttrAllowance attrsMenu[];
-extern const AttrAllowance attrsMeta[];
-extern const AttrAllowance attrsNoframes[];
-extern const AttrAllowance attrsNoscript[];
-extern const AttrAllowance attrsObject[];
-extern const AttrAllowance attrsOl[];
-extern const AttrAllowance attrsOptgroup[];
-extern const AttrAllowance attrsOption[];
-extern const AttrAllowance attrsP[];
-extern const AttrAllowance attrsParam[];
-extern const AttrAllowance attrsPlaintext[];
-extern const AttrAllowance attrsPre[];
-extern const AttrAllowance attrsQ[];
-extern const AttrAllowance attrsRb[];
-extern const AttrAllowance attrsRbc[];
-extern const AttrAllowance attrsRp[];
-extern const AttrAllowance attrsRt[];
-extern const AttrAllowance attrsRtc[];
-extern const AttrAllowance attrsRuby[];
-extern const AttrAllowance attrsS[];
-extern const AttrAllowance attrsSamp[];
-extern const AttrAllowance attrsScript[];
-extern const AttrAllowance attrsSelect[];
-extern const AttrAllowance attrsSmall[];
-extern const AttrAllowance attrsSpan[];
-extern const AttrAllowance attrsStrike[];
-extern const AttrAllowance attrsStrong[];
-extern const AttrAllowance attrsStyle[];
-extern const AttrAllowance attrsSub[];
-extern const AttrAllowance attrsSup[];
-extern const AttrAllowance attrsTable[];
-extern const AttrAllowance attrsTbody[];
-extern const AttrAllowance attrsTd[];
-extern const AttrAllowance attrsTextarea[];
-extern const AttrAllowance attrsTfoot[];
-extern const AttrAllowance attrsTh[];
-extern const AttrAllowance attrsThead[];
-extern const AttrAllowance attrsTitle[];
-extern const AttrAllowance attrsTr[];
-extern const AttrAllowance attrsTt[];
-extern const AttrAllowance attrsU[];
-extern const AttrAllowance attrsUl[];
-extern const AttrAllowance attrsVar[];
-extern const AttrAllowance attrsXmp[];
-extern const AttrAllowance attrsNextid[];
-
 // Built-in rows, in lookup-scan order.
 constexpr ElementDef tagRows[TAG_ROW_COUNT] = {
-    {TAG_A, "a", 0x1FFF, attrsA, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_ABBR, "abbr", 0x1FFC, attrsAbbr, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_ACRONYM, "acronym", 0x1FFC, attrsAcronym, MODEL_INLINE, parseInlineContent, nullptr,
+    {TAG_A, "a", V_ALL_STANDARD, attrsA, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_ABBR, "abbr", V_HTML40_ONWARDS, attrsAbbr, MODEL_INLINE, parseInlineContent, nullptr,
      nullptr},
-    {TAG_ADDRESS, "address", 0x1FFF, attrsAddress, MODEL_BLOCK, parseInlineContent, nullptr,
+    {TAG_ACRONYM, "acronym", V_HTML40_ONWARDS, attrsAcronym, MODEL_INLINE, parseInlineContent,
+     nullptr, nullptr},
+    {TAG_ADDRESS, "address", V_ALL_STANDARD, attrsAddress, MODEL_BLOCK, parseInlineContent, nullptr,
      nullptr},
-    {TAG_APPLET, "applet", 0x06DA, attrsApplet,
+    {TAG_APPLET, "applet", V_LOOSE_HTML32_ONWARDS, attrsApplet,
      MODEL_INLINE | MODEL_OBJECT | MODEL_PARAM | MODEL_IMAGE, parseBlockContent, nullptr, nullptr},
-    {TAG_AREA, "area", 0x0FFE, attrsArea, MODEL_EMPTY | MODEL_BLOCK, parseEmptyElement,
+    {TAG_AREA, "area", V_HTML32_TO_XHTML11, attrsArea, MODEL_EMPTY | MODEL_BLOCK, parseEmptyElement,
      checkAreaAttributes, nullptr},
-    {TAG_B, "b", 0x0FFF, attrsB, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_BASE, "base", 0x1FFF, attrsBase, MODEL_EMPTY | MODEL_HEAD, parseEmptyElement, nullptr,
-     nullptr},
-    {TAG_BASEFONT, "basefont", 0x06DA, attrsBasefont, MODEL_EMPTY | MODEL_INLINE, parseEmptyElement,
+    {TAG_B, "b", V_HTML20_TO_XHTML11, attrsB, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_BASE, "base", V_ALL_STANDARD, attrsBase, MODEL_EMPTY | MODEL_HEAD, parseEmptyElement,
      nullptr, nullptr},
-    {TAG_BDO, "bdo", 0x0FFC, attrsBdo, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_BIG, "big", 0x0FFE, attrsBig, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_BLOCKQUOTE, "blockquote", 0x1FFF, attrsBlockquote, MODEL_BLOCK, parseBlockContent, nullptr,
-     nullptr},
-    {TAG_BODY, "body", 0x1FFF, attrsBody, MODEL_HTML | MODEL_OPTIONAL_END | MODEL_OPTIONAL_START,
-     parseBodyContent, nullptr, nullptr},
-    {TAG_BR, "br", 0x1FFF, attrsBr, MODEL_EMPTY | MODEL_INLINE, parseEmptyElement, nullptr,
-     nullptr},
-    {TAG_BUTTON, "button", 0x0FFC, attrsButton, MODEL_INLINE, parseBlockContent, nullptr, nullptr},
-    {TAG_CAPTION, "caption", 0x1FFE, attrsCaption, MODEL_TABLE, parseInlineContent,
-     checkCaptionAttributes, nullptr},
-    {TAG_CENTER, "center", 0x06DA, attrsCenter, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
-    {TAG_CITE, "cite", 0x1FFF, attrsCite, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_CODE, "code", 0x1FFF, attrsCode, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_COL, "col", 0x0FFC, attrsCol, MODEL_EMPTY | MODEL_TABLE, parseEmptyElement, nullptr,
-     nullptr},
-    {TAG_COLGROUP, "colgroup", 0x0FFC, attrsColgroup, MODEL_TABLE | MODEL_OPTIONAL_END,
-     parseColumnGroupContent, nullptr, nullptr},
-    {TAG_DD, "dd", 0x1FFF, attrsDd, MODEL_DEFLIST | MODEL_OPTIONAL_END | MODEL_NO_INDENT,
-     parseBlockContent, nullptr, nullptr},
-    {TAG_DEL, "del", 0x0FFC, attrsDel, MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED, parseInlineContent,
-     nullptr, nullptr},
-    {TAG_DFN, "dfn", 0x1FFE, attrsDfn, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_DIR, "dir", 0x06DB, attrsDir, MODEL_BLOCK | MODEL_OBSOLETE, parseListContent, nullptr,
-     nullptr},
-    {TAG_DIV, "div", 0x1FFE, attrsDiv, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
-    {TAG_DL, "dl", 0x1FFF, attrsDl, MODEL_BLOCK, parseDefinitionList, nullptr, nullptr},
-    {TAG_DT, "dt", 0x1FFF, attrsDt, MODEL_DEFLIST | MODEL_OPTIONAL_END | MODEL_NO_INDENT,
-     parseInlineContent, nullptr, nullptr},
-    {TAG_EM, "em", 0x1FFF, attrsEm, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_FIELDSET, "fieldset", 0x0FFC, attrsFieldset, MODEL_BLOCK, parseBlockContent, nullptr,
-     nullptr},
-    {TAG_FONT, "font", 0x06DA, attrsFont, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_FORM, "form", 0x1FFF, attrsForm, MODEL_BLOCK, parseBlockContent, checkFormAttributes,
-     nullptr},
-    {TAG_FRAME, "frame", 0x0490, attrsFrame, MODEL_EMPTY | MODEL_FRAMES, parseEmptyElement, nullptr,
-     nullptr},
-    {TAG_FRAMESET, "frameset", 0x0490, attrsFrameset, MODEL_HTML | MODEL_FRAMES,
-     parseFramesetContent, nullptr, nullptr},
-    {TAG_H1, "h1", 0x1FFF, attrsH1, MODEL_BLOCK | MODEL_HEADING, parseInlineContent, nullptr,
-     nullptr},
-    {TAG_H2, "h2", 0x1FFF, attrsH2, MODEL_BLOCK | MODEL_HEADING, parseInlineContent, nullptr,
-     nullptr},
-    {TAG_H3, "h3", 0x1FFF, attrsH3, MODEL_BLOCK | MODEL_HEADING, parseInlineContent, nullptr,
-     nullptr},
-    {TAG_H4, "h4", 0x1FFF, attrsH4, MODEL_BLOCK | MODEL_HEADING, parseInlineContent, nullptr,
-     nullptr},
-    {TAG_H5, "h5", 0x1FFF, attrsH5, MODEL_BLOCK | MODEL_HEADING, parseInlineContent, nullptr,
-     nullptr},
-    {TAG_H6, "h6", 0x1FFF, attrsH6, MODEL_BLOCK | MODEL_HEADING, parseInlineContent, nullptr,
-     nullptr},
-    {TAG_HEAD, "head", 0x1FFF, attrsHead, MODEL_HTML | MODEL_OPTIONAL_END | MODEL_OPTIONAL_START,
-     parseHeadContent, nullptr, nullptr},
-    {TAG_HR, "hr", 0x0FFF, attrsHr, MODEL_EMPTY | MODEL_BLOCK, parseEmptyElement, nullptr, nullptr},
-    {TAG_HTML, "html", 0x1FFF, attrsHtml, MODEL_HTML | MODEL_OPTIONAL_END | MODEL_OPTIONAL_START,
-     parseHtmlContent, nullptr, nullptr},
-    {TAG_I, "i", 0x0FFF, attrsI, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_IFRAME, "iframe", 0x06D8, attrsIframe, MODEL_INLINE, parseBlockContent, nullptr, nullptr},
-    {TAG_IMG, "img", 0x1FFF, attrsImg, MODEL_EMPTY | MODEL_INLINE | MODEL_IMAGE, parseEmptyElement,
-     checkImgAttributes, nullptr},
-    {TAG_INPUT, "input", 0x1FFF, attrsInput, MODEL_EMPTY | MODEL_INLINE | MODEL_IMAGE,
+    {TAG_BASEFONT, "basefont", V_LOOSE_HTML32_ONWARDS, attrsBasefont, MODEL_EMPTY | MODEL_INLINE,
      parseEmptyElement, nullptr, nullptr},
-    {TAG_INS, "ins", 0x0FFC, attrsIns, MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED, parseInlineContent,
-     nullptr, nullptr},
-    {TAG_ISINDEX, "isindex", 0x06DB, attrsIsindex, MODEL_EMPTY | MODEL_BLOCK, parseEmptyElement,
-     nullptr, nullptr},
-    {TAG_KBD, "kbd", 0x1FFF, attrsKbd, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_LABEL, "label", 0x1FFC, attrsLabel, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_LEGEND, "legend", 0x0FFC, attrsLegend, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_LI, "li", 0x1FFF, attrsLi, MODEL_LIST | MODEL_OPTIONAL_END | MODEL_NO_INDENT,
-     parseBlockContent, nullptr, nullptr},
-    {TAG_LINK, "link", 0x1FFF, attrsLink, MODEL_EMPTY | MODEL_HEAD, parseEmptyElement,
-     checkLinkAttributes, nullptr},
-    {TAG_LISTING, "listing", 0x0003, attrsListing, MODEL_BLOCK | MODEL_OBSOLETE, parsePreContent,
-     nullptr, nullptr},
-    {TAG_MAP, "map", 0x0FFE, attrsMap, MODEL_INLINE, parseBlockContent, nullptr, nullptr},
-    {TAG_MENU, "menu", 0x06DB, attrsMenu, MODEL_BLOCK | MODEL_OBSOLETE, parseListContent, nullptr,
+    {TAG_BDO, "bdo", V_HTML40_TO_XHTML11, attrsBdo, MODEL_INLINE, parseInlineContent, nullptr,
      nullptr},
-    {TAG_META, "meta", 0x1FFF, attrsMeta, MODEL_EMPTY | MODEL_HEAD, parseEmptyElement,
-     checkMetaAttributes, nullptr},
-    {TAG_NOFRAMES, "noframes", 0x06D8, attrsNoframes, MODEL_BLOCK | MODEL_FRAMES,
-     parseNoFramesContent, nullptr, nullptr},
-    {TAG_NOSCRIPT, "noscript", 0x0FFC, attrsNoscript, MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED,
+    {TAG_BIG, "big", V_HTML32_TO_XHTML11, attrsBig, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_BLOCKQUOTE, "blockquote", V_ALL_STANDARD, attrsBlockquote, MODEL_BLOCK, parseBlockContent,
+     nullptr, nullptr},
+    {TAG_BODY, "body", V_ALL_STANDARD, attrsBody,
+     MODEL_HTML | MODEL_OPTIONAL_END | MODEL_OPTIONAL_START, parseBodyContent, nullptr, nullptr},
+    {TAG_BR, "br", V_ALL_STANDARD, attrsBr, MODEL_EMPTY | MODEL_INLINE, parseEmptyElement, nullptr,
+     nullptr},
+    {TAG_BUTTON, "button", V_HTML40_TO_XHTML11, attrsButton, MODEL_INLINE, parseBlockContent,
+     nullptr, nullptr},
+    {TAG_CAPTION, "caption", V_HTML32_ONWARDS, attrsCaption, MODEL_TABLE, parseInlineContent,
+     checkCaptionAttributes, nullptr},
+    {TAG_CENTER, "center", V_LOOSE_HTML32_ONWARDS, attrsCenter, MODEL_BLOCK, parseBlockContent,
+     nullptr, nullptr},
+    {TAG_CITE, "cite", V_ALL_STANDARD, attrsCite, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_CODE, "code", V_ALL_STANDARD, attrsCode, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_COL, "col", V_HTML40_TO_XHTML11, attrsCol, MODEL_EMPTY | MODEL_TABLE, parseEmptyElement,
+     nullptr, nullptr},
+    {TAG_COLGROUP, "colgroup", V_HTML40_TO_XHTML11, attrsColgroup, MODEL_TABLE | MODEL_OPTIONAL_END,
+     parseColumnGroupContent, nullptr, nullptr},
+    {TAG_DD, "dd", V_ALL_STANDARD, attrsDd, MODEL_DEFLIST | MODEL_OPTIONAL_END | MODEL_NO_INDENT,
      parseBlockContent, nullptr, nullptr},
-    {TAG_OBJECT, "object", 0x1FFC, attrsObject,
+    {TAG_DEL, "del", V_HTML40_TO_XHTML11, attrsDel, MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED,
+     parseInlineContent, nullptr, nullptr},
+    {TAG_DFN, "dfn", V_HTML32_ONWARDS, attrsDfn, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_DIR, "dir", V_LOOSE_VARIANTS, attrsDir, MODEL_BLOCK | MODEL_OBSOLETE, parseListContent,
+     nullptr, nullptr},
+    {TAG_DIV, "div", V_HTML32_ONWARDS, attrsDiv, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
+    {TAG_DL, "dl", V_ALL_STANDARD, attrsDl, MODEL_BLOCK, parseDefinitionList, nullptr, nullptr},
+    {TAG_DT, "dt", V_ALL_STANDARD, attrsDt, MODEL_DEFLIST | MODEL_OPTIONAL_END | MODEL_NO_INDENT,
+     parseInlineContent, nullptr, nullptr},
+    {TAG_EM, "em", V_ALL_STANDARD, attrsEm, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_FIELDSET, "fieldset", V_HTML40_TO_XHTML11, attrsFieldset, MODEL_BLOCK, parseBlockContent,
+     nullptr, nullptr},
+    {TAG_FONT, "font", V_LOOSE_HTML32_ONWARDS, attrsFont, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_FORM, "form", V_ALL_STANDARD, attrsForm, MODEL_BLOCK, parseBlockContent,
+     checkFormAttributes, nullptr},
+    {TAG_FRAME, "frame", V_FRAMESET_VARIANTS, attrsFrame, MODEL_EMPTY | MODEL_FRAMES,
+     parseEmptyElement, nullptr, nullptr},
+    {TAG_FRAMESET, "frameset", V_FRAMESET_VARIANTS, attrsFrameset, MODEL_HTML | MODEL_FRAMES,
+     parseFramesetContent, nullptr, nullptr},
+    {TAG_H1, "h1", V_ALL_STANDARD, attrsH1, MODEL_BLOCK | MODEL_HEADING, parseInlineContent,
+     nullptr, nullptr},
+    {TAG_H2, "h2", V_ALL_STANDARD, attrsH2, MODEL_BLOCK | MODEL_HEADING, parseInlineContent,
+     nullptr, nullptr},
+    {TAG_H3, "h3", V_ALL_STANDARD, attrsH3, MODEL_BLOCK | MODEL_HEADING, parseInlineContent,
+     nullptr, nullptr},
+    {TAG_H4, "h4", V_ALL_STANDARD, attrsH4, MODEL_BLOCK | MODEL_HEADING, parseInlineContent,
+     nullptr, nullptr},
+    {TAG_H5, "h5", V_ALL_STANDARD, attrsH5, MODEL_BLOCK | MODEL_HEADING, parseInlineContent,
+     nullptr, nullptr},
+    {TAG_H6, "h6", V_ALL_STANDARD, attrsH6, MODEL_BLOCK | MODEL_HEADING, parseInlineContent,
+     nullptr, nullptr},
+    {TAG_HEAD, "head", V_ALL_STANDARD, attrsHead,
+     MODEL_HTML | MODEL_OPTIONAL_END | MODEL_OPTIONAL_START, parseHeadContent, nullptr, nullptr},
+    {TAG_HR, "hr", V_HTML20_TO_XHTML11, attrsHr, MODEL_EMPTY | MODEL_BLOCK, parseEmptyElement,
+     nullptr, nullptr},
+    {TAG_HTML, "html", V_ALL_STANDARD, attrsHtml,
+     MODEL_HTML | MODEL_OPTIONAL_END | MODEL_OPTIONAL_START, parseHtmlContent, nullptr, nullptr},
+    {TAG_I, "i", V_HTML20_TO_XHTML11, attrsI, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_IFRAME, "iframe", V_NONSTRICT_VARIANTS, attrsIframe, MODEL_INLINE, parseBlockContent,
+     nullptr, nullptr},
+    {TAG_IMG, "img", V_ALL_STANDARD, attrsImg, MODEL_EMPTY | MODEL_INLINE | MODEL_IMAGE,
+     parseEmptyElement, checkImgAttributes, nullptr},
+    {TAG_INPUT, "input", V_ALL_STANDARD, attrsInput, MODEL_EMPTY | MODEL_INLINE | MODEL_IMAGE,
+     parseEmptyElement, nullptr, nullptr},
+    {TAG_INS, "ins", V_HTML40_TO_XHTML11, attrsIns, MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED,
+     parseInlineContent, nullptr, nullptr},
+    {TAG_ISINDEX, "isindex", V_LOOSE_VARIANTS, attrsIsindex, MODEL_EMPTY | MODEL_BLOCK,
+     parseEmptyElement, nullptr, nullptr},
+    {TAG_KBD, "kbd", V_ALL_STANDARD, attrsKbd, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_LABEL, "label", V_HTML40_ONWARDS, attrsLabel, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_LEGEND, "legend", V_HTML40_TO_XHTML11, attrsLegend, MODEL_INLINE, parseInlineContent,
+     nullptr, nullptr},
+    {TAG_LI, "li", V_ALL_STANDARD, attrsLi, MODEL_LIST | MODEL_OPTIONAL_END | MODEL_NO_INDENT,
+     parseBlockContent, nullptr, nullptr},
+    {TAG_LINK, "link", V_ALL_STANDARD, attrsLink, MODEL_EMPTY | MODEL_HEAD, parseEmptyElement,
+     checkLinkAttributes, nullptr},
+    {TAG_LISTING, "listing", V_HTML20_HTML32, attrsListing, MODEL_BLOCK | MODEL_OBSOLETE,
+     parsePreContent, nullptr, nullptr},
+    {TAG_MAP, "map", V_HTML32_TO_XHTML11, attrsMap, MODEL_INLINE, parseBlockContent, nullptr,
+     nullptr},
+    {TAG_MENU, "menu", V_LOOSE_VARIANTS, attrsMenu, MODEL_BLOCK | MODEL_OBSOLETE, parseListContent,
+     nullptr, nullptr},
+    {TAG_META, "meta", V_ALL_STANDARD, attrsMeta, MODEL_EMPTY | MODEL_HEAD, parseEmptyElement,
+     checkMetaAttributes, nullptr},
+    {TAG_NOFRAMES, "noframes", V_NONSTRICT_VARIANTS, attrsNoframes, MODEL_BLOCK | MODEL_FRAMES,
+     parseNoFramesContent, nullptr, nullptr},
+    {TAG_NOSCRIPT, "noscript", V_HTML40_TO_XHTML11, attrsNoscript,
+     MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED, parseBlockContent, nullptr, nullptr},
+    {TAG_OBJECT, "object", V_HTML40_ONWARDS, attrsObject,
      MODEL_HEAD | MODEL_INLINE | MODEL_OBJECT | MODEL_PARAM | MODEL_IMAGE, parseBlockContent,
      nullptr, nullptr},
-    {TAG_OL, "ol", 0x1FFF, attrsOl, MODEL_BLOCK, parseListContent, nullptr, nullptr},
-    {TAG_OPTGROUP, "optgroup", 0x0FFC, attrsOptgroup, MODEL_FIELD | MODEL_OPTIONAL_END,
+    {TAG_OL, "ol", V_ALL_STANDARD, attrsOl, MODEL_BLOCK, parseListContent, nullptr, nullptr},
+    {TAG_OPTGROUP, "optgroup", V_HTML40_TO_XHTML11, attrsOptgroup, MODEL_FIELD | MODEL_OPTIONAL_END,
      parseOptionGroupContent, nullptr, nullptr},
-    {TAG_OPTION, "option", 0x1FFF, attrsOption, MODEL_FIELD | MODEL_OPTIONAL_END,
+    {TAG_OPTION, "option", V_ALL_STANDARD, attrsOption, MODEL_FIELD | MODEL_OPTIONAL_END,
      parseTextOnlyContent, nullptr, nullptr},
-    {TAG_P, "p", 0x1FFF, attrsP, MODEL_BLOCK | MODEL_OPTIONAL_END, parseInlineContent, nullptr,
-     nullptr},
-    {TAG_PARAM, "param", 0x1FFE, attrsParam, MODEL_EMPTY | MODEL_INLINE, parseEmptyElement, nullptr,
-     nullptr},
-    {TAG_PLAINTEXT, "plaintext", 0x0003, attrsPlaintext, MODEL_BLOCK | MODEL_OBSOLETE,
+    {TAG_P, "p", V_ALL_STANDARD, attrsP, MODEL_BLOCK | MODEL_OPTIONAL_END, parseInlineContent,
+     nullptr, nullptr},
+    {TAG_PARAM, "param", V_HTML32_ONWARDS, attrsParam, MODEL_EMPTY | MODEL_INLINE,
+     parseEmptyElement, nullptr, nullptr},
+    {TAG_PLAINTEXT, "plaintext", V_HTML20_HTML32, attrsPlaintext, MODEL_BLOCK | MODEL_OBSOLETE,
      parsePreContent, nullptr, nullptr},
-    {TAG_PRE, "pre", 0x1FFF, attrsPre, MODEL_BLOCK, parsePreContent, nullptr, nullptr},
-    {TAG_Q, "q", 0x1FFC, attrsQ, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_RB, "rb", 0x0800, attrsRb, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_RBC, "rbc", 0x0800, attrsRbc, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_RP, "rp", 0x0800, attrsRp, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_RT, "rt", 0x0800, attrsRt, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_RTC, "rtc", 0x0800, attrsRtc, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_RUBY, "ruby", 0x0800, attrsRuby, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_S, "s", 0x06D8, attrsS, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_SAMP, "samp", 0x1FFF, attrsSamp, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_SCRIPT, "script", 0x0FFE, attrsScript,
+    {TAG_PRE, "pre", V_ALL_STANDARD, attrsPre, MODEL_BLOCK, parsePreContent, nullptr, nullptr},
+    {TAG_Q, "q", V_HTML40_ONWARDS, attrsQ, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_RB, "rb", V_XHTML11, attrsRb, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_RBC, "rbc", V_XHTML11, attrsRbc, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_RP, "rp", V_XHTML11, attrsRp, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_RT, "rt", V_XHTML11, attrsRt, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_RTC, "rtc", V_XHTML11, attrsRtc, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_RUBY, "ruby", V_XHTML11, attrsRuby, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_S, "s", V_NONSTRICT_VARIANTS, attrsS, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_SAMP, "samp", V_ALL_STANDARD, attrsSamp, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_SCRIPT, "script", V_HTML32_TO_XHTML11, attrsScript,
      MODEL_HEAD | MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED, parseScriptContent,
      checkScriptAttributes, nullptr},
-    {TAG_SELECT, "select", 0x1FFF, attrsSelect, MODEL_INLINE | MODEL_FIELD, parseSelectContent,
+    {TAG_SELECT, "select", V_ALL_STANDARD, attrsSelect, MODEL_INLINE | MODEL_FIELD,
+     parseSelectContent, nullptr, nullptr},
+    {TAG_SMALL, "small", V_HTML32_TO_XHTML11, attrsSmall, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_SPAN, "span", V_HTML40_ONWARDS, attrsSpan, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_STRIKE, "strike", V_LOOSE_HTML32_ONWARDS, attrsStrike, MODEL_INLINE, parseInlineContent,
      nullptr, nullptr},
-    {TAG_SMALL, "small", 0x0FFE, attrsSmall, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_SPAN, "span", 0x1FFC, attrsSpan, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_STRIKE, "strike", 0x06DA, attrsStrike, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_STRONG, "strong", 0x1FFF, attrsStrong, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_STYLE, "style", 0x0FFE, attrsStyle, MODEL_HEAD, parseScriptContent, checkStyleAttributes,
+    {TAG_STRONG, "strong", V_ALL_STANDARD, attrsStrong, MODEL_INLINE, parseInlineContent, nullptr,
      nullptr},
-    {TAG_SUB, "sub", 0x0FFE, attrsSub, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_SUP, "sup", 0x0FFE, attrsSup, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_TABLE, "table", 0x1FFE, attrsTable, MODEL_BLOCK, parseTableContent, checkTableAttributes,
+    {TAG_STYLE, "style", V_HTML32_TO_XHTML11, attrsStyle, MODEL_HEAD, parseScriptContent,
+     checkStyleAttributes, nullptr},
+    {TAG_SUB, "sub", V_HTML32_TO_XHTML11, attrsSub, MODEL_INLINE, parseInlineContent, nullptr,
      nullptr},
-    {TAG_TBODY, "tbody", 0x0FFC, attrsTbody, MODEL_TABLE | MODEL_ROWGROUP | MODEL_OPTIONAL_END,
-     parseRowGroupContent, nullptr, nullptr},
-    {TAG_TD, "td", 0x1FFE, attrsTd, MODEL_ROW | MODEL_OPTIONAL_END | MODEL_NO_INDENT,
+    {TAG_SUP, "sup", V_HTML32_TO_XHTML11, attrsSup, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_TABLE, "table", V_HTML32_ONWARDS, attrsTable, MODEL_BLOCK, parseTableContent,
+     checkTableAttributes, nullptr},
+    {TAG_TBODY, "tbody", V_HTML40_TO_XHTML11, attrsTbody,
+     MODEL_TABLE | MODEL_ROWGROUP | MODEL_OPTIONAL_END, parseRowGroupContent, nullptr, nullptr},
+    {TAG_TD, "td", V_HTML32_ONWARDS, attrsTd, MODEL_ROW | MODEL_OPTIONAL_END | MODEL_NO_INDENT,
      parseBlockContent, nullptr, nullptr},
-    {TAG_TEXTAREA, "textarea", 0x1FFF, attrsTextarea, MODEL_INLINE | MODEL_FIELD,
+    {TAG_TEXTAREA, "textarea", V_ALL_STANDARD, attrsTextarea, MODEL_INLINE | MODEL_FIELD,
      parseTextOnlyContent, nullptr, nullptr},
-    {TAG_TFOOT, "tfoot", 0x0FFC, attrsTfoot, MODEL_TABLE | MODEL_ROWGROUP | MODEL_OPTIONAL_END,
-     parseRowGroupContent, nullptr, nullptr},
-    {TAG_TH, "th", 0x1FFE, attrsTh, MODEL_ROW | MODEL_OPTIONAL_END | MODEL_NO_INDENT,
+    {TAG_TFOOT, "tfoot", V_HTML40_TO_XHTML11, attrsTfoot,
+     MODEL_TABLE | MODEL_ROWGROUP | MODEL_OPTIONAL_END, parseRowGroupContent, nullptr, nullptr},
+    {TAG_TH, "th", V_HTML32_ONWARDS, attrsTh, MODEL_ROW | MODEL_OPTIONAL_END | MODEL_NO_INDENT,
      parseBlockContent, nullptr, nullptr},
-    {TAG_THEAD, "thead", 0x0FFC, attrsThead, MODEL_TABLE | MODEL_ROWGROUP | MODEL_OPTIONAL_END,
-     parseRowGroupContent, nullptr, nullptr},
-    {TAG_TITLE, "title", 0x1FFF, attrsTitle, MODEL_HEAD, parseTitleContent, nullptr, nullptr},
-    {TAG_TR, "tr", 0x1FFE, attrsTr, MODEL_TABLE | MODEL_OPTIONAL_END, parseRowContent, nullptr,
+    {TAG_THEAD, "thead", V_HTML40_TO_XHTML11, attrsThead,
+     MODEL_TABLE | MODEL_ROWGROUP | MODEL_OPTIONAL_END, parseRowGroupContent, nullptr, nullptr},
+    {TAG_TITLE, "title", V_ALL_STANDARD, attrsTitle, MODEL_HEAD, parseTitleContent, nullptr,
      nullptr},
-    {TAG_TT, "tt", 0x0FFF, attrsTt, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_U, "u", 0x06DA, attrsU, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_UL, "ul", 0x1FFF, attrsUl, MODEL_BLOCK, parseListContent, nullptr, nullptr},
-    {TAG_VAR, "var", 0x1FFF, attrsVar, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_XMP, "xmp", 0x0003, attrsXmp, MODEL_BLOCK | MODEL_OBSOLETE, parsePreContent, nullptr,
-     nullptr},
-    {TAG_NEXTID, "nextid", 0x0001, attrsNextid, MODEL_EMPTY | MODEL_HEAD, parseEmptyElement,
+    {TAG_TR, "tr", V_HTML32_ONWARDS, attrsTr, MODEL_TABLE | MODEL_OPTIONAL_END, parseRowContent,
      nullptr, nullptr},
-    {TAG_ALIGN, "align", 0x4000, nullptr, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
-    {TAG_BGSOUND, "bgsound", 0x8000, nullptr, MODEL_EMPTY | MODEL_HEAD, parseEmptyElement, nullptr,
+    {TAG_TT, "tt", V_HTML20_TO_XHTML11, attrsTt, MODEL_INLINE, parseInlineContent, nullptr,
      nullptr},
-    {TAG_BLINK, "blink", 0xE000, nullptr, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_COMMENT, "comment", 0x8000, nullptr, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_EMBED, "embed", 0x4000, nullptr, MODEL_EMPTY | MODEL_INLINE | MODEL_IMAGE,
+    {TAG_U, "u", V_LOOSE_HTML32_ONWARDS, attrsU, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_UL, "ul", V_ALL_STANDARD, attrsUl, MODEL_BLOCK, parseListContent, nullptr, nullptr},
+    {TAG_VAR, "var", V_ALL_STANDARD, attrsVar, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
+    {TAG_XMP, "xmp", V_HTML20_HTML32, attrsXmp, MODEL_BLOCK | MODEL_OBSOLETE, parsePreContent,
+     nullptr, nullptr},
+    {TAG_NEXTID, "nextid", V_HTML20, attrsNextid, MODEL_EMPTY | MODEL_HEAD, parseEmptyElement,
+     nullptr, nullptr},
+    {TAG_ALIGN, "align", V_PROPRIETARY_2, nullptr, MODEL_BLOCK, parseBlockContent, nullptr,
+     nullptr},
+    {TAG_BGSOUND, "bgsound", V_PROPRIETARY_3, nullptr, MODEL_EMPTY | MODEL_HEAD, parseEmptyElement,
+     nullptr, nullptr},
+    {TAG_BLINK, "blink", V_ALL_PROPRIETARY, nullptr, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_COMMENT, "comment", V_PROPRIETARY_3, nullptr, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_EMBED, "embed", V_PROPRIETARY_2, nullptr, MODEL_EMPTY | MODEL_INLINE | MODEL_IMAGE,
      parseEmptyElement, nullptr, nullptr},
-    {TAG_ILAYER, "ilayer", 0x4000, nullptr, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_KEYGEN, "keygen", 0x4000, nullptr, MODEL_EMPTY | MODEL_INLINE, parseEmptyElement, nullptr,
+    {TAG_ILAYER, "ilayer", V_PROPRIETARY_2, nullptr, MODEL_INLINE, parseInlineContent, nullptr,
      nullptr},
-    {TAG_LAYER, "layer", 0x4000, nullptr, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
-    {TAG_MARQUEE, "marquee", 0x8000, nullptr, MODEL_INLINE | MODEL_OPTIONAL_END, parseInlineContent,
+    {TAG_KEYGEN, "keygen", V_PROPRIETARY_2, nullptr, MODEL_EMPTY | MODEL_INLINE, parseEmptyElement,
      nullptr, nullptr},
-    {TAG_MULTICOL, "multicol", 0x4000, nullptr, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
-    {TAG_NOBR, "nobr", 0xE000, nullptr, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_NOEMBED, "noembed", 0x4000, nullptr, MODEL_INLINE, parseInlineContent, nullptr, nullptr},
-    {TAG_NOLAYER, "nolayer", 0x4000, nullptr, MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED,
+    {TAG_LAYER, "layer", V_PROPRIETARY_2, nullptr, MODEL_BLOCK, parseBlockContent, nullptr,
+     nullptr},
+    {TAG_MARQUEE, "marquee", V_PROPRIETARY_3, nullptr, MODEL_INLINE | MODEL_OPTIONAL_END,
+     parseInlineContent, nullptr, nullptr},
+    {TAG_MULTICOL, "multicol", V_PROPRIETARY_2, nullptr, MODEL_BLOCK, parseBlockContent, nullptr,
+     nullptr},
+    {TAG_NOBR, "nobr", V_ALL_PROPRIETARY, nullptr, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_NOEMBED, "noembed", V_PROPRIETARY_2, nullptr, MODEL_INLINE, parseInlineContent, nullptr,
+     nullptr},
+    {TAG_NOLAYER, "nolayer", V_PROPRIETARY_2, nullptr, MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED,
      parseBlockContent, nullptr, nullptr},
-    {TAG_NOSAVE, "nosave", 0x4000, nullptr, MODEL_BLOCK, parseBlockContent, nullptr, nullptr},
-    {TAG_SERVER, "server", 0x4000, nullptr, MODEL_HEAD | MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED,
-     parseScriptContent, nullptr, nullptr},
-    {TAG_SERVLET, "servlet", 0x2000, nullptr,
+    {TAG_NOSAVE, "nosave", V_PROPRIETARY_2, nullptr, MODEL_BLOCK, parseBlockContent, nullptr,
+     nullptr},
+    {TAG_SERVER, "server", V_PROPRIETARY_2, nullptr,
+     MODEL_HEAD | MODEL_BLOCK | MODEL_INLINE | MODEL_MIXED, parseScriptContent, nullptr, nullptr},
+    {TAG_SERVLET, "servlet", V_PROPRIETARY_1, nullptr,
      MODEL_INLINE | MODEL_OBJECT | MODEL_PARAM | MODEL_IMAGE, parseBlockContent, nullptr, nullptr},
-    {TAG_SPACER, "spacer", 0x4000, nullptr, MODEL_EMPTY | MODEL_INLINE, parseEmptyElement, nullptr,
-     nullptr},
-    {TAG_WBR, "wbr", 0xE000, nullptr, MODEL_EMPTY | MODEL_INLINE, parseEmptyElement, nullptr,
-     nullptr},
+    {TAG_SPACER, "spacer", V_PROPRIETARY_2, nullptr, MODEL_EMPTY | MODEL_INLINE, parseEmptyElement,
+     nullptr, nullptr},
+    {TAG_WBR, "wbr", V_ALL_PROPRIETARY, nullptr, MODEL_EMPTY | MODEL_INLINE, parseEmptyElement,
+     nullptr, nullptr},
 };
 
 namespace {
@@ -319,7 +251,7 @@ constexpr bool rowIdsAreUnique() {
   }
   return true;
 }
-static_assert(sizeof(tagRows) / sizeof(tagRows[0]) == TAG_COUNT);
+static_assert(std::size(tagRows) == TAG_COUNT);
 static_assert(rowIdsAreUnique(), "every element id appears exactly once");
 
 // Built-in rows by id, for constant-time access.

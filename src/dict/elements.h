@@ -36,9 +36,46 @@ enum VersionBits : uint32_t {
   V_HTML5 = 0x20000,               // current HTML (doctype "html", no public identifier)
 };
 
+// Groups of versions, as the element and attribute rows use them. The
+// generated attribute lists name these too (tools/gen_attr_allowances.py
+// reads them from here), so a group is defined once, by its bits.
 constexpr uint32_t V_ALL_STANDARD = 0x1FFF;     // any of the thirteen standard versions
 constexpr uint32_t V_ALL_PROPRIETARY = 0xE000;  // any proprietary extension set
 constexpr uint32_t V_ALL_XHTML = 0x1F00;        // the XHTML versions
+
+// Every variant of one edition.
+constexpr uint32_t V_HTML40_ANY = V_HTML40_STRICT | V_HTML40_TRANSITIONAL | V_HTML40_FRAMESET;
+constexpr uint32_t V_HTML401_ANY = V_HTML401_STRICT | V_HTML401_TRANSITIONAL | V_HTML401_FRAMESET;
+constexpr uint32_t V_XHTML10_ANY = V_XHTML10_STRICT | V_XHTML10_TRANSITIONAL | V_XHTML10_FRAMESET;
+
+// One variant of HTML 4.0, HTML 4.01 and XHTML 1.0.
+constexpr uint32_t V_STRICT_VARIANTS = V_HTML40_STRICT | V_HTML401_STRICT | V_XHTML10_STRICT;
+constexpr uint32_t V_TRANSITIONAL_VARIANTS =
+    V_HTML40_TRANSITIONAL | V_HTML401_TRANSITIONAL | V_XHTML10_TRANSITIONAL;
+constexpr uint32_t V_FRAMESET_VARIANTS =
+    V_HTML40_FRAMESET | V_HTML401_FRAMESET | V_XHTML10_FRAMESET;
+constexpr uint32_t V_NONSTRICT_VARIANTS = V_TRANSITIONAL_VARIANTS | V_FRAMESET_VARIANTS;
+// The loose versions: the non-strict variants and the editions before them.
+constexpr uint32_t V_LOOSE_HTML32_ONWARDS = V_HTML32 | V_NONSTRICT_VARIANTS;
+constexpr uint32_t V_LOOSE_VARIANTS = V_HTML20 | V_LOOSE_HTML32_ONWARDS;
+
+// Runs of editions in the order they were published.
+constexpr uint32_t V_HTML20_HTML32 = V_HTML20 | V_HTML32;
+constexpr uint32_t V_HTML4_XHTML10 = V_HTML40_ANY | V_HTML401_ANY | V_XHTML10_ANY;
+constexpr uint32_t V_HTML32_TO_XHTML10 = V_HTML32 | V_HTML4_XHTML10;
+constexpr uint32_t V_HTML20_TO_XHTML10 = V_HTML20 | V_HTML32_TO_XHTML10;
+constexpr uint32_t V_HTML40_TO_XHTML11 = V_HTML4_XHTML10 | V_XHTML11;
+constexpr uint32_t V_HTML32_TO_XHTML11 = V_HTML32 | V_HTML40_TO_XHTML11;
+constexpr uint32_t V_HTML20_TO_XHTML11 = V_HTML20 | V_HTML32_TO_XHTML11;
+constexpr uint32_t V_HTML40_ONWARDS = V_HTML40_TO_XHTML11 | V_XHTML_BASIC10;
+constexpr uint32_t V_HTML32_ONWARDS = V_HTML32 | V_HTML40_ONWARDS;
+constexpr uint32_t V_XHTML10_XHTML11 = V_XHTML10_ANY | V_XHTML11;
+constexpr uint32_t V_MODULAR_XHTML = V_XHTML11 | V_XHTML_BASIC10;  // built from modules
+
+static_assert(V_HTML32_ONWARDS == (V_ALL_STANDARD & ~uint32_t(V_HTML20)));
+static_assert(V_HTML20_TO_XHTML11 == (V_ALL_STANDARD & ~uint32_t(V_XHTML_BASIC10)));
+static_assert(V_ALL_XHTML == (V_XHTML10_XHTML11 | V_XHTML_BASIC10));
+static_assert(V_ALL_PROPRIETARY == (V_PROPRIETARY_1 | V_PROPRIETARY_2 | V_PROPRIETARY_3));
 
 // Content-model bits of a definition.
 enum ModelBits : uint32_t {
@@ -91,7 +128,7 @@ struct ElementDef {
   ElementDef* next;               // declared-tag list link; null in built-in rows
 };
 
-constexpr int TAG_ROW_COUNT = 119;
+constexpr int TAG_ROW_COUNT = TAG_COUNT;  // one row per built-in id
 
 // The built-in rows in lookup-scan order.
 extern const ElementDef tagRows[TAG_ROW_COUNT];

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+
+#include "dict/elements.h"
 
 namespace vemo::engine {
 
@@ -98,7 +101,7 @@ constexpr EntityDef entityTable[ENTITY_COUNT + 1] = {
     {"euro", 0x1FFC, 8364},   {nullptr, 0, 0},
 };
 
-static_assert(sizeof(entityTable) / sizeof(entityTable[0]) == ENTITY_COUNT + 1);
+static_assert(std::size(entityTable) == ENTITY_COUNT + 1);
 static_assert(entityTable[ENTITY_COUNT].name == nullptr);
 static_assert(entityTable[ENTITY_COUNT - 1].code == 8364);
 
@@ -195,7 +198,7 @@ bool resolveEntityReference(const char* text, bool isXml, uint32_t* code, uint32
     } else {
       foundCode = readNumber(p, 10);
     }
-    foundVersions = 0x1FFF;
+    foundVersions = V_ALL_STANDARD;
     found = true;
   } else if (text != nullptr) {
     const EntityDef* row = lookupEntity(text[0] == '&' ? text + 1 : text);
@@ -210,12 +213,30 @@ bool resolveEntityReference(const char* text, bool isXml, uint32_t* code, uint32
   return found;
 }
 
+namespace {
+
+// Row indices sorted by code point, the earlier row first among equal codes
+// (the printer asks for every character it cannot write as itself).
+constexpr std::array<uint16_t, ENTITY_COUNT> makeCodeIndex() {
+  std::array<uint16_t, ENTITY_COUNT> index{};
+  for (int i = 0; i < ENTITY_COUNT; ++i) index[i] = uint16_t(i);
+  std::sort(index.begin(), index.end(), [](uint16_t a, uint16_t b) {
+    return entityTable[a].code != entityTable[b].code ? entityTable[a].code < entityTable[b].code
+                                                      : a < b;
+  });
+  return index;
+}
+
+}  // namespace
+
+static constexpr std::array<uint16_t, ENTITY_COUNT> entityCodeIndex = makeCodeIndex();
+
+// The first row for the code point decides, valid in the versions or not.
 const char* entityNameForCode(uint32_t code, uint32_t versions) {
-  for (int i = 0; i < ENTITY_COUNT; ++i) {
-    if (entityTable[i].code == code) {
-      return (entityTable[i].versions & versions) != 0 ? entityTable[i].name : nullptr;
-    }
-  }
-  return nullptr;
+  const auto it =
+      std::lower_bound(entityCodeIndex.begin(), entityCodeIndex.end(), code,
+                       [](uint16_t row, uint32_t key) { return entityTable[row].code < key; });
+  if (it == entityCodeIndex.end() || entityTable[*it].code != code) return nullptr;
+  return (entityTable[*it].versions & versions) != 0 ? entityTable[*it].name : nullptr;
 }
 }  // namespace vemo::engine

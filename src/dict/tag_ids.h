@@ -125,7 +125,9 @@ enum TagId : int {
   TAG_WBR = 117,
   TAG_XMP = 118,
   TAG_NEXTID = 119,
+  TAG_BUILTIN_END,  // one past the last built-in id
 };
 
-constexpr int TAG_COUNT = 119;
+// Built-in ids run from 1, so this is also the number of built-in rows.
+constexpr int TAG_COUNT = TAG_BUILTIN_END - 1;
 }  // namespace vemo::engine

@@ -6,6 +6,7 @@
 #include "config/options.h"
 #include "dict/attributes.h"
 #include "dict/elements.h"
+#include "engine/identity.h"
 #include "engine/vemo.h"
 #include "io/platform.h"
 #include "io/stream.h"
@@ -104,7 +105,7 @@ int documentStatus(const Document* doc) {
 }
 
 const char* releaseDateText() {
-  return "3 February 2006";
+  return RELEASE_DATE_TEXT;
 }
 
 // The links of one node agree with those of its neighbours and parent.

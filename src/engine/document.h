@@ -11,6 +11,7 @@
 #include "dict/tag_table.h"
 #include "lexer/node.h"
 #include "print/print_state.h"
+#include "report/findings.h"
 
 namespace vemo::engine {
 
@@ -42,9 +43,10 @@ struct Document {
   // or show-warnings off), so that the count line never claims all of them
   // were shown when some were not.
   uint32_t hiddenMessageCount = 0;
-  uint32_t accessFindings = 0;
-  uint32_t layoutFindings = 0;
-  uint32_t charFindings = 0;
+  // Findings for the closing advice (report/findings.h), never cleared.
+  uint32_t accessFindings = 0;  // AccessFinding bits
+  uint32_t layoutFindings = 0;  // LayoutFinding bits
+  uint32_t charFindings = 0;    // CharFinding bits
   uint32_t formFindings = 0;
   uint32_t styleClassCounter = 0;
   uint32_t inputHadByteOrderMark = 0;

@@ -2,6 +2,7 @@
 
 #include "io/charsets.h"
 #include "io/stream.h"
+#include "util/chars.h"
 #include "util/str.h"
 
 namespace vemo::engine {
@@ -48,7 +49,7 @@ namespace {
 // The values a reference shares with the bytes the reader returns. A
 // non-breaking space keeps its own meaning everywhere.
 bool sharedWithBytes(int inputEncoding, uint32_t c) {
-  if (c == 0xA0) return false;
+  if (c == NO_BREAK_SPACE) return false;
   switch (inputEncoding) {
     case ENC_RAW:
     case ENC_ISO2022:

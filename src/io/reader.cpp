@@ -14,6 +14,7 @@
 #include "io/stream.h"
 #include "lexer/scanner.h"
 #include "report/report.h"
+#include "util/chars.h"
 #include "util/mem.h"
 
 namespace vemo::engine {
@@ -198,7 +199,7 @@ uint32_t decodeFromSource(CharReader* r) {
       int count = 0;
       if (decodeUtf8FromSource(b, s, &ch, &count)) return ch;
       reportChar(r, MSG_INVALID_UTF8, ch, false);
-      return 0xFFFD;
+      return REPLACEMENT_CHARACTER;
     }
     case ENC_BIG5:
     case ENC_SHIFTJIS: {

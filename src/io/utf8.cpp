@@ -2,12 +2,11 @@
 // Scanner's text buffer and the string builders of the repair passes.
 
 #include "io/stream.h"
+#include "util/chars.h"
 
 namespace vemo::engine {
 
 namespace {
-
-constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 struct LeadInfo {
   int length;      // bytes in the whole sequence

@@ -6,6 +6,7 @@
 
 #include "io/charsets.h"
 #include "io/stream.h"
+#include "util/chars.h"
 #include "util/mem.h"
 
 namespace vemo::engine {
@@ -274,7 +275,7 @@ void writeByteOrderMark(CharWriter* w) {
     case ENC_UTF16LE:
     case ENC_UTF16BE:
     case ENC_UTF16:
-      writeChar(0xFEFF, w);
+      writeChar(BYTE_ORDER_MARK, w);
       break;
     default:
       break;

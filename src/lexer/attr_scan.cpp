@@ -11,6 +11,7 @@
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
 #include "report/report.h"
+#include "util/chars.h"
 #include "util/mem.h"
 #include "util/str.h"
 
@@ -60,7 +61,7 @@ bool keepsEdgeSpace(const char* name) {
 int scanServerScriptValue(Document* doc, DocNode* element, bool* reportedEnd) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
-  int delimiter = 34;
+  int delimiter = DOUBLE_QUOTE;
   appendChar(scanner, '<');
   uint32_t c = readChar(reader);
   if (c == '%' || c == '?' || c == '@') {
@@ -96,7 +97,7 @@ int scanServerScriptValue(Document* doc, DocNode* element, bool* reportedEnd) {
       appendChar(scanner, c);
       if (c == quote) break;
     }
-    if (quote == '"') delimiter = 39;
+    if (quote == DOUBLE_QUOTE) delimiter = SINGLE_QUOTE;
   }
   return delimiter;
 }
@@ -240,7 +241,7 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
   if (!reportedEnd) reportedEnd = &unused;
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
-  *delimiter = 34;
+  *delimiter = DOUBLE_QUOTE;
   const bool collapse = !optionGetBool(doc, OPT_LITERAL_ATTRIBUTES);
   // XML knows no attribute without a value, nor a value without quotes.
   const bool xml = inputIsXml(doc) && isValidAttributeName(doc, name);
@@ -408,7 +409,7 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
     DocNode* php = nullptr;
     char* name = scanAttributeName(doc, element, &asp, &php, endedWithSlash);
     if (name) {
-      int delimiter = 34;
+      int delimiter = DOUBLE_QUOTE;
       char* value =
           scanAttributeValue(doc, element, name, false, endedWithSlash, &delimiter, &reportedEnd);
       if (isValidAttributeName(doc, name)) {

@@ -13,6 +13,7 @@
 #include "lexer/version.h"
 #include "print/print_internal.h"
 #include "report/report.h"
+#include "util/chars.h"
 #include "util/str.h"
 
 namespace vemo::engine {
@@ -28,7 +29,7 @@ void replaceReference(Document* doc, uint32_t start, uint32_t c, int mode) {
   Scanner* scanner = doc->scanner;
   scanner->length = start;
   scanner->textBuffer[start] = '\0';
-  if (mode == LEX_PRE && c == 160) c = ' ';
+  if (mode == LEX_PRE && c == NO_BREAK_SPACE) c = ' ';
   appendChar(scanner, markReferenceChar(optionGetInt(doc, OPT_INPUT_ENCODING), c));
   // Without quote-ampersand the text keeps the reference "&amp;" as written.
   if (c == '&' && !optionGetBool(doc, OPT_QUOTE_AMPERSAND)) appendString(scanner, "amp;");

@@ -34,7 +34,7 @@ struct NodeAttr {
   const AttrDef* attrDef = nullptr;
   DocNode* aspBlock = nullptr;  // server-script block standing where an attribute would
   DocNode* phpBlock = nullptr;
-  int quoteChar = 0;         // 34, 39, or 0 when unquoted
+  int quoteChar = 0;         // DOUBLE_QUOTE, SINGLE_QUOTE, or 0 when unquoted
   char* attrName = nullptr;  // owned
   char* value = nullptr;     // owned, UTF-8; null when the attribute had no value
 };

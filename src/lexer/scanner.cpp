@@ -12,6 +12,7 @@
 #include "lexer/tree.h"
 #include "lexer/version.h"
 #include "report/report.h"
+#include "util/chars.h"
 #include "util/mem.h"
 #include "util/str.h"
 
@@ -69,7 +70,7 @@ void releaseScanner(Document* doc) {
   doc->scanner = nullptr;
 }
 
-void appendByte(Scanner* scanner, uint32_t byte) {
+void appendByteSlow(Scanner* scanner, uint32_t byte) {
   if (scanner->length + 2 >= scanner->capacity) {
     uint32_t capacity = scanner->capacity;
     while (scanner->length + 2 >= capacity) {
@@ -85,16 +86,16 @@ void appendByte(Scanner* scanner, uint32_t byte) {
   scanner->textBuffer[scanner->length] = '\0';
 }
 
-void appendChar(Scanner* scanner, uint32_t c) {
+void appendCharSlow(Scanner* scanner, uint32_t c) {
   if (c < 128) {
     appendByte(scanner, c);
     return;
   }
   // A lone surrogate (from a reference such as "&#xD800;") has no UTF-8
   // form: encoded anyway it would make the buffer, and the output, invalid.
-  if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+  if (c >= 0xD800 && c <= 0xDFFF) c = REPLACEMENT_CHARACTER;
   // The mark of a kept reference never comes from the input itself.
-  if (c == KEPT_REFERENCE_MARK) c = 0xFFFD;
+  if (c == KEPT_REFERENCE_MARK) c = REPLACEMENT_CHARACTER;
   unsigned char bytes[8];
   unsigned char* end = putUtf8Char(bytes, c);
   for (unsigned char* p = bytes; p < end; ++p) appendByte(scanner, *p);
@@ -426,9 +427,9 @@ void finishStartTag(Document* doc, DocNode* node) {
         html5Own || ((def->id == TAG_NOBR || def->id == TAG_WBR) && optionGetBool(doc, OPT_CLEAN));
     if (!excused) {
       reportTagWarning(doc, nullptr, node, MSG_PROPRIETARY_ELEMENT);
-      if (def->id == TAG_SPACER) doc->layoutFindings |= 0x1;
-      if (def->id == TAG_LAYER) doc->layoutFindings |= 0x2;
-      if (def->id == TAG_NOBR) doc->layoutFindings |= 0x4;
+      if (def->id == TAG_SPACER) doc->layoutFindings |= LAYOUT_SPACER;
+      if (def->id == TAG_LAYER) doc->layoutFindings |= LAYOUT_LAYER;
+      if (def->id == TAG_NOBR) doc->layoutFindings |= LAYOUT_NOBR;
     }
   }
   checkRepeatedAttributes(doc, node);
@@ -508,7 +509,7 @@ DocNode* readXmlDeclaration(Document* doc) {
         scanner->state = LEXSTATE_CONTENT;
         return node;
       }
-      int delimiter = 34;
+      int delimiter = DOUBLE_QUOTE;
       char* value = scanAttributeValue(doc, node, name, true, &slash, &delimiter, &endReported);
       NodeAttr* attr = makeAttribute();
       attr->attrName = name;
@@ -580,6 +581,422 @@ uint32_t parseTagName(Document* doc) {
   return c;
 }
 
+namespace {
+
+// What a scanner state makes of the character just read.
+enum ScanOutcome {
+  SCAN_READ_ON,      // read the next character
+  SCAN_TOKEN,        // `token` (possibly none) is the result
+  SCAN_INPUT_ENDED,  // the input ended inside the state
+};
+
+// One call of nextToken, as its state functions share it.
+struct TokenScan {
+  Document* doc;
+  Scanner* scanner;
+  CharReader* reader;
+  int mode;
+  bool xml;
+  uint32_t ltPos;  // where the last "<" of the token stood
+  int ltLine = 0;
+  int ltColumn = 0;
+  int badHyphens = 0;
+  bool endReported = false;
+  uint32_t c = 0;       // the character just read, already in the buffer
+  uint32_t before = 0;  // the buffer's length before it
+  DocNode* token = nullptr;
+};
+
+ScanOutcome emitToken(TokenScan& t, DocNode* node) {
+  t.token = node;
+  return SCAN_TOKEN;
+}
+
+// The text gathered before the construct at the last "<" comes first; when
+// there is none, the construct's own state reads on.
+ScanOutcome emitTextBeforeLt(TokenScan& t) {
+  if (DocNode* text = gatheredTextBefore(t.doc, t.ltPos)) return emitToken(t, text);
+  return SCAN_READ_ON;
+}
+
+// XML has no "<" as text: such a "<" is kept as text, and reported.
+void reportTextLt(TokenScan& t) {
+  if (!t.xml) return;
+  Scanner* scanner = t.scanner;
+  const int line = scanner->line;
+  const int column = scanner->column;
+  scanner->line = t.ltLine;
+  scanner->column = t.ltColumn;
+  reportEntityProblem(t.doc, MSG_UNESCAPED_LT, nullptr);
+  scanner->line = line;
+  scanner->column = column;
+}
+
+// Text: white space collapses, references are resolved, "<" may start markup.
+ScanOutcome scanContent(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  CharReader* reader = t.reader;
+  const uint32_t c = t.c;
+  if (t.mode == LEX_SKIP_SPACE && isWhite(c) && t.before == scanner->tokenStart) {
+    truncateBuffer(scanner, t.before);
+    scanner->afterWhiteSpace = false;
+    recordReaderPosition(scanner, reader);
+    return SCAN_READ_ON;
+  }
+  if (c == '<') {
+    t.ltPos = t.before;
+    t.ltLine = readerLine(reader);
+    t.ltColumn = readerColumn(reader) - 1;
+    scanner->state = LEXSTATE_LT;
+    return SCAN_READ_ON;
+  }
+  if (isWhite(c)) {
+    if (t.mode == LEX_PRE || t.mode == LEX_NO_MARKUP) {
+      scanner->afterWhiteSpace = true;
+      return SCAN_READ_ON;
+    }
+    if (scanner->afterWhiteSpace) {
+      truncateBuffer(scanner, t.before);
+      recordReaderPosition(scanner, reader);
+      return SCAN_READ_ON;
+    }
+    scanner->textBuffer[t.before] = ' ';
+    scanner->afterWhiteSpace = true;
+    return SCAN_READ_ON;
+  }
+  if (c == '&' && t.mode != LEX_NO_MARKUP) {
+    scanEntity(t.doc, t.mode);
+    if (readsNbspAsSpace(t.doc)) nbspReferenceToSpace(scanner, reader, t.before, t.mode);
+    // The reference stood for a character, not for white space, unless
+    // it resolved to one.
+    scanner->afterWhiteSpace = scanner->length > scanner->tokenStart &&
+                               scanner->textBuffer[scanner->length - 1] == ' ' && t.mode != LEX_PRE;
+    if (t.mode == LEX_SKIP_SPACE && scanner->length > scanner->tokenStart) t.mode = LEX_TEXT;
+    return SCAN_READ_ON;
+  }
+  scanner->afterWhiteSpace = false;
+  if (t.mode == LEX_SKIP_SPACE) t.mode = LEX_TEXT;
+  return SCAN_READ_ON;
+}
+
+// The character after "<" decides what the markup is, or that it is text.
+ScanOutcome scanAfterLt(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  CharReader* reader = t.reader;
+  const uint32_t c = t.c;
+  if (c == '/') {
+    uint32_t letter = readChar(reader);
+    if (letter == END_OF_INPUT) return SCAN_READ_ON;  // stays after "<" until the end
+    if (isLetter(letter)) {
+      truncateBuffer(scanner, t.ltPos);
+      ungetChar(letter, reader);
+      scanner->state = LEXSTATE_ENDTAG;
+      reader->column -= 2;
+      return emitTextBeforeLt(t);
+    }
+    // "</" and something else: text; that character is read anew.
+    reportTextLt(t);
+    ungetChar(letter, reader);
+    scanner->state = LEXSTATE_CONTENT;
+    scanner->afterWhiteSpace = false;
+    if (t.mode == LEX_SKIP_SPACE) t.mode = LEX_TEXT;
+    return SCAN_READ_ON;
+  }
+  if (t.mode == LEX_NO_MARKUP) {
+    truncateBuffer(scanner, t.before);
+    ungetChar(c, reader);
+    scanner->state = LEXSTATE_CONTENT;
+    scanner->afterWhiteSpace = false;
+    return SCAN_READ_ON;
+  }
+  if (c == '!') {
+    uint32_t next = readChar(reader);
+    if (next == '-') {
+      uint32_t third = readChar(reader);
+      if (third == '-') {
+        truncateBuffer(scanner, t.ltPos);
+        scanner->state = LEXSTATE_COMMENT;
+        t.badHyphens = 0;
+        return emitTextBeforeLt(t);
+      }
+      reportTagWarning(t.doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
+      while (third != '>' && third != END_OF_INPUT) third = readChar(reader);
+      truncateBuffer(scanner, t.ltPos);
+      scanner->state = LEXSTATE_CONTENT;
+      return SCAN_READ_ON;
+    }
+    if (next == 'd' || next == 'D') {
+      truncateBuffer(scanner, t.ltPos);
+      uint32_t k = readChar(reader);
+      // The keyword ends at white space; a ">" ends it too, so that a
+      // bare "<!DOCTYPE>" cannot swallow the markup after it.
+      while (k != END_OF_INPUT && !isWhite(k) && k != '>') k = readChar(reader);
+      while (isWhite(k)) k = readChar(reader);
+      ungetChar(k, reader);
+      scanner->state = LEXSTATE_DOCTYPE;
+      return emitTextBeforeLt(t);
+    }
+    if (next == '[') {
+      truncateBuffer(scanner, t.ltPos);
+      scanner->state = LEXSTATE_SECTION;
+      if (DocNode* text = gatheredTextBefore(t.doc, t.ltPos)) return emitToken(t, text);
+      scanner->tokenStart = scanner->length;
+      return SCAN_READ_ON;
+    }
+    while (next != '>' && next != END_OF_INPUT) next = readChar(reader);
+    truncateBuffer(scanner, t.ltPos);
+    scanner->state = LEXSTATE_CONTENT;
+    return SCAN_READ_ON;
+  }
+  if (c == '?' || c == '%' || c == '#') {
+    truncateBuffer(scanner, t.ltPos);
+    scanner->state = c == '?' ? LEXSTATE_PROCINSTR : c == '%' ? LEXSTATE_ASP : LEXSTATE_JSTE;
+    return emitTextBeforeLt(t);
+  }
+  if (isLetter(c)) {
+    ungetChar(c, reader);
+    ungetChar('<', reader);
+    reader->column -= 1;
+    truncateBuffer(scanner, t.ltPos);
+    scanner->state = LEXSTATE_STARTTAG;
+    return emitTextBeforeLt(t);
+  }
+  // "<&...": the "<" is text and the reference is read next. Anything
+  // else after "<" is text too, read anew so white space still collapses.
+  reportTextLt(t);
+  truncateBuffer(scanner, t.before);
+  ungetChar(c, reader);
+  scanner->state = LEXSTATE_CONTENT;
+  scanner->afterWhiteSpace = false;
+  if (t.mode == LEX_SKIP_SPACE) t.mode = LEX_TEXT;
+  return SCAN_READ_ON;
+}
+
+ScanOutcome scanEndTag(TokenScan& t) {
+  return emitToken(t, readEndTag(t.doc));
+}
+
+ScanOutcome scanStartTag(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  // The "<" read again is overwritten by the first letter.
+  uint32_t letter = readChar(t.reader);
+  scanner->textBuffer[t.before] = static_cast<char>(letter);
+  truncateBuffer(scanner, t.before + 1);
+  return emitToken(t, readStartTag(t.doc, t.mode));
+}
+
+ScanOutcome scanComment(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  CharReader* reader = t.reader;
+  if (t.c != '-' || scanner->length < scanner->tokenStart + 2 ||
+      scanner->textBuffer[scanner->length - 2] != '-')
+    return SCAN_READ_ON;
+  // "--" inside the comment: only ">" may follow.
+  for (;;) {
+    uint32_t next = readChar(reader);
+    if (next == END_OF_INPUT) break;
+    if (next == '>') {
+      if (t.badHyphens > 0) reportTagWarning(t.doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
+      truncateBuffer(scanner, scanner->length - 2);
+      scanner->tokenEnd = scanner->length;
+      DocNode* node = makeNodeOfKind(t.doc, NODE_COMMENT);
+      scanner->state = LEXSTATE_CONTENT;
+      uint32_t after = readChar(reader);
+      if (isLineEnd(after)) {
+        node->breakAfter = 1;
+      } else {
+        ungetChar(after, reader);
+      }
+      return emitToken(t, node);
+    }
+    if (t.badHyphens++ == 0) {
+      scanner->line = readerLine(reader);
+      scanner->column = readerColumn(reader) - 3;
+    }
+    if (optionGetBool(t.doc, OPT_FIX_BAD_COMMENTS)) scanner->textBuffer[scanner->length - 2] = '=';
+    if (next == '-') {
+      appendChar(scanner, next);
+      continue;
+    }
+    scanner->textBuffer[scanner->length - 1] = '=';
+    appendChar(scanner, next);
+    break;
+  }
+  return SCAN_READ_ON;
+}
+
+ScanOutcome scanDoctype(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  truncateBuffer(scanner, t.before);
+  ungetChar(t.c, t.reader);
+  DocNode* node = scanDoctypeDeclaration(t.doc);
+  scanner->state = LEXSTATE_CONTENT;
+  if (node) {
+    if (scanner->declaredVersion == 0 && !t.xml) {
+      scanner->declaredVersion = declaredVersionOfDoctype(t.doc, node);
+      // Entities the subset declares are the document's own, as in XML.
+      if (scanner->declaredEntities.empty()) declareSubsetEntities(t.doc, node);
+    }
+    return emitToken(t, node);
+  }
+  // A malformed declaration is dropped (reported by the doctype
+  // scanner); scanning goes on rather than ending the document.
+  recordReaderPosition(scanner, t.reader);
+  scanner->afterWhiteSpace = false;
+  scanner->tokenStart = scanner->tokenEnd = scanner->length;
+  return SCAN_READ_ON;
+}
+
+// After "<?": a PHP block, an XML declaration or a processing instruction.
+ScanOutcome scanProcessingInstruction(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  const uint32_t c = t.c;
+  if (tokenTextEquals(scanner, "php")) {
+    scanner->state = LEXSTATE_PHP;
+    return SCAN_READ_ON;
+  }
+  if (scanner->length - scanner->tokenStart == 4 &&
+      strCompareN(scanner->textBuffer + scanner->tokenStart, "xml", 3) == 0 && isWhite(c)) {
+    scanner->state = LEXSTATE_XMLDECL;
+    return emitToken(t, readXmlDeclaration(t.doc));
+  }
+  if (optionGetBool(t.doc, OPT_ASSUME_XML_PROCINS) || scanner->xhtmlInput) {
+    if (c != '?') return SCAN_READ_ON;
+    uint32_t next = readChar(t.reader);
+    if (next == END_OF_INPUT) {
+      reportTagWarning(t.doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
+      t.endReported = true;
+      return SCAN_INPUT_ENDED;
+    }
+    if (next != '>') {
+      // Read anew, so that "??>" still ends the instruction.
+      ungetChar(next, t.reader);
+      return SCAN_READ_ON;
+    }
+    appendChar(scanner, next);
+  } else if (c != '>') {
+    return SCAN_READ_ON;
+  }
+  truncateBuffer(scanner, scanner->length - 1);  // the ">"
+  return emitToken(t, finishProcessingInstruction(t.doc));
+}
+
+// Server script (ASP "<%", JSTE "<#", PHP "<?php") up to its closing pair.
+ScanOutcome scanServerScript(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  uint32_t delimiter = scanner->state == LEXSTATE_ASP    ? '%'
+                       : scanner->state == LEXSTATE_JSTE ? '#'
+                                                         : '?';
+  if (t.c != delimiter) return SCAN_READ_ON;
+  uint32_t next = readChar(t.reader);
+  if (next != '>') {
+    ungetChar(next, t.reader);
+    return SCAN_READ_ON;
+  }
+  truncateBuffer(scanner, scanner->length - 1);
+  scanner->tokenEnd = scanner->length;
+  int kind = scanner->state == LEXSTATE_ASP    ? NODE_ASP
+             : scanner->state == LEXSTATE_JSTE ? NODE_JSTE
+                                               : NODE_PHP;
+  scanner->state = LEXSTATE_CONTENT;
+  return emitToken(t, makeNodeOfKind(t.doc, kind));
+}
+
+// After "<![": a marked section, or a CDATA section once "CDATA[" is read.
+ScanOutcome scanSection(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  if (t.c == '[' && tokenTextEquals(scanner, "CDATA[")) {
+    truncateBuffer(scanner, scanner->tokenStart);
+    scanner->state = LEXSTATE_CDATA;
+    return SCAN_READ_ON;
+  }
+  if (t.c != ']') return SCAN_READ_ON;
+  uint32_t next = readChar(t.reader);
+  if (next != '>') {
+    ungetChar(next, t.reader);
+    return SCAN_READ_ON;
+  }
+  truncateBuffer(scanner, scanner->length - 1);
+  scanner->tokenEnd = scanner->length;
+  scanner->state = LEXSTATE_CONTENT;
+  return emitToken(t, makeNodeOfKind(t.doc, NODE_SECTION));
+}
+
+ScanOutcome scanCdata(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  CharReader* reader = t.reader;
+  if (t.c != ']') return SCAN_READ_ON;
+  int secondLine = readerLine(reader);
+  int secondColumn = readerColumn(reader);
+  uint32_t next = readChar(reader);
+  if (next != ']') {
+    ungetChar(next, reader);
+    return SCAN_READ_ON;
+  }
+  uint32_t third = readChar(reader);
+  if (third != '>') {
+    // Resume at the second bracket so "]]]>" ends after one "]".
+    ungetChar(third, reader);
+    ungetChar(']', reader);
+    restorePosition(reader, secondLine, secondColumn);
+    return SCAN_READ_ON;
+  }
+  truncateBuffer(scanner, scanner->length - 1);
+  scanner->tokenEnd = scanner->length;
+  scanner->state = LEXSTATE_CONTENT;
+  return emitToken(t, makeNodeOfKind(t.doc, NODE_CDATA));
+}
+
+// The token the end of input leaves in each state.
+DocNode* tokenAtEndOfInput(TokenScan& t) {
+  Document* doc = t.doc;
+  Scanner* scanner = t.scanner;
+  switch (scanner->state) {
+    case LEXSTATE_CONTENT:
+    case LEXSTATE_LT:
+      // A "<" (or "</") at the very end stays as text rather than being lost.
+      scanner->state = LEXSTATE_CONTENT;
+      if (scanner->length > scanner->tokenStart) {
+        if (scanner->textBuffer[scanner->length - 1] == ' ')
+          truncateBuffer(scanner, scanner->length - 1);
+        scanner->tokenEnd = scanner->length;
+        return makeTextNode(doc);
+      }
+      return nullptr;
+    case LEXSTATE_COMMENT: {
+      reportTagWarning(doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
+      scanner->tokenEnd = scanner->length;
+      scanner->state = LEXSTATE_CONTENT;
+      return makeNodeOfKind(doc, NODE_COMMENT);
+    }
+    // A section, instruction or server-script block cut off by the end of
+    // input keeps its text, as a comment does, rather than vanishing.
+    case LEXSTATE_PROCINSTR:
+    case LEXSTATE_PHP:
+    case LEXSTATE_ASP:
+    case LEXSTATE_JSTE:
+    case LEXSTATE_SECTION:
+    case LEXSTATE_CDATA: {
+      if (!t.endReported) reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
+      int state = scanner->state;
+      scanner->state = LEXSTATE_CONTENT;
+      if (state == LEXSTATE_PROCINSTR) return finishProcessingInstruction(doc, true);
+      scanner->tokenEnd = scanner->length;
+      int kind = state == LEXSTATE_PHP       ? NODE_PHP
+                 : state == LEXSTATE_ASP     ? NODE_ASP
+                 : state == LEXSTATE_JSTE    ? NODE_JSTE
+                 : state == LEXSTATE_SECTION ? NODE_SECTION
+                                             : NODE_CDATA;
+      return makeNodeOfKind(doc, kind);
+    }
+    default:
+      scanner->state = LEXSTATE_CONTENT;
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 DocNode* nextToken(Document* doc, int mode) {
   if (!doc || !doc->scanner) return nullptr;
   Scanner* scanner = doc->scanner;
@@ -603,393 +1020,61 @@ DocNode* nextToken(Document* doc, int mode) {
   scanner->afterWhiteSpace = false;
   scanner->tokenStart = scanner->tokenEnd = scanner->length;
 
-  const bool xml = inputIsXml(doc);
-  uint32_t ltPos = scanner->length;  // where the last "<" of the token stood
-  int ltLine = 0;
-  int ltColumn = 0;
-  // XML has no "<" as text: such a "<" is kept as text, and reported.
-  auto reportTextLt = [&] {
-    if (!xml) return;
-    const int line = scanner->line;
-    const int column = scanner->column;
-    scanner->line = ltLine;
-    scanner->column = ltColumn;
-    reportEntityProblem(doc, MSG_UNESCAPED_LT, nullptr);
-    scanner->line = line;
-    scanner->column = column;
-  };
-  DocNode* xmlDecl = nullptr;
-  int badHyphens = 0;
-  bool endReported = false;
-  uint32_t c;
-
-  while ((c = readChar(reader)) != END_OF_INPUT) {
+  TokenScan t{doc, scanner, reader, mode, inputIsXml(doc), scanner->length};
+  while ((t.c = readChar(reader)) != END_OF_INPUT) {
     if (scanner->spaceOwed) {
       appendChar(scanner, ' ');
       scanner->afterWhiteSpace = true;
       scanner->spaceOwed = false;
     }
-    if (c == 160 &&
-        (mode == LEX_PRE || (scanner->state == LEXSTATE_CONTENT && readsNbspAsSpace(doc))))
-      c = ' ';
-    uint32_t before = scanner->length;
-    appendChar(scanner, c);
+    if (t.c == NO_BREAK_SPACE &&
+        (t.mode == LEX_PRE || (scanner->state == LEXSTATE_CONTENT && readsNbspAsSpace(doc))))
+      t.c = ' ';
+    t.before = scanner->length;
+    appendChar(scanner, t.c);
 
+    ScanOutcome outcome;
     switch (scanner->state) {
-      case LEXSTATE_CONTENT: {
-        if (mode == LEX_SKIP_SPACE && isWhite(c) && before == scanner->tokenStart) {
-          truncateBuffer(scanner, before);
-          scanner->afterWhiteSpace = false;
-          recordReaderPosition(scanner, reader);
-          continue;
-        }
-        if (c == '<') {
-          ltPos = before;
-          ltLine = readerLine(reader);
-          ltColumn = readerColumn(reader) - 1;
-          scanner->state = LEXSTATE_LT;
-          continue;
-        }
-        if (isWhite(c)) {
-          if (mode == LEX_PRE || mode == LEX_NO_MARKUP) {
-            scanner->afterWhiteSpace = true;
-            continue;
-          }
-          if (scanner->afterWhiteSpace) {
-            truncateBuffer(scanner, before);
-            recordReaderPosition(scanner, reader);
-            continue;
-          }
-          scanner->textBuffer[before] = ' ';
-          scanner->afterWhiteSpace = true;
-          continue;
-        }
-        if (c == '&' && mode != LEX_NO_MARKUP) {
-          scanEntity(doc, mode);
-          if (readsNbspAsSpace(doc)) nbspReferenceToSpace(scanner, reader, before, mode);
-          // The reference stood for a character, not for white space, unless
-          // it resolved to one.
-          scanner->afterWhiteSpace = scanner->length > scanner->tokenStart &&
-                                     scanner->textBuffer[scanner->length - 1] == ' ' &&
-                                     mode != LEX_PRE;
-          if (mode == LEX_SKIP_SPACE && scanner->length > scanner->tokenStart) mode = LEX_TEXT;
-          continue;
-        }
-        scanner->afterWhiteSpace = false;
-        if (mode == LEX_SKIP_SPACE) mode = LEX_TEXT;
-        continue;
-      }
-
-      case LEXSTATE_LT: {
-        if (c == '/') {
-          uint32_t letter = readChar(reader);
-          if (letter == END_OF_INPUT) continue;  // stays after "<" until the end
-          if (isLetter(letter)) {
-            truncateBuffer(scanner, ltPos);
-            ungetChar(letter, reader);
-            scanner->state = LEXSTATE_ENDTAG;
-            reader->column -= 2;
-            if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
-            continue;
-          }
-          // "</" and something else: text; that character is read anew.
-          reportTextLt();
-          ungetChar(letter, reader);
-          scanner->state = LEXSTATE_CONTENT;
-          scanner->afterWhiteSpace = false;
-          if (mode == LEX_SKIP_SPACE) mode = LEX_TEXT;
-          continue;
-        }
-        if (mode == LEX_NO_MARKUP) {
-          truncateBuffer(scanner, before);
-          ungetChar(c, reader);
-          scanner->state = LEXSTATE_CONTENT;
-          scanner->afterWhiteSpace = false;
-          continue;
-        }
-        if (c == '!') {
-          uint32_t next = readChar(reader);
-          if (next == '-') {
-            uint32_t third = readChar(reader);
-            if (third == '-') {
-              truncateBuffer(scanner, ltPos);
-              scanner->state = LEXSTATE_COMMENT;
-              badHyphens = 0;
-              if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
-              continue;
-            }
-            reportTagWarning(doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
-            while (third != '>' && third != END_OF_INPUT) third = readChar(reader);
-            truncateBuffer(scanner, ltPos);
-            scanner->state = LEXSTATE_CONTENT;
-            continue;
-          }
-          if (next == 'd' || next == 'D') {
-            truncateBuffer(scanner, ltPos);
-            uint32_t k = readChar(reader);
-            // The keyword ends at white space; a ">" ends it too, so that a
-            // bare "<!DOCTYPE>" cannot swallow the markup after it.
-            while (k != END_OF_INPUT && !isWhite(k) && k != '>') k = readChar(reader);
-            while (isWhite(k)) k = readChar(reader);
-            ungetChar(k, reader);
-            scanner->state = LEXSTATE_DOCTYPE;
-            if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
-            continue;
-          }
-          if (next == '[') {
-            truncateBuffer(scanner, ltPos);
-            scanner->state = LEXSTATE_SECTION;
-            if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
-            scanner->tokenStart = scanner->length;
-            continue;
-          }
-          while (next != '>' && next != END_OF_INPUT) next = readChar(reader);
-          truncateBuffer(scanner, ltPos);
-          scanner->state = LEXSTATE_CONTENT;
-          continue;
-        }
-        if (c == '?' || c == '%' || c == '#') {
-          truncateBuffer(scanner, ltPos);
-          scanner->state = c == '?' ? LEXSTATE_PROCINSTR : c == '%' ? LEXSTATE_ASP : LEXSTATE_JSTE;
-          if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
-          continue;
-        }
-        if (isLetter(c)) {
-          ungetChar(c, reader);
-          ungetChar('<', reader);
-          reader->column -= 1;
-          truncateBuffer(scanner, ltPos);
-          scanner->state = LEXSTATE_STARTTAG;
-          if (DocNode* text = gatheredTextBefore(doc, ltPos)) return giveToken(scanner, text);
-          continue;
-        }
-        // "<&...": the "<" is text and the reference is read next. Anything
-        // else after "<" is text too, read anew so white space still collapses.
-        reportTextLt();
-        truncateBuffer(scanner, before);
-        ungetChar(c, reader);
-        scanner->state = LEXSTATE_CONTENT;
-        scanner->afterWhiteSpace = false;
-        if (mode == LEX_SKIP_SPACE) mode = LEX_TEXT;
-        continue;
-      }
-
+      case LEXSTATE_CONTENT:
+        outcome = scanContent(t);
+        break;
+      case LEXSTATE_LT:
+        outcome = scanAfterLt(t);
+        break;
       case LEXSTATE_ENDTAG:
-        return giveToken(scanner, readEndTag(doc));
-
-      case LEXSTATE_STARTTAG: {
-        // The "<" read again is overwritten by the first letter.
-        uint32_t letter = readChar(reader);
-        scanner->textBuffer[before] = static_cast<char>(letter);
-        truncateBuffer(scanner, before + 1);
-        return giveToken(scanner, readStartTag(doc, mode));
-      }
-
-      case LEXSTATE_COMMENT: {
-        if (c != '-' || scanner->length < scanner->tokenStart + 2 ||
-            scanner->textBuffer[scanner->length - 2] != '-')
-          continue;
-        // "--" inside the comment: only ">" may follow.
-        for (;;) {
-          uint32_t next = readChar(reader);
-          if (next == END_OF_INPUT) break;
-          if (next == '>') {
-            if (badHyphens > 0) reportTagWarning(doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
-            truncateBuffer(scanner, scanner->length - 2);
-            scanner->tokenEnd = scanner->length;
-            DocNode* node = makeNodeOfKind(doc, NODE_COMMENT);
-            scanner->state = LEXSTATE_CONTENT;
-            uint32_t after = readChar(reader);
-            if (isLineEnd(after)) {
-              node->breakAfter = 1;
-            } else {
-              ungetChar(after, reader);
-            }
-            return giveToken(scanner, node);
-          }
-          if (badHyphens++ == 0) {
-            scanner->line = readerLine(reader);
-            scanner->column = readerColumn(reader) - 3;
-          }
-          if (optionGetBool(doc, OPT_FIX_BAD_COMMENTS))
-            scanner->textBuffer[scanner->length - 2] = '=';
-          if (next == '-') {
-            appendChar(scanner, next);
-            continue;
-          }
-          scanner->textBuffer[scanner->length - 1] = '=';
-          appendChar(scanner, next);
-          break;
-        }
-        continue;
-      }
-
-      case LEXSTATE_DOCTYPE: {
-        truncateBuffer(scanner, before);
-        ungetChar(c, reader);
-        DocNode* node = scanDoctypeDeclaration(doc);
-        scanner->state = LEXSTATE_CONTENT;
-        if (node) {
-          if (scanner->declaredVersion == 0 && !xml) {
-            scanner->declaredVersion = declaredVersionOfDoctype(doc, node);
-            // Entities the subset declares are the document's own, as in XML.
-            if (scanner->declaredEntities.empty()) declareSubsetEntities(doc, node);
-          }
-          return giveToken(scanner, node);
-        }
-        // A malformed declaration is dropped (reported by the doctype
-        // scanner); scanning goes on rather than ending the document.
-        recordReaderPosition(scanner, reader);
-        scanner->afterWhiteSpace = false;
-        scanner->tokenStart = scanner->tokenEnd = scanner->length;
-        continue;
-      }
-
-      case LEXSTATE_PROCINSTR: {
-        if (tokenTextEquals(scanner, "php")) {
-          scanner->state = LEXSTATE_PHP;
-          continue;
-        }
-        if (scanner->length - scanner->tokenStart == 4 &&
-            strCompareN(scanner->textBuffer + scanner->tokenStart, "xml", 3) == 0 && isWhite(c)) {
-          scanner->state = LEXSTATE_XMLDECL;
-          xmlDecl = readXmlDeclaration(doc);
-          if (xmlDecl) return giveToken(scanner, xmlDecl);
-          return giveToken(scanner, nullptr);
-        }
-        if (optionGetBool(doc, OPT_ASSUME_XML_PROCINS) || scanner->xhtmlInput) {
-          if (c != '?') continue;
-          uint32_t next = readChar(reader);
-          if (next == END_OF_INPUT) {
-            reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
-            endReported = true;
-            break;
-          }
-          if (next != '>') {
-            // Read anew, so that "??>" still ends the instruction.
-            ungetChar(next, reader);
-            continue;
-          }
-          appendChar(scanner, next);
-        } else if (c != '>') {
-          continue;
-        }
-        truncateBuffer(scanner, scanner->length - 1);  // the ">"
-        return giveToken(scanner, finishProcessingInstruction(doc));
-      }
-
+        outcome = scanEndTag(t);
+        break;
+      case LEXSTATE_STARTTAG:
+        outcome = scanStartTag(t);
+        break;
+      case LEXSTATE_COMMENT:
+        outcome = scanComment(t);
+        break;
+      case LEXSTATE_DOCTYPE:
+        outcome = scanDoctype(t);
+        break;
+      case LEXSTATE_PROCINSTR:
+        outcome = scanProcessingInstruction(t);
+        break;
       case LEXSTATE_ASP:
       case LEXSTATE_JSTE:
-      case LEXSTATE_PHP: {
-        uint32_t delimiter = scanner->state == LEXSTATE_ASP    ? '%'
-                             : scanner->state == LEXSTATE_JSTE ? '#'
-                                                               : '?';
-        if (c != delimiter) continue;
-        uint32_t next = readChar(reader);
-        if (next != '>') {
-          ungetChar(next, reader);
-          continue;
-        }
-        truncateBuffer(scanner, scanner->length - 1);
-        scanner->tokenEnd = scanner->length;
-        int kind = scanner->state == LEXSTATE_ASP    ? NODE_ASP
-                   : scanner->state == LEXSTATE_JSTE ? NODE_JSTE
-                                                     : NODE_PHP;
-        scanner->state = LEXSTATE_CONTENT;
-        return giveToken(scanner, makeNodeOfKind(doc, kind));
-      }
-
-      case LEXSTATE_SECTION: {
-        if (c == '[' && tokenTextEquals(scanner, "CDATA[")) {
-          truncateBuffer(scanner, scanner->tokenStart);
-          scanner->state = LEXSTATE_CDATA;
-          continue;
-        }
-        if (c != ']') continue;
-        uint32_t next = readChar(reader);
-        if (next != '>') {
-          ungetChar(next, reader);
-          continue;
-        }
-        truncateBuffer(scanner, scanner->length - 1);
-        scanner->tokenEnd = scanner->length;
-        scanner->state = LEXSTATE_CONTENT;
-        return giveToken(scanner, makeNodeOfKind(doc, NODE_SECTION));
-      }
-
-      case LEXSTATE_CDATA: {
-        if (c != ']') continue;
-        int secondLine = readerLine(reader);
-        int secondColumn = readerColumn(reader);
-        uint32_t next = readChar(reader);
-        if (next != ']') {
-          ungetChar(next, reader);
-          continue;
-        }
-        uint32_t third = readChar(reader);
-        if (third != '>') {
-          // Resume at the second bracket so "]]]>" ends after one "]".
-          ungetChar(third, reader);
-          ungetChar(']', reader);
-          restorePosition(reader, secondLine, secondColumn);
-          continue;
-        }
-        truncateBuffer(scanner, scanner->length - 1);
-        scanner->tokenEnd = scanner->length;
-        scanner->state = LEXSTATE_CONTENT;
-        return giveToken(scanner, makeNodeOfKind(doc, NODE_CDATA));
-      }
-
+      case LEXSTATE_PHP:
+        outcome = scanServerScript(t);
+        break;
+      case LEXSTATE_SECTION:
+        outcome = scanSection(t);
+        break;
+      case LEXSTATE_CDATA:
+        outcome = scanCdata(t);
+        break;
       default:
         scanner->state = LEXSTATE_CONTENT;
-        continue;
+        outcome = SCAN_READ_ON;
+        break;
     }
-    break;  // end of input met inside a state
+    if (outcome == SCAN_TOKEN) return giveToken(scanner, t.token);
+    if (outcome == SCAN_INPUT_ENDED) break;
   }
-
-  // End of input.
-  switch (scanner->state) {
-    case LEXSTATE_CONTENT:
-    case LEXSTATE_LT:
-      // A "<" (or "</") at the very end stays as text rather than being lost.
-      scanner->state = LEXSTATE_CONTENT;
-      if (scanner->length > scanner->tokenStart) {
-        if (scanner->textBuffer[scanner->length - 1] == ' ')
-          truncateBuffer(scanner, scanner->length - 1);
-        scanner->tokenEnd = scanner->length;
-        return giveToken(scanner, makeTextNode(doc));
-      }
-      return giveToken(scanner, nullptr);
-    case LEXSTATE_COMMENT: {
-      reportTagWarning(doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
-      scanner->tokenEnd = scanner->length;
-      scanner->state = LEXSTATE_CONTENT;
-      return giveToken(scanner, makeNodeOfKind(doc, NODE_COMMENT));
-    }
-    // A section, instruction or server-script block cut off by the end of
-    // input keeps its text, as a comment does, rather than vanishing.
-    case LEXSTATE_PROCINSTR:
-    case LEXSTATE_PHP:
-    case LEXSTATE_ASP:
-    case LEXSTATE_JSTE:
-    case LEXSTATE_SECTION:
-    case LEXSTATE_CDATA: {
-      if (!endReported) reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
-      int state = scanner->state;
-      scanner->state = LEXSTATE_CONTENT;
-      if (state == LEXSTATE_PROCINSTR)
-        return giveToken(scanner, finishProcessingInstruction(doc, true));
-      scanner->tokenEnd = scanner->length;
-      int kind = state == LEXSTATE_PHP       ? NODE_PHP
-                 : state == LEXSTATE_ASP     ? NODE_ASP
-                 : state == LEXSTATE_JSTE    ? NODE_JSTE
-                 : state == LEXSTATE_SECTION ? NODE_SECTION
-                                             : NODE_CDATA;
-      return giveToken(scanner, makeNodeOfKind(doc, kind));
-    }
-    default:
-      scanner->state = LEXSTATE_CONTENT;
-      return giveToken(scanner, nullptr);
-  }
+  return giveToken(scanner, tokenAtEndOfInput(t));
 }
 }  // namespace vemo::engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dict/elements.h"
 #include "lexer/charclass.h"
 
 namespace vemo::engine {
@@ -55,8 +56,9 @@ struct StyleRule {
 // It is a noncharacter, so no document text is read as it.
 constexpr uint32_t KEPT_REFERENCE_MARK = 0xFDD0;
 
-constexpr uint32_t VERSIONS_ALL_START = 0x2FFFF;  // versions of a new Scanner, HTML5 included
-constexpr uint32_t VERSIONS_PROPRIETARY = 0xE000;
+// Versions of a new Scanner, HTML5 included.
+constexpr uint32_t VERSIONS_ALL_START = V_ALL_STANDARD | V_ALL_PROPRIETARY | V_HTML5;
+constexpr uint32_t VERSIONS_PROPRIETARY = V_ALL_PROPRIETARY;
 
 struct Scanner {
   int line = 1;  // position recorded for the token being built
@@ -108,8 +110,25 @@ void releaseScanner(Document* doc);
 void freeStyleRules(StyleRule* rule);
 
 // Text buffer. Offsets stay valid as the buffer grows; pointers do not.
-void appendByte(Scanner* scanner, uint32_t byte);
-void appendChar(Scanner* scanner, uint32_t c);       // as UTF-8; refused values as U+FFFD
+// The tokenizer appends nearly every input character: the common case is
+// inline, growing and encoding are not.
+void appendByteSlow(Scanner* scanner, uint32_t byte);
+void appendCharSlow(Scanner* scanner, uint32_t c);
+inline void appendByte(Scanner* scanner, uint32_t byte) {
+  if (scanner->length + 2 < scanner->capacity) {
+    scanner->textBuffer[scanner->length++] = static_cast<char>(byte);
+    scanner->textBuffer[scanner->length] = '\0';
+    return;
+  }
+  appendByteSlow(scanner, byte);
+}
+// As UTF-8; refused values as U+FFFD.
+inline void appendChar(Scanner* scanner, uint32_t c) {
+  if (c < 128)
+    appendByte(scanner, c);
+  else
+    appendCharSlow(scanner, c);
+}
 void appendString(Scanner* scanner, const char* s);  // each byte as a character
 
 // The next token as a new node (also kept as scanner->token), or null at end

@@ -204,7 +204,7 @@ void judgeVersionsByTree(Document* doc) {
         (nodeHasTagId(node->parent, TAG_BODY) || nodeHasTagId(node->parent, TAG_MAP) ||
          nodeHasTagId(node->parent, TAG_BLOCKQUOTE) || nodeHasTagId(node->parent, TAG_FORM) ||
          nodeHasTagId(node->parent, TAG_NOSCRIPT)))
-      versions &= ~uint32_t(0x124) | VERSIONS_PROPRIETARY;
+      versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
     if (node->firstChild != nullptr && !keepsContentAsWritten(node)) {
       node = node->firstChild;
       continue;

@@ -56,294 +56,675 @@ void swapFontAndAnchor(DocNode* font) {
 
 }  // namespace
 
+namespace {
+
+// One run of parseInlineContent, as its steps share it.
+struct InlineContent {
+  Document* doc;
+  Scanner* sc;
+  DocNode* element;  // a block that splits the element goes on in a copy
+  int mode;
+  DocNode* token = nullptr;
+};
+
+// The element ends before the token.
+StepOutcome endInline(InlineContent& c) {
+  if (c.mode != LEX_PRE) trimBoundarySpace(c.element, c.doc);
+  return STEP_RETURN;
+}
+
+StepOutcome inlineEndOfInput(InlineContent& c) {
+  if (c.token) return STEP_NEXT;
+  if (!hasModel(c.element, MODEL_OPTIONAL_END))
+    reportTagWarning(c.doc, c.element, nullptr, MSG_MISSING_ENDTAG_FOR);
+  return STEP_RETURN;
+}
+
+StepOutcome inlineOwnEndTag(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!(isEndTag(token) && sameDef(token, element))) return STEP_NEXT;
+  if (hasModel(element, MODEL_INLINE)) inlineStackPop(doc, token);
+  freeToken(doc, token);
+  if (c.mode != LEX_PRE) trimBoundarySpace(element, doc);
+  if (hasId(element, TAG_FONT)) swapFontAndAnchor(element);
+  element->closed = 1;
+  trimBoundarySpace(element, doc);
+  return STEP_RETURN;
+}
+
+// The same emphasis opened again inside itself, or a quotation inside a
+// quotation.
+StepOutcome inlineNestedEmphasis(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (token->kind == NODE_START && sameDef(token, element) && hasModel(element, MODEL_INLINE) &&
+      inlineStackHas(doc, token) && !token->implicit && !element->implicit &&
+      !isOneOf(element, {TAG_A, TAG_FONT, TAG_BIG, TAG_SMALL, TAG_SUB, TAG_SUP, TAG_Q, TAG_SPAN})) {
+    if (element->firstChild && !token->attrList) {
+      reportElementNote(doc, element, token, MSG_COERCE_TO_ENDTAG_WARN);
+      token->kind = NODE_END;
+      pushBackToken(doc);
+      return STEP_CONTINUE;
+    }
+    if (!(token->attrList && element->attrList))
+      reportElementNote(doc, element, token, MSG_NESTED_EMPHASIS);
+  } else if (token->kind == NODE_START && hasId(token, TAG_Q) && inlineStackHas(doc, token)) {
+    reportElementNote(doc, element, token, MSG_NESTED_QUOTATION);
+  }
+  return STEP_NEXT;
+}
+
+StepOutcome inlineText(InlineContent& c) {
+  DocNode* token = c.token;
+  if (!isText(token)) return STEP_NEXT;
+  if (token->textEnd > token->textStart)
+    appendChild(c.element, token);
+  else
+    freeToken(c.doc, token);
+  return STEP_CONTINUE;
+}
+
+// Comments and the like.
+StepOutcome inlineIncidental(InlineContent& c) {
+  return placeIncidentalNode(c.element, c.token) ? STEP_CONTINUE : STEP_NEXT;
+}
+
+StepOutcome inlineUndefinedTag(InlineContent& c) {
+  if (c.token->elemDef) return STEP_NEXT;
+  discardToken(c.doc, c.element, c.token);
+  return STEP_CONTINUE;
+}
+
+StepOutcome inlineHtmlTag(InlineContent& c) {
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_HTML)) return STEP_NEXT;
+  if (isStartOrEmptyTag(token)) {
+    passOnStructureAttributes(c.doc, token);
+    discardToken(c.doc, c.element, token);
+    return STEP_CONTINUE;
+  }
+  pushBackToken(c.doc);
+  return endInline(c);
+}
+
+// A paragraph where only a line break fits (preformatted text, a term).
+StepOutcome inlineParagraphAsBreak(InlineContent& c) {
+  DocNode* token = c.token;
+  if (!(token->kind == NODE_START && hasId(token, TAG_P) &&
+        (c.mode == LEX_PRE || elementOrAncestorHasId(c.element, TAG_DT))))
+    return STEP_NEXT;
+  retypeNode(token, TAG_BR, NODE_START);
+  trimBoundarySpace(c.element, c.doc);
+  appendChild(c.element, token);
+  return STEP_CONTINUE;
+}
+
+StepOutcome inlineParagraphInAddress(InlineContent& c) {
+  DocNode* token = c.token;
+  if (!(token->kind == NODE_START && hasId(token, TAG_P) &&
+        elementOrAncestorHasId(c.element, TAG_ADDRESS)))
+    return STEP_NEXT;
+  narrowVersions(c.doc, ~V_STRICT_VARIANTS);
+  appendChild(c.element, token);
+  runParseRoutine(c.doc, token, c.mode);
+  return STEP_CONTINUE;
+}
+
+StepOutcome inlineParam(InlineContent& c) {
+  if (!hasId(c.token, TAG_PARAM)) return STEP_NEXT;
+  discardToken(c.doc, c.element, c.token);
+  return STEP_CONTINUE;
+}
+
+// End tags of a line break, a paragraph, another inline element, or a
+// table part that ends content moved out of a table.
+StepOutcome inlineEndTag(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!isEndTag(token)) return STEP_NEXT;
+  if (hasId(token, TAG_BR)) {
+    token->kind = NODE_START;
+  } else if (hasId(token, TAG_P) && hasAncestorWithId(element, TAG_P)) {
+    // handled by the steps below
+  } else if (hasId(token, TAG_P)) {
+    DocNode* br = newInferredElement(doc, TAG_BR);
+    reportReplacement(doc, token, br, MSG_REPLACING_ELEMENT);
+    releaseNodes(doc, br);
+    token->formerDef = token->elemDef;
+    retypeNode(token, TAG_BR, NODE_START);
+    token->implicit = 1;
+    trimBoundarySpace(element, doc);
+    appendChild(element, token);
+    appendChild(element, newInferredElement(doc, TAG_BR));
+    return STEP_CONTINUE;
+  } else if (hasModel(token, MODEL_INLINE) && !hasId(token, TAG_A) &&
+             !hasModel(token, MODEL_OBJECT) && hasModel(element, MODEL_INLINE)) {
+    if (!hasId(element, TAG_A) && !sameDef(token, element) && inlineStackHas(doc, element) &&
+        inlineStackHas(doc, token) && inlineStackSwap(doc, element, token)) {
+      reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
+      pushBackToken(doc);
+      inlineReopenFrom(doc, nullptr, element);
+      return endInline(c);
+    }
+    inlineStackPop(doc, element);
+    if (hasId(element, TAG_A)) {
+      discardToken(doc, element, token);
+      return STEP_CONTINUE;
+    }
+    reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
+    freeToken(doc, token);
+    return endInline(c);
+  } else if (c.sc->parsingMovedContent && endsMovedContent(token)) {
+    pushBackToken(doc);
+    trimBoundarySpace(element, doc);
+    return STEP_RETURN;
+  }
+  return STEP_NEXT;
+}
+
+StepOutcome inlineHeadingInHeading(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!(hasModel(token, MODEL_HEADING) && hasModel(element, MODEL_HEADING))) return STEP_NEXT;
+  if (sameDef(token, element)) {
+    reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
+    freeToken(doc, token);
+  } else {
+    reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+    pushBackToken(doc);
+  }
+  return endInline(c);
+}
+
+StepOutcome inlineAnchorInAnchor(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_A) && !token->implicit && elementOrAncestorHasId(element, TAG_A)))
+    return STEP_NEXT;
+  if (isEndTag(token) || token->attrList) {
+    pushBackToken(doc);
+    reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+    return endInline(c);
+  }
+  token->kind = NODE_END;
+  reportTagWarning(doc, element, token, MSG_COERCE_TO_ENDTAG);
+  pushBackToken(doc);
+  return STEP_CONTINUE;
+}
+
+// center, div or hr inside a heading: the heading is split around it.
+StepOutcome inlineBlockInHeading(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!hasModel(element, MODEL_HEADING)) return STEP_NEXT;
+  if (hasId(token, TAG_CENTER) || hasId(token, TAG_DIV)) {
+    if (isEndTag(token)) {
+      discardToken(doc, element, token);
+      return STEP_CONTINUE;
+    }
+    reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
+    if (!element->firstChild) {
+      wrapInNewParent(token, element);
+      return STEP_CONTINUE;
+    }
+    insertSiblingAfter(element, token);
+    if (c.mode != LEX_PRE) trimBoundarySpace(element, doc);
+    DocNode* copy = cloneElement(doc, element);
+    appendChild(token, copy);
+    openElementReplaced(element, copy);
+    c.element = copy;
+    return STEP_CONTINUE;
+  }
+  if (hasId(token, TAG_HR)) {
+    if (isEndTag(token)) {
+      discardToken(doc, element, token);
+      return STEP_CONTINUE;
+    }
+    reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
+    if (!element->firstChild) {
+      insertSiblingBefore(element, token);
+      return STEP_CONTINUE;
+    }
+    insertSiblingAfter(element, token);
+    if (c.mode != LEX_PRE) trimBoundarySpace(element, doc);
+    DocNode* copy = cloneElement(doc, element);
+    insertSiblingAfter(token, copy);
+    openElementReplaced(element, copy);
+    c.element = copy;
+    return STEP_CONTINUE;
+  }
+  return STEP_NEXT;
+}
+
+// A rule inside a definition term goes into a definition after it.
+StepOutcome inlineRuleInTerm(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_HR) && hasId(element, TAG_DT))) return STEP_NEXT;
+  if (isEndTag(token)) {
+    discardToken(doc, element, token);
+    return STEP_CONTINUE;
+  }
+  reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
+  DocNode* dd = newInferredElement(doc, TAG_DD);
+  if (!element->firstChild) {
+    insertSiblingBefore(element, dd);
+    appendChild(dd, token);
+    return STEP_CONTINUE;
+  }
+  insertSiblingAfter(element, dd);
+  appendChild(dd, token);
+  if (c.mode != LEX_PRE) trimBoundarySpace(element, doc);
+  DocNode* copy = cloneElement(doc, element);
+  insertSiblingAfter(dd, copy);
+  openElementReplaced(element, copy);
+  c.element = copy;
+  return STEP_CONTINUE;
+}
+
+StepOutcome inlineEndTagOfContainer(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!(isEndTag(token) && ancestorHasDef(element, token))) return STEP_NEXT;
+  if (!hasModel(element, MODEL_OPTIONAL_END) && !element->implicit)
+    reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+  inlineStackPop(doc, element);
+  pushBackToken(doc);
+  return endInline(c);
+}
+
+// Block content in an inline element ends the element.
+StepOutcome inlineBlockInInline(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (hasModel(token, MODEL_INLINE) || hasModel(element, MODEL_MIXED)) return STEP_NEXT;
+  if (isEndTag(token)) {
+    discardToken(doc, element, token);
+    return STEP_CONTINUE;
+  }
+  if (!hasModel(element, MODEL_OPTIONAL_END))
+    reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+  if (hasModel(token, MODEL_HEAD) && !hasModel(token, MODEL_BLOCK)) {
+    relocateToHead(doc, element, token);
+    return STEP_CONTINUE;
+  }
+  if (hasId(element, TAG_A)) {
+    if (hasModel(token, MODEL_HEADING)) {
+      if (!element->firstChild) {
+        // The anchor stays on the inline stack and is re-opened inside
+        // the heading; the empty one here goes.
+        detachNode(element);
+        releaseNodes(doc, element);
+        pushBackToken(doc);
+        return STEP_RETURN;
+      }
+      pushBackToken(doc);
+      return endInline(c);
+    }
+    inlineStackPop(doc, element);
+    pushBackToken(doc);
+    return endInline(c);
+  }
+  pushBackToken(doc);
+  return endInline(c);
+}
+
+// Inline content, or anything in a mixed element, is appended and parsed.
+StepOutcome inlineAppend(InlineContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (isEndTag(token)) {
+    discardToken(doc, element, token);
+    return STEP_CONTINUE;
+  }
+  if (token->implicit) reportTagWarning(doc, element, token, MSG_INSERTING_TAG);
+  if (hasId(token, TAG_BR)) trimSpaceBeforeBreak(element, doc);
+  appendChild(element, token);
+  if (hasModel(token, MODEL_EMPTY)) {
+    c.sc->afterWhiteSpace = 0;
+    if (!token->elemDef->parse) return STEP_CONTINUE;
+  }
+  if (!hasModel(token, MODEL_INLINE)) c.sc->spaceOwed = 0;
+  if (token->kind != NODE_STARTEND) runParseRoutine(doc, token, c.mode);
+  return STEP_CONTINUE;
+}
+
+}  // namespace
+
 void parseInlineContent(Document* doc, DocNode* element, int mode) {
-  Scanner* sc = scannerOf(doc);
   if (hasModel(element, MODEL_EMPTY)) return;
   if ((hasModel(element, MODEL_BLOCK) || hasId(element, TAG_DT)) && !hasModel(element, MODEL_MIXED))
     inlineReopenAll(doc, nullptr);
   else if (hasModel(element, MODEL_INLINE))
     inlineStackPush(doc, element);
-  if (hasId(element, TAG_NOBR)) doc->layoutFindings |= 4;
-  if (hasId(element, TAG_FONT)) doc->layoutFindings |= 8;
+  if (hasId(element, TAG_NOBR)) doc->layoutFindings |= LAYOUT_NOBR;
+  if (hasId(element, TAG_FONT)) doc->layoutFindings |= LAYOUT_FONT;
   if (mode != LEX_PRE) mode = LEX_TEXT;
 
-  auto end = [&]() {
-    if (mode != LEX_PRE) trimBoundarySpace(element, doc);
-  };
-
+  InlineContent c{doc, scannerOf(doc), element, mode};
   for (;;) {
-    DocNode* token = nextToken(doc, mode);
-    // 1. End of input.
-    if (!token) {
-      if (!hasModel(element, MODEL_OPTIONAL_END))
-        reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
-      return;
-    }
-    // 2. The element's own end tag.
-    if (isEndTag(token) && sameDef(token, element)) {
-      if (hasModel(element, MODEL_INLINE)) inlineStackPop(doc, token);
-      freeToken(doc, token);
-      if (mode != LEX_PRE) trimBoundarySpace(element, doc);
-      if (hasId(element, TAG_FONT)) swapFontAndAnchor(element);
-      element->closed = 1;
-      trimBoundarySpace(element, doc);
-      return;
-    }
-    // 3. Nested emphasis.
-    if (token->kind == NODE_START && sameDef(token, element) && hasModel(element, MODEL_INLINE) &&
-        inlineStackHas(doc, token) && !token->implicit && !element->implicit &&
-        !isOneOf(element,
-                 {TAG_A, TAG_FONT, TAG_BIG, TAG_SMALL, TAG_SUB, TAG_SUP, TAG_Q, TAG_SPAN})) {
-      if (element->firstChild && !token->attrList) {
-        reportElementNote(doc, element, token, MSG_COERCE_TO_ENDTAG_WARN);
-        token->kind = NODE_END;
-        pushBackToken(doc);
-        continue;
-      }
-      if (!(token->attrList && element->attrList))
-        reportElementNote(doc, element, token, MSG_NESTED_EMPHASIS);
-    } else if (token->kind == NODE_START && hasId(token, TAG_Q) && inlineStackHas(doc, token)) {
-      // 4. Nested quotation.
-      reportElementNote(doc, element, token, MSG_NESTED_QUOTATION);
-    }
-    // 5. Text.
-    if (isText(token)) {
-      if (token->textEnd > token->textStart)
-        appendChild(element, token);
-      else
-        freeToken(doc, token);
-      continue;
-    }
-    // 6. Comments and the like.
-    if (placeIncidentalNode(element, token)) continue;
-    // 7. No definition.
-    if (!token->elemDef) {
-      discardToken(doc, element, token);
-      continue;
-    }
-    // 8. html.
-    if (hasId(token, TAG_HTML)) {
-      if (isStartOrEmptyTag(token)) {
-        passOnStructureAttributes(doc, token);
-        discardToken(doc, element, token);
-        continue;
-      }
-      pushBackToken(doc);
-      end();
-      return;
-    }
-    // 9. Paragraph where only a line break fits.
-    if (token->kind == NODE_START && hasId(token, TAG_P) &&
-        (mode == LEX_PRE || elementOrAncestorHasId(element, TAG_DT))) {
-      retypeNode(token, TAG_BR, NODE_START);
-      trimBoundarySpace(element, doc);
-      appendChild(element, token);
-      continue;
-    }
-    // 10. Paragraph inside address.
-    if (token->kind == NODE_START && hasId(token, TAG_P) &&
-        elementOrAncestorHasId(element, TAG_ADDRESS)) {
-      narrowVersions(doc, ~uint32_t(0x124));
-      appendChild(element, token);
-      runParseRoutine(doc, token, mode);
-      continue;
-    }
-    // 11. param.
-    if (hasId(token, TAG_PARAM)) {
-      discardToken(doc, element, token);
-      continue;
-    }
-    // 12. End tags.
-    if (isEndTag(token)) {
-      if (hasId(token, TAG_BR)) {
-        token->kind = NODE_START;
-      } else if (hasId(token, TAG_P) && hasAncestorWithId(element, TAG_P)) {
-        // handled by the rules below
-      } else if (hasId(token, TAG_P)) {
-        DocNode* br = newInferredElement(doc, TAG_BR);
-        reportReplacement(doc, token, br, MSG_REPLACING_ELEMENT);
-        releaseNodes(doc, br);
-        token->formerDef = token->elemDef;
-        retypeNode(token, TAG_BR, NODE_START);
-        token->implicit = 1;
-        trimBoundarySpace(element, doc);
-        appendChild(element, token);
-        appendChild(element, newInferredElement(doc, TAG_BR));
-        continue;
-      } else if (hasModel(token, MODEL_INLINE) && !hasId(token, TAG_A) &&
-                 !hasModel(token, MODEL_OBJECT) && hasModel(element, MODEL_INLINE)) {
-        if (!hasId(element, TAG_A) && !sameDef(token, element) && inlineStackHas(doc, element) &&
-            inlineStackHas(doc, token) && inlineStackSwap(doc, element, token)) {
-          reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
-          pushBackToken(doc);
-          inlineReopenFrom(doc, nullptr, element);
-          end();
-          return;
-        }
-        inlineStackPop(doc, element);
-        if (hasId(element, TAG_A)) {
-          discardToken(doc, element, token);
-          continue;
-        }
-        reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
-        freeToken(doc, token);
-        end();
-        return;
-      } else if (sc->parsingMovedContent && endsMovedContent(token)) {
-        pushBackToken(doc);
-        trimBoundarySpace(element, doc);
-        return;
-      }
-    }
-    // 13. Heading inside heading.
-    if (hasModel(token, MODEL_HEADING) && hasModel(element, MODEL_HEADING)) {
-      if (sameDef(token, element)) {
-        reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
-        freeToken(doc, token);
-      } else {
-        reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
-        pushBackToken(doc);
-      }
-      end();
-      return;
-    }
-    // 14. An anchor inside an anchor.
-    if (hasId(token, TAG_A) && !token->implicit && elementOrAncestorHasId(element, TAG_A)) {
-      if (isEndTag(token) || token->attrList) {
-        pushBackToken(doc);
-        reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
-        end();
-        return;
-      }
-      token->kind = NODE_END;
-      reportTagWarning(doc, element, token, MSG_COERCE_TO_ENDTAG);
-      pushBackToken(doc);
-      continue;
-    }
-    // 15. Blocks inside a heading.
-    if (hasModel(element, MODEL_HEADING)) {
-      if (hasId(token, TAG_CENTER) || hasId(token, TAG_DIV)) {
-        if (isEndTag(token)) {
-          discardToken(doc, element, token);
-          continue;
-        }
-        reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
-        if (!element->firstChild) {
-          wrapInNewParent(token, element);
-          continue;
-        }
-        insertSiblingAfter(element, token);
-        if (mode != LEX_PRE) trimBoundarySpace(element, doc);
-        DocNode* copy = cloneElement(doc, element);
-        appendChild(token, copy);
-        openElementReplaced(element, copy);
-        element = copy;
-        continue;
-      }
-      if (hasId(token, TAG_HR)) {
-        if (isEndTag(token)) {
-          discardToken(doc, element, token);
-          continue;
-        }
-        reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
-        if (!element->firstChild) {
-          insertSiblingBefore(element, token);
-          continue;
-        }
-        insertSiblingAfter(element, token);
-        if (mode != LEX_PRE) trimBoundarySpace(element, doc);
-        DocNode* copy = cloneElement(doc, element);
-        insertSiblingAfter(token, copy);
-        openElementReplaced(element, copy);
-        element = copy;
-        continue;
-      }
-    }
-    // 16. A rule inside a definition term.
-    if (hasId(token, TAG_HR) && hasId(element, TAG_DT)) {
-      if (isEndTag(token)) {
-        discardToken(doc, element, token);
-        continue;
-      }
-      reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
-      DocNode* dd = newInferredElement(doc, TAG_DD);
-      if (!element->firstChild) {
-        insertSiblingBefore(element, dd);
-        appendChild(dd, token);
-        continue;
-      }
-      insertSiblingAfter(element, dd);
-      appendChild(dd, token);
-      if (mode != LEX_PRE) trimBoundarySpace(element, doc);
-      DocNode* copy = cloneElement(doc, element);
-      insertSiblingAfter(dd, copy);
-      openElementReplaced(element, copy);
-      element = copy;
-      continue;
-    }
-    // 17. End tag of an enclosing element.
-    if (isEndTag(token) && ancestorHasDef(element, token)) {
-      if (!hasModel(element, MODEL_OPTIONAL_END) && !element->implicit)
-        reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
-      inlineStackPop(doc, element);
-      pushBackToken(doc);
-      end();
-      return;
-    }
-    // 18. Block content in an inline element.
-    if (!hasModel(token, MODEL_INLINE) && !hasModel(element, MODEL_MIXED)) {
-      if (isEndTag(token)) {
-        discardToken(doc, element, token);
-        continue;
-      }
-      if (!hasModel(element, MODEL_OPTIONAL_END))
-        reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
-      if (hasModel(token, MODEL_HEAD) && !hasModel(token, MODEL_BLOCK)) {
-        relocateToHead(doc, element, token);
-        continue;
-      }
-      if (hasId(element, TAG_A)) {
-        if (hasModel(token, MODEL_HEADING)) {
-          if (!element->firstChild) {
-            // The anchor stays on the inline stack and is re-opened inside
-            // the heading; the empty one here goes.
-            detachNode(element);
-            releaseNodes(doc, element);
-            pushBackToken(doc);
-            return;
-          }
-          pushBackToken(doc);
-          end();
-          return;
-        }
-        inlineStackPop(doc, element);
-        pushBackToken(doc);
-        end();
-        return;
-      }
-      pushBackToken(doc);
-      end();
-      return;
-    }
-    // 19. Inline content, or anything in a mixed element.
-    if (isEndTag(token)) {
-      discardToken(doc, element, token);
-      continue;
-    }
-    if (token->implicit) reportTagWarning(doc, element, token, MSG_INSERTING_TAG);
-    if (hasId(token, TAG_BR)) trimSpaceBeforeBreak(element, doc);
-    appendChild(element, token);
-    if (hasModel(token, MODEL_EMPTY)) {
-      sc->afterWhiteSpace = 0;
-      if (!token->elemDef->parse) continue;
-    }
-    if (!hasModel(token, MODEL_INLINE)) sc->spaceOwed = 0;
-    if (token->kind != NODE_STARTEND) runParseRoutine(doc, token, mode);
+    c.token = nextToken(doc, c.mode);
+    const StepOutcome outcome =
+        runSteps<inlineEndOfInput, inlineOwnEndTag, inlineNestedEmphasis, inlineText,
+                 inlineIncidental, inlineUndefinedTag, inlineHtmlTag, inlineParagraphAsBreak,
+                 inlineParagraphInAddress, inlineParam, inlineEndTag, inlineHeadingInHeading,
+                 inlineAnchorInAnchor, inlineBlockInHeading, inlineRuleInTerm,
+                 inlineEndTagOfContainer, inlineBlockInInline, inlineAppend>(c);
+    if (outcome == STEP_RETURN) return;
   }
 }
 
+namespace {
+
+// One run of parseBlockContent, as its steps share it.
+struct BlockContent {
+  Document* doc;
+  Scanner* sc;
+  DocNode* element;
+  bool isObject;
+  int savedBase;  // the inline stack's base outside an object
+  int mode = LEX_SKIP_SPACE;
+  bool firstInline = true;
+  DocNode* token = nullptr;  // an inferred container may stand for it
+  bool append = false;       // the token goes straight to the append step
+};
+
+// Every way out leaves an object's stack region as it found it.
+void leaveObject(BlockContent& c) {
+  if (c.isObject) {
+    popInlineToBase(c.doc);
+    setInlineBase(c.doc, c.savedBase);
+  }
+}
+
+StepOutcome finishBlock(BlockContent& c) {
+  leaveObject(c);
+  trimBoundarySpace(c.element, c.doc);
+  return STEP_RETURN;
+}
+
+// The element ends without its end tag.
+StepOutcome finishBlockUnclosed(BlockContent& c) {
+  if (!hasModel(c.element, MODEL_OPTIONAL_END))
+    reportTagWarning(c.doc, c.element, nullptr, MSG_MISSING_ENDTAG_FOR);
+  return finishBlock(c);
+}
+
+// The token is pushed back for the enclosing routine.
+StepOutcome handBackToken(BlockContent& c) {
+  pushBackToken(c.doc);
+  leaveObject(c);
+  trimBoundarySpace(c.element, c.doc);
+  return STEP_RETURN;
+}
+
+StepOutcome blockEndOfInput(BlockContent& c) {
+  if (c.token) return STEP_NEXT;
+  return finishBlockUnclosed(c);
+}
+
+// The element's own end tag (or that of what it was before).
+StepOutcome blockOwnEndTag(BlockContent& c) {
+  DocNode* token = c.token;
+  DocNode* element = c.element;
+  if (!(isEndTag(token) && token->elemDef &&
+        (token->elemDef == element->elemDef || token->elemDef == element->formerDef)))
+    return STEP_NEXT;
+  freeToken(c.doc, token);
+  element->closed = 1;
+  return finishBlock(c);
+}
+
+StepOutcome blockBodyInHead(BlockContent& c) {
+  if (!(hasId(c.token, TAG_BODY) && hasAncestorWithId(c.element, TAG_HEAD))) return STEP_NEXT;
+  pushBackToken(c.doc);
+  return finishBlockUnclosed(c);
+}
+
+// html, head and body tags go; their attributes are passed on.
+StepOutcome blockStructureTag(BlockContent& c) {
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_HTML) || hasId(token, TAG_HEAD) || hasId(token, TAG_BODY)))
+    return STEP_NEXT;
+  if (isStartOrEmptyTag(token)) {
+    passOnStructureAttributes(c.doc, token);
+    discardToken(c.doc, c.element, token);
+  } else {
+    freeToken(c.doc, token);
+  }
+  return STEP_CONTINUE;
+}
+
+// End tags of nothing known, of a line break or paragraph, of an enclosing
+// element, or of a table part that ends content moved out of a table.
+StepOutcome blockEndTag(BlockContent& c) {
+  DocNode* token = c.token;
+  if (!isEndTag(token)) return STEP_NEXT;
+  if (!token->elemDef) {
+    discardToken(c.doc, c.element, token);
+    return STEP_CONTINUE;
+  }
+  if (hasId(token, TAG_BR)) {
+    token->kind = NODE_START;
+  } else if (hasId(token, TAG_P)) {
+    token->kind = NODE_STARTEND;
+    token->implicit = 1;
+  } else if (ancestorHasDef(c.element, token)) {
+    pushBackToken(c.doc);
+    return finishBlockUnclosed(c);
+  } else if (c.sc->parsingMovedContent && endsMovedContent(token)) {
+    return handBackToken(c);
+  }
+  return STEP_NEXT;
+}
+
+StepOutcome blockText(BlockContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (!isText(token)) return STEP_NEXT;
+  if (c.firstInline) {
+    c.firstInline = false;
+    if (!hasModel(element, MODEL_MIXED) && inlineReopenAll(doc, token) > 0) return STEP_CONTINUE;
+  }
+  appendChild(element, token);
+  c.mode = LEX_TEXT;
+  // Blanks alone are no text there: the line ends a printer puts
+  // between elements must not change the version a second run finds.
+  if (isOneOf(element, {TAG_BODY, TAG_MAP, TAG_BLOCKQUOTE, TAG_FORM, TAG_NOSCRIPT}) &&
+      !blankText(doc, token))
+    narrowVersionsForMarkup(doc, ~V_STRICT_VARIANTS);
+  return STEP_CONTINUE;
+}
+
+// Comments and the like.
+StepOutcome blockIncidental(BlockContent& c) {
+  return placeIncidentalNode(c.element, c.token) ? STEP_CONTINUE : STEP_NEXT;
+}
+
+StepOutcome blockUndefinedTag(BlockContent& c) {
+  if (c.token->elemDef) return STEP_NEXT;
+  discardToken(c.doc, c.element, c.token);
+  return STEP_CONTINUE;
+}
+
+StepOutcome blockParam(BlockContent& c) {
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_PARAM)) return STEP_NEXT;
+  if (hasModel(c.element, MODEL_PARAM) && isStartOrEmptyTag(token))
+    appendChild(c.element, token);
+  else
+    discardToken(c.doc, c.element, token);
+  return STEP_CONTINUE;
+}
+
+StepOutcome blockArea(BlockContent& c) {
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_AREA)) return STEP_NEXT;
+  if (hasId(c.element, TAG_MAP) && isStartOrEmptyTag(token))
+    appendChild(c.element, token);
+  else
+    discardToken(c.doc, c.element, token);
+  return STEP_CONTINUE;
+}
+
+// Inline tokens go straight to the append step.
+StepOutcome blockInlineToAppend(BlockContent& c) {
+  c.append = hasModel(c.token, MODEL_INLINE);
+  return STEP_NEXT;
+}
+
+StepOutcome blockOtherEndTag(BlockContent& c) {
+  if (c.append || !isEndTag(c.token)) return STEP_NEXT;
+  if (hasId(c.token, TAG_FORM)) c.doc->formFindings = 1;
+  discardToken(c.doc, c.element, c.token);
+  return STEP_CONTINUE;
+}
+
+// Things a list item cannot hold.
+StepOutcome blockNotInListItem(BlockContent& c) {
+  DocNode* token = c.token;
+  if (c.append || !(hasId(c.element, TAG_LI) && isStartOrEmptyTag(token) &&
+                    isOneOf(token, {TAG_FRAME, TAG_FRAMESET, TAG_OPTGROUP, TAG_OPTION})))
+    return STEP_NEXT;
+  discardToken(c.doc, c.element, token);
+  return STEP_CONTINUE;
+}
+
+// A table cell infers the list a list item or term needs, and ends before
+// other content that is no block.
+StepOutcome blockInTableCell(BlockContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (c.append || !(hasId(element, TAG_TD) || hasId(element, TAG_TH))) return STEP_NEXT;
+  if (hasModel(token, MODEL_HEAD)) {
+    relocateToHead(doc, element, token);
+    return STEP_CONTINUE;
+  }
+  if (hasId(token, TAG_LI)) {
+    pushBackToken(doc);
+    c.token = newInferredElement(doc, TAG_UL);
+    decorateInferredList(doc, c.token);
+    c.sc->blocksEndInferred = 1;
+  } else if (hasId(token, TAG_DT) || hasId(token, TAG_DD)) {
+    pushBackToken(doc);
+    c.token = newInferredElement(doc, TAG_DL);
+    c.sc->blocksEndInferred = 1;
+  } else if (!hasModel(token, MODEL_BLOCK)) {
+    return handBackToken(c);
+  }
+  c.append = true;
+  return STEP_NEXT;
+}
+
+// A block is appended, unless an inferred container is to end first.
+StepOutcome blockNestedBlock(BlockContent& c) {
+  if (c.append || !hasModel(c.token, MODEL_BLOCK)) return STEP_NEXT;
+  if (c.sc->blocksEndInferred) {
+    if (!hasModel(c.element, MODEL_OPTIONAL_END))
+      reportTagWarning(c.doc, c.element, c.token, MSG_MISSING_ENDTAG_BEFORE);
+    pushBackToken(c.doc);
+    return finishBlock(c);
+  }
+  c.append = true;
+  return STEP_NEXT;
+}
+
+StepOutcome blockHeadElement(BlockContent& c) {
+  if (c.append || !hasModel(c.token, MODEL_HEAD)) return STEP_NEXT;
+  relocateToHead(c.doc, c.element, c.token);
+  return STEP_CONTINUE;
+}
+
+// List items, terms, table parts, frames and options: the element ends,
+// or the container they need is inferred.
+StepOutcome blockInferContainer(BlockContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (c.append) return STEP_NEXT;
+  if (hasId(element, TAG_FORM) && element->parent && hasId(element->parent, TAG_TD) &&
+      element->parent->implicit) {
+    // The inferred cell stands for the cell tag, and takes its attributes.
+    if (hasId(token, TAG_TD)) {
+      takeMissingAttributes(token, element->parent);
+      discardToken(doc, element, token);
+      return STEP_CONTINUE;
+    }
+    if (hasId(token, TAG_TH)) {
+      takeMissingAttributes(token, element->parent);
+      discardToken(doc, element, token);
+      retypeNode(element->parent, TAG_TH, element->parent->kind);
+      return STEP_CONTINUE;
+    }
+  }
+  if (!hasModel(element, MODEL_OPTIONAL_END) && !element->implicit)
+    reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+  pushBackToken(doc);
+  if (hasModel(token, MODEL_LIST)) {
+    if (parsedBy(element->parent, parseListContent)) {
+      leaveObject(c);
+      trimBoundarySpace(element, doc);
+      return STEP_RETURN;
+    }
+    c.token = newInferredElement(doc, TAG_UL);
+    decorateInferredList(doc, c.token);
+  } else if (hasModel(token, MODEL_DEFLIST)) {
+    if (hasId(element->parent, TAG_DL)) {
+      leaveObject(c);
+      trimBoundarySpace(element, doc);
+      return STEP_RETURN;
+    }
+    c.token = newInferredElement(doc, TAG_DL);
+  } else if (hasModel(token, MODEL_TABLE | MODEL_ROW)) {
+    c.token = newInferredElement(doc, TAG_TABLE);
+  } else {
+    return finishBlock(c);
+  }
+  return STEP_NEXT;
+}
+
+StepOutcome blockAppend(BlockContent& c) {
+  Document* doc = c.doc;
+  DocNode* element = c.element;
+  DocNode* token = c.token;
+  if (isEndTag(token)) {
+    inlineStackPop(doc, token);
+    discardToken(doc, element, token);
+    return STEP_CONTINUE;
+  }
+  if (hasModel(token, MODEL_INLINE)) {
+    if (c.firstInline && !token->implicit) {
+      c.firstInline = false;
+      if (!hasModel(element, MODEL_MIXED) && inlineReopenAll(doc, token) > 0) return STEP_CONTINUE;
+    }
+    c.mode = LEX_TEXT;
+  } else {
+    c.firstInline = true;
+    c.mode = LEX_SKIP_SPACE;
+  }
+  if (hasId(token, TAG_BR)) trimSpaceBeforeBreak(element, doc);
+  appendChild(element, token);
+  if (token->implicit) reportTagWarning(doc, element, token, MSG_INSERTING_TAG);
+  parseElementContent(token, doc, LEX_SKIP_SPACE);
+  return STEP_CONTINUE;
+}
+
+}  // namespace
+
 void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
-  Scanner* sc = scannerOf(doc);
   if (hasModel(element, MODEL_EMPTY)) return;
   if (hasId(element, TAG_FORM) && hasAncestorWithId(element, TAG_FORM))
     reportTagWarning(doc, element, nullptr, MSG_ILLEGAL_NESTING);
@@ -356,233 +737,16 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
     setInlineBase(doc, inlineDepth(doc));
   }
   if (!hasModel(element, MODEL_MIXED)) inlineReopenAll(doc, nullptr);
-  int mode = LEX_SKIP_SPACE;
-  bool firstInline = true;
 
-  // Every way out leaves an object's stack region as it found it.
-  auto leaveObject = [&]() {
-    if (isObject) {
-      popInlineToBase(doc);
-      setInlineBase(doc, savedBase);
-    }
-  };
-  auto finish = [&]() {
-    leaveObject();
-    trimBoundarySpace(element, doc);
-  };
-  auto finishWith6 = [&]() {
-    if (!hasModel(element, MODEL_OPTIONAL_END))
-      reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
-    finish();
-  };
-
+  BlockContent c{doc, scannerOf(doc), element, isObject, savedBase};
   for (;;) {
-    DocNode* token = nextToken(doc, mode);
-    // 1. End of input.
-    if (!token) {
-      finishWith6();
-      return;
-    }
-    // 2. The element's own end tag (or that of what it was before).
-    if (isEndTag(token) && token->elemDef &&
-        (token->elemDef == element->elemDef || token->elemDef == element->formerDef)) {
-      freeToken(doc, token);
-      element->closed = 1;
-      finish();
-      return;
-    }
-    // 3. body inside the head.
-    if (hasId(token, TAG_BODY) && hasAncestorWithId(element, TAG_HEAD)) {
-      pushBackToken(doc);
-      finishWith6();
-      return;
-    }
-    // 4. Document structure tags.
-    if (hasId(token, TAG_HTML) || hasId(token, TAG_HEAD) || hasId(token, TAG_BODY)) {
-      if (isStartOrEmptyTag(token)) {
-        passOnStructureAttributes(doc, token);
-        discardToken(doc, element, token);
-      } else {
-        freeToken(doc, token);
-      }
-      continue;
-    }
-    // 5. End tags.
-    if (isEndTag(token)) {
-      if (!token->elemDef) {
-        discardToken(doc, element, token);
-        continue;
-      }
-      if (hasId(token, TAG_BR)) {
-        token->kind = NODE_START;
-      } else if (hasId(token, TAG_P)) {
-        token->kind = NODE_STARTEND;
-        token->implicit = 1;
-      } else if (ancestorHasDef(element, token)) {
-        pushBackToken(doc);
-        finishWith6();
-        return;
-      } else if (sc->parsingMovedContent && endsMovedContent(token)) {
-        pushBackToken(doc);
-        leaveObject();
-        trimBoundarySpace(element, doc);
-        return;
-      }
-    }
-    // 6. Text.
-    if (isText(token)) {
-      if (firstInline) {
-        firstInline = false;
-        if (!hasModel(element, MODEL_MIXED) && inlineReopenAll(doc, token) > 0) continue;
-      }
-      appendChild(element, token);
-      mode = LEX_TEXT;
-      // Blanks alone are no text there: the line ends a printer puts
-      // between elements must not change the version a second run finds.
-      if (isOneOf(element, {TAG_BODY, TAG_MAP, TAG_BLOCKQUOTE, TAG_FORM, TAG_NOSCRIPT}) &&
-          !blankText(doc, token))
-        narrowVersionsForMarkup(doc, ~uint32_t(0x124));
-      continue;
-    }
-    // 7. Comments and the like.
-    if (placeIncidentalNode(element, token)) continue;
-    // 8. No definition.
-    if (!token->elemDef) {
-      discardToken(doc, element, token);
-      continue;
-    }
-    // 9. param.
-    if (hasId(token, TAG_PARAM)) {
-      if (hasModel(element, MODEL_PARAM) && isStartOrEmptyTag(token))
-        appendChild(element, token);
-      else
-        discardToken(doc, element, token);
-      continue;
-    }
-    // 10. area.
-    if (hasId(token, TAG_AREA)) {
-      if (hasId(element, TAG_MAP) && isStartOrEmptyTag(token))
-        appendChild(element, token);
-      else
-        discardToken(doc, element, token);
-      continue;
-    }
-    bool append = false;
-    // 11. Inline tokens go straight to the append step.
-    if (hasModel(token, MODEL_INLINE)) append = true;
-    // 12. Other end tags.
-    if (!append && isEndTag(token)) {
-      if (hasId(token, TAG_FORM)) doc->formFindings = 1;
-      discardToken(doc, element, token);
-      continue;
-    }
-    // 13. Things a list item cannot hold.
-    if (!append && hasId(element, TAG_LI) && isStartOrEmptyTag(token) &&
-        isOneOf(token, {TAG_FRAME, TAG_FRAMESET, TAG_OPTGROUP, TAG_OPTION})) {
-      discardToken(doc, element, token);
-      continue;
-    }
-    // 14. Table cells.
-    if (!append && (hasId(element, TAG_TD) || hasId(element, TAG_TH))) {
-      if (hasModel(token, MODEL_HEAD)) {
-        relocateToHead(doc, element, token);
-        continue;
-      }
-      if (hasId(token, TAG_LI)) {
-        pushBackToken(doc);
-        token = newInferredElement(doc, TAG_UL);
-        decorateInferredList(doc, token);
-        sc->blocksEndInferred = 1;
-      } else if (hasId(token, TAG_DT) || hasId(token, TAG_DD)) {
-        pushBackToken(doc);
-        token = newInferredElement(doc, TAG_DL);
-        sc->blocksEndInferred = 1;
-      } else if (!hasModel(token, MODEL_BLOCK)) {
-        pushBackToken(doc);
-        leaveObject();
-        trimBoundarySpace(element, doc);
-        return;
-      }
-      append = true;
-    }
-    // 15. Blocks.
-    if (!append && hasModel(token, MODEL_BLOCK)) {
-      if (sc->blocksEndInferred) {
-        if (!hasModel(element, MODEL_OPTIONAL_END))
-          reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
-        pushBackToken(doc);
-        finish();
-        return;
-      }
-      append = true;
-    }
-    // 16. Head elements.
-    if (!append && hasModel(token, MODEL_HEAD)) {
-      relocateToHead(doc, element, token);
-      continue;
-    }
-    // 17. List items, terms, table parts, frames and options.
-    if (!append) {
-      if (hasId(element, TAG_FORM) && element->parent && hasId(element->parent, TAG_TD) &&
-          element->parent->implicit) {
-        // The inferred cell stands for the cell tag, and takes its attributes.
-        if (hasId(token, TAG_TD)) {
-          takeMissingAttributes(token, element->parent);
-          discardToken(doc, element, token);
-          continue;
-        }
-        if (hasId(token, TAG_TH)) {
-          takeMissingAttributes(token, element->parent);
-          discardToken(doc, element, token);
-          retypeNode(element->parent, TAG_TH, element->parent->kind);
-          continue;
-        }
-      }
-      if (!hasModel(element, MODEL_OPTIONAL_END) && !element->implicit)
-        reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
-      pushBackToken(doc);
-      if (hasModel(token, MODEL_LIST)) {
-        if (parsedBy(element->parent, parseListContent)) {
-          leaveObject();
-          trimBoundarySpace(element, doc);
-          return;
-        }
-        token = newInferredElement(doc, TAG_UL);
-        decorateInferredList(doc, token);
-      } else if (hasModel(token, MODEL_DEFLIST)) {
-        if (hasId(element->parent, TAG_DL)) {
-          leaveObject();
-          trimBoundarySpace(element, doc);
-          return;
-        }
-        token = newInferredElement(doc, TAG_DL);
-      } else if (hasModel(token, MODEL_TABLE | MODEL_ROW)) {
-        token = newInferredElement(doc, TAG_TABLE);
-      } else {
-        finish();
-        return;
-      }
-    }
-    // 18. Append.
-    if (isEndTag(token)) {
-      inlineStackPop(doc, token);
-      discardToken(doc, element, token);
-      continue;
-    }
-    if (hasModel(token, MODEL_INLINE)) {
-      if (firstInline && !token->implicit) {
-        firstInline = false;
-        if (!hasModel(element, MODEL_MIXED) && inlineReopenAll(doc, token) > 0) continue;
-      }
-      mode = LEX_TEXT;
-    } else {
-      firstInline = true;
-      mode = LEX_SKIP_SPACE;
-    }
-    if (hasId(token, TAG_BR)) trimSpaceBeforeBreak(element, doc);
-    appendChild(element, token);
-    if (token->implicit) reportTagWarning(doc, element, token, MSG_INSERTING_TAG);
-    parseElementContent(token, doc, LEX_SKIP_SPACE);
+    c.token = nextToken(doc, c.mode);
+    const StepOutcome outcome =
+        runSteps<blockEndOfInput, blockOwnEndTag, blockBodyInHead, blockStructureTag, blockEndTag,
+                 blockText, blockIncidental, blockUndefinedTag, blockParam, blockArea,
+                 blockInlineToAppend, blockOtherEndTag, blockNotInListItem, blockInTableCell,
+                 blockNestedBlock, blockHeadElement, blockInferContainer, blockAppend>(c);
+    if (outcome == STEP_RETURN) return;
   }
 }
 

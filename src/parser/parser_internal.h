@@ -14,6 +14,7 @@
 #include "lexer/tree.h"
 #include "parser/parser.h"
 #include "report/report.h"
+#include "util/steps.h"
 
 namespace vemo::engine {
 

@@ -13,9 +13,9 @@ namespace vemo::engine {
 
 namespace {
 
-constexpr uint32_t kFramesetVersions = 0x490;
-constexpr uint32_t kStrictVersions = 0x124;
-constexpr uint32_t kStrictAndHtml20 = 0x125;
+constexpr uint32_t kFramesetVersions = V_FRAMESET_VARIANTS;
+constexpr uint32_t kStrictVersions = V_STRICT_VARIANTS;
+constexpr uint32_t kStrictAndHtml20 = V_STRICT_VARIANTS | V_HTML20;
 
 void constrainToAllBut(Document* doc, uint32_t mask) {
   narrowVersions(doc, ~mask);
@@ -45,21 +45,19 @@ bool reopenedAlready(Document* doc, const ReopenNote& note, const DocNode* token
 
 }  // namespace
 
-void parseHtmlContent(Document* doc, DocNode* html, int mode) {
-  Scanner* sc = scannerOf(doc);
-  optionSetBool(doc, OPT_INPUT_XML, false);
+namespace {
 
-  // Head phase.
-  DocNode* head = nullptr;
+// The head tag, read past the html tags and comments before it; null when
+// other content comes first (it is pushed back).
+DocNode* readHeadTag(Document* doc, DocNode* html) {
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
-    if (!token) break;
+    if (!token) return nullptr;
     if (hasId(token, TAG_HEAD)) {
       // Whatever its kind, this tag is the head; the head's content is
       // parsed into it, so it stands as a start tag.
       token->kind = NODE_START;
-      head = token;
-      break;
+      return token;
     }
     if (hasId(token, TAG_HTML) && (isStartOrEmptyTag(token) || isEndTag(token))) {
       discardToken(doc, html, token);
@@ -67,122 +65,178 @@ void parseHtmlContent(Document* doc, DocNode* html, int mode) {
     }
     if (placeIncidentalNode(html, token)) continue;
     pushBackToken(doc);
-    break;
+    return nullptr;
   }
+}
+
+// The part of one run of parseHtmlContent after the head, as its steps
+// share it.
+struct HtmlContent {
+  Document* doc;
+  DocNode* html;
+  int mode;
+  DocNode* frameset = nullptr;
+  DocNode* noframes = nullptr;
+  DocNode* token = nullptr;
+};
+
+StepOutcome inferBody(HtmlContent& c) {
+  DocNode* body = newInferredElement(c.doc, TAG_BODY);
+  appendChild(c.html, body);
+  runParseRoutine(c.doc, body, c.mode);
+  return STEP_RETURN;
+}
+
+StepOutcome htmlEndOfInput(HtmlContent& c) {
+  if (c.token) return STEP_NEXT;
+  if (!c.frameset) return inferBody(c);
+  return STEP_RETURN;
+}
+
+StepOutcome htmlHtmlTag(HtmlContent& c) {
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_HTML)) return STEP_NEXT;
+  if (token->kind != NODE_START && !c.frameset)
+    reportTagWarning(c.doc, c.html, token, MSG_DISCARDING_UNEXPECTED);
+  freeToken(c.doc, token);
+  return STEP_CONTINUE;
+}
+
+// Comments and the like.
+StepOutcome htmlIncidental(HtmlContent& c) {
+  return placeIncidentalNode(c.html, c.token) ? STEP_CONTINUE : STEP_NEXT;
+}
+
+// The body, or under a frameset the noframes that holds it.
+StepOutcome htmlBodyTag(HtmlContent& c) {
+  Document* doc = c.doc;
+  DocNode* html = c.html;
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_BODY)) return STEP_NEXT;
+  if (token->kind != NODE_START) {
+    discardToken(doc, html, token);
+    return STEP_CONTINUE;
+  }
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) != 0 || !c.frameset) {
+    constrainToAllBut(doc, kFramesetVersions);
+    appendChild(html, token);
+    runParseRoutine(doc, token, c.mode);
+    return STEP_RETURN;
+  }
+  pushBackToken(doc);
+  if (!c.noframes) {
+    c.noframes = newInferredElement(doc, TAG_NOFRAMES);
+    appendChild(c.frameset, c.noframes);
+    reportTagWarning(doc, html, c.noframes, MSG_INSERTING_TAG);
+  } else if (c.noframes->kind == NODE_STARTEND) {
+    c.noframes->kind = NODE_START;
+  }
+  runParseRoutine(doc, c.noframes, c.mode);
+  return STEP_CONTINUE;
+}
+
+StepOutcome htmlFramesetTag(HtmlContent& c) {
+  Document* doc = c.doc;
+  DocNode* html = c.html;
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_FRAMESET)) return STEP_NEXT;
+  if (token->kind != NODE_START) {
+    discardToken(doc, html, token);
+    return STEP_CONTINUE;
+  }
+  if (c.frameset)
+    reportTagError(doc, html, token, MSG_DUPLICATE_FRAMESET);
+  else
+    c.frameset = token;
+  appendChild(html, token);
+  runParseRoutine(doc, token, c.mode);
+  for (DocNode* child = c.frameset->lastChild; child; child = child->prev)
+    if (hasId(child, TAG_NOFRAMES)) {
+      c.noframes = child;
+      break;
+    }
+  return STEP_CONTINUE;
+}
+
+StepOutcome htmlNoframesTag(HtmlContent& c) {
+  Document* doc = c.doc;
+  DocNode* html = c.html;
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_NOFRAMES)) return STEP_NEXT;
+  if (token->kind != NODE_START) {
+    discardToken(doc, html, token);
+    return STEP_CONTINUE;
+  }
+  if (!c.frameset) {
+    discardToken(doc, html, token);
+    return inferBody(c);
+  }
+  if (c.noframes) {
+    takeMissingAttributes(token, c.noframes);
+    freeToken(doc, token);
+  } else {
+    appendChild(c.frameset, token);
+    c.noframes = token;
+  }
+  runParseRoutine(doc, c.noframes, c.mode);
+  return STEP_CONTINUE;
+}
+
+StepOutcome htmlHeadElement(HtmlContent& c) {
+  if (!(isStartOrEmptyTag(c.token) && hasModel(c.token, MODEL_HEAD))) return STEP_NEXT;
+  relocateToHead(c.doc, c.html, c.token);
+  return STEP_CONTINUE;
+}
+
+// A frame written as an empty-element tag is a start tag too: handed to
+// the noframes, it would only come back here, again and again.
+StepOutcome htmlFrameInFrameset(HtmlContent& c) {
+  if (!(c.frameset && isStartOrEmptyTag(c.token) && hasId(c.token, TAG_FRAME))) return STEP_NEXT;
+  discardToken(c.doc, c.html, c.token);
+  return STEP_CONTINUE;
+}
+
+// Any other content starts the body, or under a frameset goes to the
+// noframes.
+StepOutcome htmlOtherContent(HtmlContent& c) {
+  Document* doc = c.doc;
+  pushBackToken(doc);
+  if (!c.frameset) {
+    DocNode* body = newInferredElement(doc, TAG_BODY);
+    constrainToAllBut(doc, kFramesetVersions);
+    appendChild(c.html, body);
+    runParseRoutine(doc, body, c.mode);
+    return STEP_RETURN;
+  }
+  if (!c.noframes) {
+    c.noframes = newInferredElement(doc, TAG_NOFRAMES);
+    appendChild(c.frameset, c.noframes);
+  } else {
+    reportTagWarning(doc, c.html, c.token, MSG_NOFRAMES_CONTENT);
+    if (c.noframes->kind == NODE_STARTEND) c.noframes->kind = NODE_START;
+  }
+  narrowVersions(doc, kFramesetVersions);
+  runParseRoutine(doc, c.noframes, c.mode);
+  return STEP_CONTINUE;
+}
+
+}  // namespace
+
+void parseHtmlContent(Document* doc, DocNode* html, int mode) {
+  optionSetBool(doc, OPT_INPUT_XML, false);
+
+  DocNode* head = readHeadTag(doc, html);
   if (!head) head = newInferredElement(doc, TAG_HEAD);
   appendChild(html, head);
   runParseRoutine(doc, head, mode);
 
-  // Body phase.
-  DocNode* frameset = nullptr;
-  DocNode* noframes = nullptr;
+  HtmlContent c{doc, html, mode};
   for (;;) {
-    DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
-    if (!token) {
-      if (!frameset) {
-        DocNode* body = newInferredElement(doc, TAG_BODY);
-        appendChild(html, body);
-        runParseRoutine(doc, body, mode);
-      }
-      return;
-    }
-    if (hasId(token, TAG_HTML)) {
-      if (token->kind != NODE_START && !frameset)
-        reportTagWarning(doc, html, token, MSG_DISCARDING_UNEXPECTED);
-      freeToken(doc, token);
-      continue;
-    }
-    if (placeIncidentalNode(html, token)) continue;
-    if (hasId(token, TAG_BODY)) {
-      if (token->kind != NODE_START) {
-        discardToken(doc, html, token);
-        continue;
-      }
-      if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) != 0 || !frameset) {
-        constrainToAllBut(doc, kFramesetVersions);
-        appendChild(html, token);
-        runParseRoutine(doc, token, mode);
-        return;
-      }
-      pushBackToken(doc);
-      if (!noframes) {
-        noframes = newInferredElement(doc, TAG_NOFRAMES);
-        appendChild(frameset, noframes);
-        reportTagWarning(doc, html, noframes, MSG_INSERTING_TAG);
-      } else if (noframes->kind == NODE_STARTEND) {
-        noframes->kind = NODE_START;
-      }
-      runParseRoutine(doc, noframes, mode);
-      continue;
-    }
-    if (hasId(token, TAG_FRAMESET)) {
-      if (token->kind != NODE_START) {
-        discardToken(doc, html, token);
-        continue;
-      }
-      if (frameset)
-        reportTagError(doc, html, token, MSG_DUPLICATE_FRAMESET);
-      else
-        frameset = token;
-      appendChild(html, token);
-      runParseRoutine(doc, token, mode);
-      for (DocNode* c = frameset->lastChild; c; c = c->prev)
-        if (hasId(c, TAG_NOFRAMES)) {
-          noframes = c;
-          break;
-        }
-      continue;
-    }
-    if (hasId(token, TAG_NOFRAMES)) {
-      if (token->kind != NODE_START) {
-        discardToken(doc, html, token);
-        continue;
-      }
-      if (!frameset) {
-        discardToken(doc, html, token);
-        DocNode* body = newInferredElement(doc, TAG_BODY);
-        appendChild(html, body);
-        runParseRoutine(doc, body, mode);
-        return;
-      }
-      if (noframes) {
-        takeMissingAttributes(token, noframes);
-        freeToken(doc, token);
-      } else {
-        appendChild(frameset, token);
-        noframes = token;
-      }
-      runParseRoutine(doc, noframes, mode);
-      continue;
-    }
-    if (isStartOrEmptyTag(token) && hasModel(token, MODEL_HEAD)) {
-      relocateToHead(doc, html, token);
-      continue;
-    }
-    // A frame written as an empty-element tag is a start tag too: handed to
-    // the noframes, it would only come back here, again and again.
-    if (frameset && isStartOrEmptyTag(token) && hasId(token, TAG_FRAME)) {
-      discardToken(doc, html, token);
-      continue;
-    }
-    pushBackToken(doc);
-    if (!frameset) {
-      DocNode* body = newInferredElement(doc, TAG_BODY);
-      constrainToAllBut(doc, kFramesetVersions);
-      appendChild(html, body);
-      runParseRoutine(doc, body, mode);
-      return;
-    }
-    if (!noframes) {
-      noframes = newInferredElement(doc, TAG_NOFRAMES);
-      appendChild(frameset, noframes);
-    } else {
-      reportTagWarning(doc, html, token, MSG_NOFRAMES_CONTENT);
-      if (noframes->kind == NODE_STARTEND) noframes->kind = NODE_START;
-    }
-    narrowVersions(doc, kFramesetVersions);
-    runParseRoutine(doc, noframes, mode);
-    (void)sc;
+    c.token = nextToken(doc, LEX_SKIP_SPACE);
+    const StepOutcome outcome =
+        runSteps<htmlEndOfInput, htmlHtmlTag, htmlIncidental, htmlBodyTag, htmlFramesetTag,
+                 htmlNoframesTag, htmlHeadElement, htmlFrameInFrameset, htmlOtherContent>(c);
+    if (outcome == STEP_RETURN) return;
   }
 }
 
@@ -351,181 +405,249 @@ void parseBodyContent(Document* doc, DocNode* body, int /*mode*/) {
   continueBodyContent(doc, body);
 }
 
-void continueBodyContent(Document* doc, DocNode* body) {
-  Scanner* sc = scannerOf(doc);
+namespace {
+
+// One run of continueBodyContent, as its steps share it.
+struct BodyContent {
+  Document* doc;
+  Scanner* sc;
+  DocNode* body;
   int mode = LEX_SKIP_SPACE;
   bool firstInline = true;
-  ReopenNote reopened;
-  for (;;) {
-    DocNode* token = nextToken(doc, mode);
-    // a. End of input.
-    if (!token) return;
-    // b. body start tag.
-    if (hasId(token, TAG_BODY) && token->kind == NODE_START) {
-      takeMissingAttributes(token, body);  // the tag goes, not what it says
-      discardToken(doc, body, token);
-      continue;
-    }
-    // c. html.
-    if (hasId(token, TAG_HTML)) {
-      if (token->kind == NODE_START || sc->htmlEnded || !isEndTag(token)) {
-        if (isStartOrEmptyTag(token) && hasId(body->parent, TAG_HTML))
-          takeMissingAttributes(token, body->parent);
-        discardToken(doc, body, token);
-      } else {
-        sc->htmlEnded = 1;
-        freeToken(doc, token);
-      }
-      continue;
-    }
-    // d. Anything after the body's end.
-    if (sc->bodyEnded && (isStartOrEmptyTag(token) || isEndTag(token)))
-      reportTagWarning(doc, body, token, MSG_CONTENT_AFTER_BODY);
-    // e. The body's end tag.
-    if (hasId(token, TAG_BODY) && isEndTag(token)) {
-      body->closed = 1;
-      trimBoundarySpace(body, doc);
-      freeToken(doc, token);
-      sc->bodyEnded = 1;
-      mode = LEX_SKIP_SPACE;
-      if (hasId(body->parent, TAG_NOFRAMES)) return;
-      continue;
-    }
-    // f. noframes.
-    if (hasId(token, TAG_NOFRAMES)) {
-      if (token->kind == NODE_START) {
-        appendChild(body, token);
-        OpenElementScope open(token);
-        parseBlockContent(doc, token, mode);
-        continue;
-      }
-      if (isEndTag(token) && hasId(body->parent, TAG_NOFRAMES)) {
-        trimBoundarySpace(body, doc);
-        pushBackToken(doc);
-        return;
-      }
-    }
-    // g. Frames inside a body inside noframes.
-    if ((hasId(token, TAG_FRAME) || hasId(token, TAG_FRAMESET)) &&
-        hasId(body->parent, TAG_NOFRAMES)) {
-      trimBoundarySpace(body, doc);
-      pushBackToken(doc);
-      return;
-    }
-    // h. Comments and the like.
-    if (placeIncidentalNode(body, token)) continue;
-    // i. Text.
-    if (isText(token)) {
-      if (token->textEnd - token->textStart <= 1 && mode == LEX_SKIP_SPACE &&
-          (token->textEnd == token->textStart || textBytes(doc)[token->textStart] == ' ')) {
-        freeToken(doc, token);
-        continue;
-      }
-      constrainToAllBut(doc, kStrictAndHtml20);
-      if (firstInline) {
-        firstInline = false;
-        if (inlineReopenAll(doc, token) > 0) continue;
-      }
-      appendChild(body, token);
-      mode = LEX_TEXT;
-      continue;
-    }
-    // j. DOCTYPE.
-    if (token->kind == NODE_DOCTYPE) {
-      relocateDoctype(body, doc, token);
-      continue;
-    }
-    // k. No definition, or param.
-    if (!token->elemDef || hasId(token, TAG_PARAM)) {
-      discardToken(doc, body, token);
-      continue;
-    }
-    // l.
-    sc->blocksEndInferred = 0;
-    // m. Things that cannot stand in the body as they are.
-    if (hasId(token, TAG_INPUT) || !hasModel(token, MODEL_BLOCK | MODEL_INLINE)) {
-      if (!hasModel(token, MODEL_HEAD)) reportTagWarning(doc, body, token, MSG_TAG_NOT_ALLOWED_IN);
-      if (hasModel(token, MODEL_HTML)) {
-        if (hasId(token, TAG_BODY) && body->implicit && !body->attrList) {
-          body->attrList = token->attrList;
-          token->attrList = nullptr;
-        } else if (hasId(token, TAG_BODY) || hasId(token, TAG_HTML)) {
-          // A repeated body or html tag goes; the attributes its element
-          // lacks go on to it.
-          DocNode* own = hasId(token, TAG_BODY) ? body : body->parent;
-          if (hasId(own, token->elemDef->id)) takeMissingAttributes(token, own);
-        }
-        freeToken(doc, token);
-        continue;
-      }
-      if (hasModel(token, MODEL_HEAD)) {
-        relocateToHead(doc, body, token);
-        continue;
-      }
-      if (hasModel(token, MODEL_LIST)) {
-        pushBackToken(doc);
-        token = newInferredElement(doc, TAG_UL);
-        decorateInferredList(doc, token);
-        sc->blocksEndInferred = 1;
-      } else if (hasModel(token, MODEL_DEFLIST)) {
-        pushBackToken(doc);
-        token = newInferredElement(doc, TAG_DL);
-        sc->blocksEndInferred = 1;
-      } else if (hasModel(token, MODEL_TABLE | MODEL_ROWGROUP | MODEL_ROW)) {
-        pushBackToken(doc);
-        token = newInferredElement(doc, TAG_TABLE);
-        sc->blocksEndInferred = 1;
-      } else if (hasId(token, TAG_INPUT)) {
-        pushBackToken(doc);
-        token = newInferredElement(doc, TAG_FORM);
-        sc->blocksEndInferred = 1;
-      } else if (hasModel(token, MODEL_FIELD)) {
-        freeToken(doc, token);
-        continue;
-      } else {
-        pushBackToken(doc);
-        return;
-      }
-    }
-    // n. Append.
-    if (isEndTag(token)) {
-      if (hasId(token, TAG_BR)) {
-        token->kind = NODE_START;
-      } else if (hasId(token, TAG_P)) {
-        token->kind = NODE_STARTEND;
-        token->implicit = 1;
-      } else if (hasModel(token, MODEL_INLINE)) {
-        inlineStackPop(doc, token);
-      }
-      if (isEndTag(token)) {
-        discardToken(doc, body, token);
-        continue;
-      }
-    }
-    if (hasModel(token, MODEL_INLINE) && !hasModel(token, MODEL_MIXED)) {
-      constrainToAllBut(doc, hasId(token, TAG_IMG) ? kStrictVersions : kStrictAndHtml20);
-      if (firstInline && !token->implicit) {
-        firstInline = false;
-        if (!reopenedAlready(doc, reopened, token) && inlineReopenAll(doc, token) > 0) {
-          reopened.token = token;
-          inputPosition(doc, &reopened.line, &reopened.column);
-          continue;
-        }
-      }
-      mode = LEX_TEXT;
-    } else {
-      firstInline = true;
-      mode = LEX_SKIP_SPACE;
-    }
-    if (token->implicit) reportTagWarning(doc, body, token, MSG_INSERTING_TAG);
+  ReopenNote reopened{};
+  DocNode* token = nullptr;  // an inferred container may stand for it
+};
+
+StepOutcome bodyEndOfInput(BodyContent& c) {
+  return c.token ? STEP_NEXT : STEP_RETURN;
+}
+
+StepOutcome bodyStartTagOfBody(BodyContent& c) {
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_BODY) && token->kind == NODE_START)) return STEP_NEXT;
+  takeMissingAttributes(token, c.body);  // the tag goes, not what it says
+  discardToken(c.doc, c.body, token);
+  return STEP_CONTINUE;
+}
+
+StepOutcome bodyHtmlTag(BodyContent& c) {
+  Document* doc = c.doc;
+  DocNode* body = c.body;
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_HTML)) return STEP_NEXT;
+  if (token->kind == NODE_START || c.sc->htmlEnded || !isEndTag(token)) {
+    if (isStartOrEmptyTag(token) && hasId(body->parent, TAG_HTML))
+      takeMissingAttributes(token, body->parent);
+    discardToken(doc, body, token);
+  } else {
+    c.sc->htmlEnded = 1;
+    freeToken(doc, token);
+  }
+  return STEP_CONTINUE;
+}
+
+StepOutcome bodyContentAfterEnd(BodyContent& c) {
+  DocNode* token = c.token;
+  if (c.sc->bodyEnded && (isStartOrEmptyTag(token) || isEndTag(token)))
+    reportTagWarning(c.doc, c.body, token, MSG_CONTENT_AFTER_BODY);
+  return STEP_NEXT;
+}
+
+StepOutcome bodyOwnEndTag(BodyContent& c) {
+  DocNode* body = c.body;
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_BODY) && isEndTag(token))) return STEP_NEXT;
+  body->closed = 1;
+  trimBoundarySpace(body, c.doc);
+  freeToken(c.doc, token);
+  c.sc->bodyEnded = 1;
+  c.mode = LEX_SKIP_SPACE;
+  if (hasId(body->parent, TAG_NOFRAMES)) return STEP_RETURN;
+  return STEP_CONTINUE;
+}
+
+StepOutcome bodyNoframes(BodyContent& c) {
+  Document* doc = c.doc;
+  DocNode* body = c.body;
+  DocNode* token = c.token;
+  if (!hasId(token, TAG_NOFRAMES)) return STEP_NEXT;
+  if (token->kind == NODE_START) {
     appendChild(body, token);
-    parseElementContent(token, doc, mode);
+    OpenElementScope open(token);
+    parseBlockContent(doc, token, c.mode);
+    return STEP_CONTINUE;
+  }
+  if (isEndTag(token) && hasId(body->parent, TAG_NOFRAMES)) {
+    trimBoundarySpace(body, doc);
+    pushBackToken(doc);
+    return STEP_RETURN;
+  }
+  return STEP_NEXT;
+}
+
+// Frames inside a body inside noframes end the body.
+StepOutcome bodyFramesInNoframes(BodyContent& c) {
+  DocNode* token = c.token;
+  if (!((hasId(token, TAG_FRAME) || hasId(token, TAG_FRAMESET)) &&
+        hasId(c.body->parent, TAG_NOFRAMES)))
+    return STEP_NEXT;
+  trimBoundarySpace(c.body, c.doc);
+  pushBackToken(c.doc);
+  return STEP_RETURN;
+}
+
+// Comments and the like.
+StepOutcome bodyIncidental(BodyContent& c) {
+  return placeIncidentalNode(c.body, c.token) ? STEP_CONTINUE : STEP_NEXT;
+}
+
+StepOutcome bodyText(BodyContent& c) {
+  Document* doc = c.doc;
+  DocNode* token = c.token;
+  if (!isText(token)) return STEP_NEXT;
+  if (token->textEnd - token->textStart <= 1 && c.mode == LEX_SKIP_SPACE &&
+      (token->textEnd == token->textStart || textBytes(doc)[token->textStart] == ' ')) {
+    freeToken(doc, token);
+    return STEP_CONTINUE;
+  }
+  constrainToAllBut(doc, kStrictAndHtml20);
+  if (c.firstInline) {
+    c.firstInline = false;
+    if (inlineReopenAll(doc, token) > 0) return STEP_CONTINUE;
+  }
+  appendChild(c.body, token);
+  c.mode = LEX_TEXT;
+  return STEP_CONTINUE;
+}
+
+StepOutcome bodyDoctype(BodyContent& c) {
+  if (c.token->kind != NODE_DOCTYPE) return STEP_NEXT;
+  relocateDoctype(c.body, c.doc, c.token);
+  return STEP_CONTINUE;
+}
+
+StepOutcome bodyUndefinedOrParam(BodyContent& c) {
+  if (c.token->elemDef && !hasId(c.token, TAG_PARAM)) return STEP_NEXT;
+  discardToken(c.doc, c.body, c.token);
+  return STEP_CONTINUE;
+}
+
+// Containers inferred for earlier tokens no longer end at a block.
+StepOutcome bodyClearInferredBlocks(BodyContent& c) {
+  c.sc->blocksEndInferred = 0;
+  return STEP_NEXT;
+}
+
+// Things that cannot stand in the body as they are: dropped, moved to the
+// head, or given the container they need.
+StepOutcome bodyMisplacedTag(BodyContent& c) {
+  Document* doc = c.doc;
+  Scanner* sc = c.sc;
+  DocNode* body = c.body;
+  DocNode* token = c.token;
+  if (!(hasId(token, TAG_INPUT) || !hasModel(token, MODEL_BLOCK | MODEL_INLINE))) return STEP_NEXT;
+  if (!hasModel(token, MODEL_HEAD)) reportTagWarning(doc, body, token, MSG_TAG_NOT_ALLOWED_IN);
+  if (hasModel(token, MODEL_HTML)) {
+    if (hasId(token, TAG_BODY) && body->implicit && !body->attrList) {
+      body->attrList = token->attrList;
+      token->attrList = nullptr;
+    } else if (hasId(token, TAG_BODY) || hasId(token, TAG_HTML)) {
+      // A repeated body or html tag goes; the attributes its element
+      // lacks go on to it.
+      DocNode* own = hasId(token, TAG_BODY) ? body : body->parent;
+      if (hasId(own, token->elemDef->id)) takeMissingAttributes(token, own);
+    }
+    freeToken(doc, token);
+    return STEP_CONTINUE;
+  }
+  if (hasModel(token, MODEL_HEAD)) {
+    relocateToHead(doc, body, token);
+    return STEP_CONTINUE;
+  }
+  if (hasModel(token, MODEL_LIST)) {
+    pushBackToken(doc);
+    c.token = newInferredElement(doc, TAG_UL);
+    decorateInferredList(doc, c.token);
+    sc->blocksEndInferred = 1;
+  } else if (hasModel(token, MODEL_DEFLIST)) {
+    pushBackToken(doc);
+    c.token = newInferredElement(doc, TAG_DL);
+    sc->blocksEndInferred = 1;
+  } else if (hasModel(token, MODEL_TABLE | MODEL_ROWGROUP | MODEL_ROW)) {
+    pushBackToken(doc);
+    c.token = newInferredElement(doc, TAG_TABLE);
+    sc->blocksEndInferred = 1;
+  } else if (hasId(token, TAG_INPUT)) {
+    pushBackToken(doc);
+    c.token = newInferredElement(doc, TAG_FORM);
+    sc->blocksEndInferred = 1;
+  } else if (hasModel(token, MODEL_FIELD)) {
+    freeToken(doc, token);
+    return STEP_CONTINUE;
+  } else {
+    pushBackToken(doc);
+    return STEP_RETURN;
+  }
+  return STEP_NEXT;
+}
+
+StepOutcome bodyAppend(BodyContent& c) {
+  Document* doc = c.doc;
+  DocNode* body = c.body;
+  DocNode* token = c.token;
+  if (isEndTag(token)) {
+    if (hasId(token, TAG_BR)) {
+      token->kind = NODE_START;
+    } else if (hasId(token, TAG_P)) {
+      token->kind = NODE_STARTEND;
+      token->implicit = 1;
+    } else if (hasModel(token, MODEL_INLINE)) {
+      inlineStackPop(doc, token);
+    }
+    if (isEndTag(token)) {
+      discardToken(doc, body, token);
+      return STEP_CONTINUE;
+    }
+  }
+  if (hasModel(token, MODEL_INLINE) && !hasModel(token, MODEL_MIXED)) {
+    constrainToAllBut(doc, hasId(token, TAG_IMG) ? kStrictVersions : kStrictAndHtml20);
+    if (c.firstInline && !token->implicit) {
+      c.firstInline = false;
+      if (!reopenedAlready(doc, c.reopened, token) && inlineReopenAll(doc, token) > 0) {
+        c.reopened.token = token;
+        inputPosition(doc, &c.reopened.line, &c.reopened.column);
+        return STEP_CONTINUE;
+      }
+    }
+    c.mode = LEX_TEXT;
+  } else {
+    c.firstInline = true;
+    c.mode = LEX_SKIP_SPACE;
+  }
+  if (token->implicit) reportTagWarning(doc, body, token, MSG_INSERTING_TAG);
+  appendChild(body, token);
+  parseElementContent(token, doc, c.mode);
+  return STEP_CONTINUE;
+}
+
+}  // namespace
+
+void continueBodyContent(Document* doc, DocNode* body) {
+  BodyContent c{doc, scannerOf(doc), body};
+  for (;;) {
+    c.token = nextToken(doc, c.mode);
+    const StepOutcome outcome =
+        runSteps<bodyEndOfInput, bodyStartTagOfBody, bodyHtmlTag, bodyContentAfterEnd,
+                 bodyOwnEndTag, bodyNoframes, bodyFramesInNoframes, bodyIncidental, bodyText,
+                 bodyDoctype, bodyUndefinedOrParam, bodyClearInferredBlocks, bodyMisplacedTag,
+                 bodyAppend>(c);
+    if (outcome == STEP_RETURN) return;
   }
 }
 
 void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
   Scanner* sc = scannerOf(doc);
-  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= 0x10;
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_FRAMES;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
     if (!token) {
@@ -568,7 +690,7 @@ void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
 
 void parseNoFramesContent(Document* doc, DocNode* noframes, int /*mode*/) {
   Scanner* sc = scannerOf(doc);
-  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= 0x20;
+  if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_NOFRAMES;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
     if (!token) {

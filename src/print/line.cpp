@@ -5,6 +5,7 @@
 // are unsigned: a suspended wrap (all bits set) can never be reached.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "config/options.h"
@@ -48,10 +49,39 @@ void writeOut(Document* doc, uint32_t c) {
 void writeLineHead(Document* doc, uint32_t count) {
   PrintState& ps = doc->printer;
   while (count > 0 && ps.line[count - 1] == ' ') --count;
-  if (count > 0 && indentWanted(doc))
-    for (int32_t i = 0; i < ps.records[0].width; ++i) writeOut(doc, ' ');
-  for (uint32_t i = 0; i < count; ++i)
-    writeOut(doc, ps.line[i] == KEPT_SPACE ? uint32_t{' '} : ps.line[i]);
+  CharWriter* writer = doc->activeWriter;
+  if (writer == nullptr) return;
+  const int32_t indent = count > 0 && indentWanted(doc) ? ps.records[0].width : 0;
+  const uint32_t* line = ps.line;
+  if (writer->directFile == nullptr) {
+    for (int32_t i = 0; i < indent; ++i) writeChar(' ', writer);
+    for (uint32_t i = 0; i < count; ++i)
+      writeChar(line[i] == KEPT_SPACE ? uint32_t{' '} : line[i], writer);
+    return;
+  }
+  // Printable ASCII goes into the file as itself: gathered here, a line
+  // reaches the file in a few block writes.
+  char bytes[512];
+  size_t used = 0;
+  const auto pass = [&] {
+    if (used > 0) std::fwrite(bytes, 1, used, writer->directFile);
+    used = 0;
+  };
+  for (int32_t i = 0; i < indent; ++i) {
+    bytes[used++] = ' ';
+    if (used == sizeof bytes) pass();
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t c = line[i] == KEPT_SPACE ? uint32_t{' '} : line[i];
+    if (c - 32u < 95u) {
+      bytes[used++] = static_cast<char>(c);
+      if (used == sizeof bytes) pass();
+    } else {
+      pass();
+      writeCharSlow(c, writer);
+    }
+  }
+  pass();
 }
 
 void rebaseRecords(PrintState& ps) {

@@ -3,6 +3,7 @@
 // the line break. Node text is read from the Scanner's text buffer by offset.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "config/options.h"
@@ -15,7 +16,7 @@
 #include "lexer/version.h"
 #include "print/print.h"
 #include "print/print_internal.h"
-#include "util/str.h"
+#include "util/chars.h"
 
 namespace vemo::engine {
 
@@ -25,10 +26,20 @@ void appendText(Document* doc, const char* text) {
   appendAscii(doc, text);
 }
 
+// Built by hand: a formatted print costs more than the rest of the
+// character's way to the line.
 void appendNumericReference(Document* doc, uint32_t c) {
-  char buffer[128];
-  strFormat(buffer, sizeof buffer, "&#%u;", c);
-  appendText(doc, buffer);
+  char buffer[16];
+  char* p = buffer + sizeof buffer;
+  *--p = '\0';
+  *--p = ';';
+  do {
+    *--p = static_cast<char>('0' + c % 10);
+    c /= 10;
+  } while (c != 0);
+  *--p = '#';
+  *--p = '&';
+  appendText(doc, p);
 }
 
 // A named reference when the entity table's first row for c is valid in the
@@ -36,9 +47,9 @@ void appendNumericReference(Document* doc, uint32_t c) {
 void appendReference(Document* doc, uint32_t c) {
   if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES) && doc->printer.namedReferences) {
     if (const char* name = entityNameForCode(c, inferredVersion(doc))) {
-      char buffer[128];
-      strFormat(buffer, sizeof buffer, "&%s;", name);
-      appendText(doc, buffer);
+      appendText(doc, "&");
+      appendText(doc, name);
+      appendText(doc, ";");
       return;
     }
   }
@@ -203,6 +214,32 @@ namespace {
 
 void emitCharInLine(Document* doc, uint32_t c, uint32_t mode);
 
+// Byte classes for copying text runs: printable ASCII that every output
+// encoding carries as itself and that needs no reference (COPY_PLAIN), the
+// markup characters, which go unchanged only in comment-like and raw text
+// (COPY_MARKUP), and the space, whose handling depends on the mode.
+constexpr uint8_t COPY_PLAIN = 1;
+constexpr uint8_t COPY_MARKUP = 2;
+constexpr uint8_t COPY_SPACE = 4;
+
+constexpr std::array<uint8_t, 256> makeCopyClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (unsigned b = 33; b < 127; ++b) classes[b] = COPY_PLAIN;
+  for (const unsigned char b : {'<', '>', '&', '"', '\''}) classes[b] = COPY_MARKUP;
+  classes[' '] = COPY_SPACE;
+  return classes;
+}
+
+constexpr std::array<uint8_t, 256> COPY_CLASS = makeCopyClasses();
+
+// How a space of a copied run goes into the line: not copied, as a kept
+// space, or as a space of ordinary text, which also marks a break point.
+enum class SpaceCopy : uint8_t { none, kept, breaking };
+
+uint32_t widthOrZeroOf(const PrintState& ps) {
+  return ps.records[0].width > 0 ? static_cast<uint32_t>(ps.records[0].width) : 0;
+}
+
 }  // namespace
 
 void emitChar(Document* doc, uint32_t c, uint32_t mode) {
@@ -294,7 +331,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
         return;
       }
       break;
-    case 0xA0:
+    case NO_BREAK_SPACE:
       if (encoding != ENC_RAW) {
         if (!optionGetBool(doc, OPT_QUOTE_NBSP) && outputCarries(encoding, input, c))
           lineAppend(doc, c);
@@ -375,7 +412,48 @@ void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
   if (const uint32_t k = leadingBlanks(doc->scanner->textBuffer, mode, node, start, end))
     start = std::min(start + std::min(k, indent), end);
 
+  PrintState& ps = doc->printer;
+  const uint32_t wrap = static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP));
   for (uint32_t ix = start; ix < end; ++ix) {
+    // Runs of characters that go into the line as they are, while the line
+    // has room below the wrap column, are copied without the calls below;
+    // each reaches the same line, break point and marks as through them.
+    const bool verbatim = (mode & (PM_COMMENT | PM_RAW)) != 0;
+    const bool unguarded = !verbatim || ps.guard == 0;
+    const SpaceCopy spaces = !unguarded                              ? SpaceCopy::none
+                             : verbatim                              ? SpaceCopy::kept
+                             : (mode & (PM_ATTR_VALUE | PM_NO_WRAP)) ? SpaceCopy::none
+                             : (mode & PM_PRE)                       ? SpaceCopy::kept
+                                                                     : SpaceCopy::breaking;
+    const uint8_t copied = !unguarded ? 0 : verbatim ? (COPY_PLAIN | COPY_MARKUP) : COPY_PLAIN;
+    {
+      const auto* text = reinterpret_cast<const unsigned char*>(doc->scanner->textBuffer);
+      uint32_t* line = ps.line;
+      uint32_t length = ps.length;
+      const uint64_t room = ps.capacity > 0 ? ps.capacity - 1u : 0u;
+      const uint64_t width = widthOrZeroOf(ps);
+      const uint64_t limit = std::min<uint64_t>(room, wrap > width ? wrap - width : 0u);
+      while (ix < end && length < limit) {
+        const unsigned char b = text[ix];
+        const uint8_t kind = COPY_CLASS[b];
+        if (kind & copied) {
+          line[length++] = b;
+        } else if (kind == COPY_SPACE && spaces == SpaceCopy::kept) {
+          line[length++] = KEPT_SPACE;
+        } else if (kind == COPY_SPACE && spaces == SpaceCopy::breaking) {
+          // A space at the start of a line or after another adds nothing.
+          if (length != 0 && line[length - 1] != ' ') {
+            ps.breakAt = length;
+            line[length++] = ' ';
+          }
+        } else {
+          break;
+        }
+        ++ix;
+      }
+      ps.length = length;
+      if (ix >= end) break;
+    }
     wrapIfFull(doc, indent);
     // The buffer may move while the line grows only if the Scanner's text
     // grows, which printing never does; still, re-read it every time.

@@ -95,6 +95,8 @@ enum MessageCode : int {
   MSG_UNESCAPED_LT = 89,            // unescaped < which should be written as &lt;
 };
 
+constexpr int MSG_GENERAL_LAST = MSG_UNESCAPED_LT;
+
 // Accessibility findings, reported through reportAccess.
 enum AccessMessageCode : int {
   ACC_IMG_MISSING_ALT = 1001,                 // [1.1.1.1]: <img> missing 'alt' text.
@@ -268,4 +270,7 @@ enum AccessMessageCode : int {
       1130,                       // [13.2.1.3]: Metadata missing (redirect/auto-refresh).
   ACC_SKIPOVER_ASCII_ART = 1131,  // [13.10.1.1]: skip over ascii art.
 };
+
+constexpr int ACC_FIRST = ACC_IMG_MISSING_ALT;
+constexpr int ACC_LAST = ACC_SKIPOVER_ASCII_ART;
 }  // namespace vemo::engine

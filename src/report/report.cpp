@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "engine/document.h"
 #include "io/stream.h"
@@ -277,7 +278,7 @@ constexpr MessageFormatRow messageTable[] = {
     {ACC_SKIPOVER_ASCII_ART, "[13.10.1.1]: skip over ascii art."},
 };
 
-constexpr size_t MESSAGE_ROW_COUNT = sizeof messageTable / sizeof messageTable[0];
+constexpr size_t MESSAGE_ROW_COUNT = std::size(messageTable);
 
 constexpr const char* findFormat(int code) {
   for (const MessageFormatRow& row : messageTable)
@@ -389,7 +390,7 @@ constexpr bool isGeneralCode(MessageCode code) {
 
 constexpr bool generalCodesComplete() {
   int general = 0;
-  for (int code = 1; code <= 89; ++code) {
+  for (int code = 1; code <= MSG_GENERAL_LAST; ++code) {
     bool unused = code == 43 || code == 67 || code == 81;
     if (unused != (findFormat(code) == nullptr)) return false;
     if (!unused && !isGeneralCode(MessageCode(code))) return false;
@@ -532,7 +533,7 @@ constexpr bool isAccessCode(AccessMessageCode code) {
 constexpr int accessRowCount() {
   int n = 0;
   for (const MessageFormatRow& row : messageTable)
-    if (row.code >= 1001 && row.code <= 1131) {
+    if (row.code >= ACC_FIRST && row.code <= ACC_LAST) {
       if (!isAccessCode(AccessMessageCode(row.code))) return -1;
       ++n;
     }
@@ -554,7 +555,7 @@ constexpr LevelRow levelTable[] = {
     {LEVEL_ACCESS, "Access: "}, {LEVEL_ERROR, "Error: "},     {LEVEL_DOCUMENT, "Document: "},
     {LEVEL_PANIC, "panic: "},
 };
-static_assert(sizeof levelTable / sizeof levelTable[0] == LEVEL_PANIC + 1);
+static_assert(std::size(levelTable) == LEVEL_PANIC + 1);
 constexpr bool levelIdsMatch() {
   for (int i = 0; i <= LEVEL_PANIC; ++i)
     if (levelTable[i].level != i) return false;
@@ -810,7 +811,7 @@ void reportEncodingMismatch(Document* doc, int code, int detectedEncoding) {
       doc->activeReader ? readerEncoding(doc->activeReader) : optionGetInt(doc, OPT_INPUT_ENCODING);
   const char* specifiedName = encodingCharsetName(specified);
   const char* detectedName = encodingCharsetName(detectedEncoding);
-  doc->charFindings |= 0x10;
+  doc->charFindings |= CHAR_ENCODING_MISMATCH;
   emitAtScanner(doc, LEVEL_WARNING, code, specifiedName ? specifiedName : "unknown",
                 detectedName ? detectedName : "unknown");
 }
@@ -821,21 +822,21 @@ void reportCharacterProblem(Document* doc, int code, uint32_t value, bool discar
   bool hex = false;
   switch (code) {
     case MSG_INVALID_SGML_CHARS:
-      bit = 0x1;
+      bit = CHAR_INVALID_SGML_CHARS;
       break;
     case MSG_INVALID_XML_CHARS:
-      bit = 0x2;
+      bit = CHAR_INVALID_XML_CHARS;
       break;
     case MSG_INVALID_UTF8:
-      bit = 0x4;
+      bit = CHAR_INVALID_UTF8;
       hex = true;
       break;
     case MSG_INVALID_UTF16:
-      bit = 0x8;
+      bit = CHAR_INVALID_UTF16;
       hex = true;
       break;
     case MSG_INVALID_NCR:
-      bit = 0x40;
+      bit = CHAR_INVALID_NCR;
       break;
     default:
       return;
@@ -898,7 +899,7 @@ void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* att
       emitAtNode(doc, level, element, code, node, value, name);
       return;
     case MSG_MISSING_IMAGEMAP:
-      doc->accessFindings |= 0x8;
+      doc->accessFindings |= ACCESS_SERVER_IMAGE_MAP;
       emitAtNode(doc, level, element, code, node);
       return;
     case MSG_UNEXPECTED_GT:
@@ -1061,8 +1062,8 @@ void reportTagError(Document* doc, DocNode* element, DocNode* node, int code) {
 }
 
 void reportAccess(Document* doc, DocNode* node, int code) {
-  if (!doc || code < 1001 || code > 1131 || !messageFormat(code)) return;
-  doc->accessFindings = 1;
+  if (!doc || code < ACC_FIRST || code > ACC_LAST || !messageFormat(code)) return;
+  doc->accessFindings = ACCESS_CHECKER_FINDINGS;
   emitAtNode(doc, LEVEL_ACCESS, node, code);
 }
 }  // namespace vemo::engine

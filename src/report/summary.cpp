@@ -36,14 +36,14 @@ const char* encodingWord(const Document* doc) {
 void printCharacterExplanations(Document* doc) {
   const uint32_t found = doc->charFindings;
   const char* word = encodingWord(doc);
-  if (found & 0x1) {
+  if (found & CHAR_INVALID_SGML_CHARS) {
     printPlain(doc, "It is unlikely that vendor-specific, system-dependent encodings\n");
     printPlain(doc, "work widely enough on the World Wide Web; you should avoid using the \n");
     printPlain(doc, "%s", word);
     printPlain(doc, " character encoding, instead you are recommended to\n");
     printPlain(doc, "use named entities, e.g. &trade;.\n\n");
   }
-  if (found & (0x2 | 0x40)) {
+  if (found & (CHAR_INVALID_XML_CHARS | CHAR_INVALID_NCR)) {
     printPlain(doc, "Character codes 128 to 159 (U+0080 to U+009F) are not allowed in HTML;\n");
     printPlain(doc, "even if they were, they would likely be unprintable control characters.\n");
     printPlain(
@@ -51,7 +51,7 @@ void printCharacterExplanations(Document* doc) {
     printPlain(doc, "%s", word);
     printPlain(doc, " encoding and replaced that reference with the Unicode equivalent.\n\n");
   }
-  if (found & 0x4) {
+  if (found & CHAR_INVALID_UTF8) {
     printPlain(doc, "Character codes for UTF-8 must be in the range: U+0000 to U+10FFFF.\n");
     printPlain(doc, "Annex D of ISO/IEC 10646-1:2000 also defines five- and six-byte\n");
     printPlain(doc, "sequences, which stand for values outside the range of Unicode;\n");
@@ -62,13 +62,13 @@ void printCharacterExplanations(Document* doc) {
     printPlain(doc, "been replaced or discarded as the messages above say.\n");
     printPlain(doc, "%s", UNICODE_READING);
   }
-  if (found & 0x8) {
+  if (found & CHAR_INVALID_UTF16) {
     printPlain(doc, "Character codes for UTF-16 must be in the range: U+0000 to U+10FFFF.\n");
     printPlain(doc, "Annex C of ISO/IEC 10646-1:2000 does not allow the mapping of\n");
     printPlain(doc, "unpaired surrogates, so such code units have been rejected.\n");
     printPlain(doc, "%s", UNICODE_READING);
   }
-  if (found & 0x20) {
+  if (found & CHAR_ILLEGAL_URI) {
     printPlain(doc, "URIs must be properly escaped, they must not contain unescaped\n");
     printPlain(doc, "characters below U+0021, the space included, nor above U+007E.\n");
     printPlain(doc, "Vemo has escaped such characters in the way HTML 4.01 section\n");
@@ -100,7 +100,7 @@ void printAccessExplanations(Document* doc) {
     printPlain(doc, "You may also want to try \"%s\" which is a free Web-based\n",
                ACCESS_SERVICE_ADDRESS);
   } else {
-    if (found & 0x4) {
+    if (found & ACCESS_MISSING_SUMMARY) {
       printPlain(doc, "The table summary attribute should be used to describe\n");
       printPlain(doc, "what a table holds and how it is laid out, for the benefit\n");
       printPlain(doc, "of readers using non-visual browsers. The scope and headers\n");
@@ -108,24 +108,24 @@ void printAccessExplanations(Document* doc) {
       printPlain(doc, "each data cell, so that such browsers can announce every\n");
       printPlain(doc, "cell together with its headers.\n\n");
     }
-    if (found & 0x1) {
+    if (found & ACCESS_MISSING_IMAGE_ALT) {
       printPlain(doc, "The alt attribute should be used to give a short description\n");
       printPlain(doc, "of an image for readers who cannot see it; a longer description\n");
       printPlain(doc, "can be given with the longdesc attribute, which points to a\n");
       printPlain(doc, "page holding the full text.\n\n");
     }
-    if (found & 0x8) {
+    if (found & ACCESS_SERVER_IMAGE_MAP) {
       printPlain(doc, "Use client-side image maps in preference to server-side image\n");
       printPlain(doc, "maps: a server-side map cannot be used without a mouse or a\n");
       printPlain(doc, "similar pointing device, while the areas of a client-side map\n");
       printPlain(doc, "can each carry a text alternative.\n\n");
     }
-    if (found & 0x2) {
+    if (found & ACCESS_MISSING_AREA_ALT) {
       printPlain(doc, "For hypertext links defined using a client-side image map, you\n");
       printPlain(doc, "need to use the alt attribute to give a textual description of\n");
       printPlain(doc, "each link for readers who cannot see the image.\n\n");
     }
-    if ((found & 0x10) && !(found & 0x20)) {
+    if ((found & ACCESS_FRAMES) && !(found & ACCESS_NOFRAMES)) {
       printPlain(doc, "Pages designed using frames presents problems for\n");
       printPlain(doc, "readers whose browsers cannot show frames, and for many\n");
       printPlain(doc, "blind users. A page built of frames should always carry a\n");
@@ -142,28 +142,28 @@ void printAccessExplanations(Document* doc) {
 
 void printLayoutExplanations(Document* doc) {
   const uint32_t found = doc->layoutFindings;
-  if (found & 0x2) {
+  if (found & LAYOUT_LAYER) {
     printPlain(doc, "The Cascading Style Sheets (CSS) Positioning mechanism\n");
     printPlain(doc, "is the standard way to place content on a page; use it in\n");
     printPlain(doc, "preference to the proprietary <LAYER> element.\n\n");
   }
-  if (found & 0x1) {
+  if (found & LAYOUT_SPACER) {
     printPlain(doc, "You are recommended to use CSS for controlling white\n");
     printPlain(doc, "space (margins, padding and the like) rather than the\n");
     printPlain(doc, "proprietary <SPACER> element.\n\n");
   }
-  if (found & 0x8) {
+  if (found & LAYOUT_FONT) {
     printPlain(doc, "You are recommended to use CSS to specify the font and\n");
     printPlain(doc, "properties such as its size and color. Style rules keep the\n");
     printPlain(doc, "presentation apart from the markup and make it easy to change,\n");
     printPlain(doc, "which the <FONT> element does not.\n\n");
   }
-  if (found & 0x4) {
+  if (found & LAYOUT_NOBR) {
     printPlain(doc, "You are recommended to use CSS to control line wrapping.\n");
     printPlain(doc, "Use \"white-space: nowrap\" to keep a run of text on one line\n");
     printPlain(doc, "instead of the proprietary <NOBR> element.\n\n");
   }
-  if (found & 0x10) {
+  if (found & LAYOUT_BODY_COLOURS) {
     printPlain(doc, "You are recommended to use CSS to specify page and link colors\n");
   }
 }
@@ -212,8 +212,10 @@ void reportNeedsFixing(Document* doc) {
 void printExplanations(Document* doc) {
   if (!doc) return;
   // The frames advice is kept only for frames without a NOFRAMES section.
-  uint32_t frames = doc->accessFindings & (0x10 | 0x20);
-  if (frames && (!(frames & 0x10) || (frames & 0x20))) doc->accessFindings &= ~uint32_t(0x30);
+  const uint32_t frameBits = ACCESS_FRAMES | ACCESS_NOFRAMES;
+  uint32_t frames = doc->accessFindings & frameBits;
+  if (frames && (!(frames & ACCESS_FRAMES) || (frames & ACCESS_NOFRAMES)))
+    doc->accessFindings &= ~frameBits;
 
   if (doc->charFindings) printCharacterExplanations(doc);
   if (doc->formFindings) printFormExplanation(doc);
@@ -223,7 +225,7 @@ void printExplanations(Document* doc) {
 
 void printClosingInfo(Document* doc) {
   if (!doc) return;
-  printPlain(doc, "To learn more about HTML Vemo see %s\n", VEMO_HOME_ADDRESS);
+  printPlain(doc, "To learn more about %s see %s\n", PRODUCT_NAME, VEMO_HOME_ADDRESS);
   printPlain(doc, "Please send bug reports to %s\n", VEMO_BUG_ADDRESS);
   printPlain(doc, "HTML and CSS specifications are available from %s\n", STANDARDS_BODY_ADDRESS);
   printPlain(doc, "Lobby your company to join W3C, see %s\n", STANDARDS_JOIN_ADDRESS);

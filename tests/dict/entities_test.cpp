@@ -190,3 +190,21 @@ TEST(EntityLookup, NameForCodePoint) {
       EXPECT_STREQ(name, c.name);
   }
 }
+
+// Every row is found from its code point, in its own versions and in no
+// other, and the code points between rows find nothing.
+TEST(EntityLookup, NameForCodePointOfEveryRow) {
+  for (int i = 0; i < ENTITY_COUNT; ++i) {
+    const EntityDef& row = entityTable[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_STREQ(entityNameForCode(row.code, row.versions), row.name);
+    EXPECT_EQ(entityNameForCode(row.code, ~row.versions), nullptr);
+  }
+  for (uint32_t code = 0; code < 10000; ++code) {
+    bool inTable = false;
+    for (int i = 0; i < ENTITY_COUNT; ++i) inTable = inTable || entityTable[i].code == code;
+    if (!inTable) {
+      EXPECT_EQ(entityNameForCode(code, ~0u), nullptr) << code;
+    }
+  }
+}
