@@ -860,6 +860,9 @@ enum SpaceState : int32_t {
 };
 
 int32_t previousSiblingState(const Document* doc, const DocNode* prev) {
+  // A comment the source ended a line after is printed with that line end:
+  // white space stands after it as after a space.
+  if (prev->kind == NODE_COMMENT && prev->breakAfter) return SPACE_YES;
   if (prev->kind != NODE_TEXT) return isKind(prev, TAG_BR) ? SPACE_YES : SPACE_NO;
   if (!doc->scanner || prev->textEnd <= prev->textStart) return SPACE_NO;
   // The last character, found by stepping back over continuation bytes.

@@ -250,6 +250,10 @@ const PassCase PASS_CASES[] = {
      {},
      "<p><a href=\"m\">x<iframe src=\"f.html\"></iframe>y</a> <b>x<iframe src=\"f.html\">"
      "</iframe>y</b></p>"},
+    {"narrow wrap after a comment",
+     {"--wrap", "20"},
+     "<p>x\n<!-- c --> <a name=\"constructor_summary\"><!-- --></a>\n<!-- d -->\n\n"
+     "<a name=\"method_summary\">y</a></p>"},
     {"comment first in the body without its start tag",
      {"--hide-endtags", "yes"},
      "<html><body><!-- c --><p>x</p></body></html>"},
