@@ -246,10 +246,10 @@ const PassCase PASS_CASES[] = {
      {"--indent", "auto", "--wrap", "20"},
      "<title>x</title>doing<br>\n<code><br>\n<br>\n</code>then change it to<br>"
      "<p><code>a <br></code>b</p>"},
-    {"inline frame inside a link",
+    {"inline frame and noscript inside a link",
      {},
      "<p><a href=\"m\">x<iframe src=\"f.html\"></iframe>y</a> <b>x<iframe src=\"f.html\">"
-     "</iframe>y</b></p>"},
+     "</iframe>y</b></p><p><a href=\"m\">x <noscript><p>none</p></noscript>y</a></p>"},
     {"narrow wrap after a comment",
      {"--wrap", "20"},
      "<p>x\n<!-- c --> <a name=\"constructor_summary\"><!-- --></a>\n<!-- d -->\n\n"
