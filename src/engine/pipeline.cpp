@@ -161,6 +161,9 @@ int repairDocument(Document* doc) {
     pruneEmptyElements(doc, root);
   }
   if (clean || dropFontTags) cleanDocument(doc);
+  // The doctype is chosen for the markup the output holds, not for what
+  // the parser dropped or cleaning replaced.
+  judgeVersionsByTree(doc);
   if (outputEncoding != ENC_RAW && outputEncoding != ENC_ISO2022) fixCharsetMeta(doc, nullptr);
 
   if (!checkTreeIntegrity(root)) fatalError(TREE_PANIC);
@@ -193,9 +196,14 @@ int repairDocument(Document* doc) {
   }
 
   // XML readers assume UTF-8 or UTF-16 unless the declaration names another
-  // encoding, also when XML output was only chosen for this document.
+  // encoding, also when XML output was only chosen for this document; they
+  // tell UTF-16 by its byte-order mark, or else by the declaration.
+  const int outputBom = optionGetInt(doc, OPT_OUTPUT_BOM);
+  const bool byteOrderMark =
+      outputBom == AUTOBOOL_YES || (outputBom == AUTOBOOL_AUTO && doc->inputHadByteOrderMark);
   const bool readsUndeclared =
-      isEncodingId(outputEncoding) && encodingTable[outputEncoding].xmlReadsUndeclared;
+      isEncodingId(outputEncoding) && encodingTable[outputEncoding].xmlReadsUndeclared &&
+      (encodingTable[outputEncoding].family != FAMILY_UTF16 || byteOrderMark);
   if ((outputXml || option(doc, OPT_OUTPUT_XML)) && (addXmlDecl || !readsUndeclared))
     ensureXmlDeclaration(doc);
   return documentStatus(doc);

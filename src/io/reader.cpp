@@ -394,7 +394,10 @@ uint32_t readCharOnce(CharReader* r) {
     if (c == 27) return c;  // ISO-2022 shifts take no column
     if (c < 32) continue;   // other control characters are dropped silently
 
-    if (isDecodedWhole(r->encoding)) {
+    // U+0080 to U+009F in UTF-8 are read as Windows-1252, as in UTF-16 and
+    // as their references are: printed, they could only come back as those.
+    const bool c1InUtf8 = r->encoding == ENC_UTF8 && c >= 128 && c <= 159;
+    if (isDecodedWhole(r->encoding) && !c1InUtf8) {
       ++r->column;
       return c;
     }

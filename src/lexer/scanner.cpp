@@ -139,6 +139,28 @@ void recordReaderPosition(Scanner* scanner, const CharReader* reader) {
   scanner->column = readerColumn(reader);
 }
 
+// Under bare a non-breaking space prints as a space; text reads it as one
+// at once, so that it is collapsed and moved off inline edges now rather
+// than when the output is read again.
+bool readsNbspAsSpace(const Document* doc) {
+  return optionGetBool(doc, OPT_BARE);
+}
+
+// A reference that gave a non-breaking space at `at` (its UTF-8 bytes)
+// becomes a space, for readsNbspAsSpace, and collapses as white space read
+// as such does.
+void nbspReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t at, int mode) {
+  if (scanner->length != at + 2 || static_cast<unsigned char>(scanner->textBuffer[at]) != 0xC2 ||
+      static_cast<unsigned char>(scanner->textBuffer[at + 1]) != 0xA0)
+    return;
+  truncateBuffer(scanner, at);
+  if (mode == LEX_SKIP_SPACE && at == scanner->tokenStart) {
+    recordReaderPosition(scanner, reader);
+    return;
+  }
+  if (!scanner->afterWhiteSpace) appendChar(scanner, ' ');
+}
+
 DocNode* giveToken(Scanner* scanner, DocNode* node) {
   scanner->token = node;
   return node;
@@ -646,6 +668,7 @@ ScanOutcome scanContent(TokenScan& t) {
   }
   if (c == '&' && t.mode != LEX_NO_MARKUP) {
     scanEntity(t.doc, t.mode);
+    if (readsNbspAsSpace(t.doc)) nbspReferenceToSpace(scanner, reader, t.before, t.mode);
     // The reference stood for a character, not for white space, unless
     // it resolved to one.
     scanner->afterWhiteSpace = scanner->length > scanner->tokenStart &&
@@ -811,8 +834,11 @@ ScanOutcome scanDoctype(TokenScan& t) {
   DocNode* node = scanDoctypeDeclaration(t.doc);
   scanner->state = LEXSTATE_CONTENT;
   if (node) {
-    if (scanner->declaredVersion == 0 && !t.xml)
+    if (scanner->declaredVersion == 0 && !t.xml) {
       scanner->declaredVersion = declaredVersionOfDoctype(t.doc, node);
+      // Entities the subset declares are the document's own, as in XML.
+      if (scanner->declaredEntities.empty()) declareSubsetEntities(t.doc, node);
+    }
     return emitToken(t, node);
   }
   // A malformed declaration is dropped (reported by the doctype
@@ -1096,7 +1122,9 @@ DocNode* nextToken(Document* doc, LexMode mode) {
       scanner->afterWhiteSpace = true;
       scanner->spaceOwed = false;
     }
-    if (t.mode == LEX_PRE && t.c == NO_BREAK_SPACE) t.c = ' ';
+    if (t.c == NO_BREAK_SPACE &&
+        (t.mode == LEX_PRE || (scanner->state == LEXSTATE_CONTENT && readsNbspAsSpace(doc))))
+      t.c = ' ';
     t.before = scanner->length;
     appendChar(scanner, t.c);
 

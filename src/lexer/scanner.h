@@ -67,6 +67,9 @@ struct Scanner {
   uint32_t chosenVersion = 0;              // named by the output's doctype
   uint32_t tokenStart = 0;                 // current token's text in the buffer
   uint32_t tokenEnd = 0;
+  // The versions narrowed by everything but element and attribute names;
+  // what the markup allows is judged again from the tree after the repairs.
+  uint32_t versionsBesideMarkup = VERSIONS_ALL_START;
   int state = LEXSTATE_CONTENT;
   DocNode* token = nullptr;  // most recently returned token
   Document* document = nullptr;

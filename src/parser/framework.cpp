@@ -339,6 +339,16 @@ void trimBoundarySpace(DocNode* element, Document* doc) {
   if (isText(element->lastChild)) moveTrailingSpaceOut(doc, element->lastChild, element);
 }
 
+void trimSpaceBeforeBreak(DocNode* element, Document* doc) {
+  DocNode* last = element->lastChild;
+  if (!textEndsWithSpace(doc, last) || hasId(element, TAG_PRE) || isInsidePreformatted(element)) {
+    trimBoundarySpace(element, doc);
+    return;
+  }
+  last->textEnd--;
+  trimBoundarySpace(element, doc);
+}
+
 void moveLeadingSpaceOut(Document* doc, DocNode* element, DocNode* text) {
   if (text->textStart >= text->textEnd) return;
   char* buf = textBytes(doc);
@@ -526,7 +536,7 @@ bool isPrunable(const DocNode* element, Document* doc) {
       findAttributeById(element, ATTR_DATAFLD))
     return false;
   if (def->id == 0) return false;
-  if (def->id == TAG_BODY || def->id == TAG_COLGROUP) return false;
+  if (def->id == TAG_BODY || def->id == TAG_FRAMESET || def->id == TAG_COLGROUP) return false;
   return true;
 }
 

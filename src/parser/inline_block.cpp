@@ -389,7 +389,7 @@ StepOutcome inlineAppend(InlineContent& c) {
     return STEP_CONTINUE;
   }
   if (token->implicit) reportTagWarning(doc, element, token, MSG_INSERTING_TAG);
-  if (hasId(token, TAG_BR)) trimBoundarySpace(element, doc);
+  if (hasId(token, TAG_BR)) trimSpaceBeforeBreak(element, doc);
   appendChild(element, token);
   if (hasModel(token, MODEL_EMPTY)) {
     c.sc->afterWhiteSpace = 0;
@@ -544,7 +544,7 @@ StepOutcome blockText(BlockContent& c) {
   // between elements must not change the version a second run finds.
   if (isOneOf(element, {TAG_BODY, TAG_MAP, TAG_BLOCKQUOTE, TAG_FORM, TAG_NOSCRIPT}) &&
       !blankText(doc, token))
-    narrowVersions(doc, ~V_STRICT_VARIANTS);
+    narrowVersionsForMarkup(doc, ~V_STRICT_VARIANTS);
   return STEP_CONTINUE;
 }
 
@@ -715,7 +715,7 @@ StepOutcome blockAppend(BlockContent& c) {
     c.firstInline = true;
     c.mode = LEX_SKIP_SPACE;
   }
-  if (hasId(token, TAG_BR)) trimBoundarySpace(element, doc);
+  if (hasId(token, TAG_BR)) trimSpaceBeforeBreak(element, doc);
   appendChild(element, token);
   if (token->implicit) reportTagWarning(doc, element, token, MSG_INSERTING_TAG);
   parseElementContent(token, doc, LEX_SKIP_SPACE);
@@ -728,7 +728,12 @@ void parseBlockContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   if (hasModel(element, MODEL_EMPTY)) return;
   if (hasId(element, TAG_FORM) && hasAncestorWithId(element, TAG_FORM))
     reportTagWarning(doc, element, nullptr, MSG_ILLEGAL_NESTING);
-  const bool isObject = hasModel(element, MODEL_OBJECT);
+  // An inline frame's content, shown only where frames are not, is no part
+  // of the text around it either: the inline elements open there stay out.
+  // So do those around a noscript within inline content, which holds it.
+  const bool isObject =
+      hasModel(element, MODEL_OBJECT) || hasId(element, TAG_IFRAME) ||
+      (hasId(element, TAG_NOSCRIPT) && element->parent && hasModel(element->parent, MODEL_INLINE));
   int savedBase = 0;
   if (isObject) {
     savedBase = inlineBase(doc);

@@ -268,6 +268,14 @@ void parsePreContent(Document* doc, DocNode* element, LexMode /*mode*/) {
       discardToken(doc, element, token);
       continue;
     }
+    // Parts of a table end the block, and whatever holds it places them,
+    // as it does when the block's end tag is written.
+    if (hasModel(token, MODEL_TABLE) || hasModel(token, MODEL_ROW)) {
+      reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+      pushBackToken(doc);
+      trimBoundarySpace(element, doc);
+      return;
+    }
     // h. Anything else splits the preformatted block: it follows the block,
     // and a new one continues after it.
     insertSiblingAfter(element, token);

@@ -44,6 +44,10 @@ struct Scanner;
 void parseElementContent(DocNode* element, Document* doc, LexMode mode);
 // Moves the leading and trailing space of the element's text out of it.
 void trimBoundarySpace(DocNode* element, Document* doc);
+// The same before a line break is added: a space that ends the text before
+// it is dropped, not moved out of an inline element, where it would stand
+// after the element's end tag.
+void trimSpaceBeforeBreak(DocNode* element, Document* doc);
 void moveLeadingSpaceOut(Document* doc, DocNode* element, DocNode* text);
 void moveTrailingSpaceOut(Document* doc, DocNode* text, DocNode* element);
 // A text node that is empty or is one space.
