@@ -102,6 +102,7 @@ TEST(TokenizerText, RunsKeepTextPositionsAndMessages) {
       {"one&amp;  two <b>", LEX_TEXT, "T\"one& two \"@1:11 <b>@1:15", ""},
   };
   for (const PositionCase& c : cases) {
+    SCOPED_TRACE(c.input);
     std::string messages;
     EXPECT_EQ(tokensOf(
                   c.input, c.mode, [](Document*) {}, &messages, true),
