@@ -255,7 +255,8 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
     break;
   }
 
-  const bool xml = inputIsXml(doc);
+  // Foreign vocabularies are case-sensitive (viewBox).
+  const bool fold = !inputIsXml(doc) && !isForeignRoot(element);
   const uint32_t start = scanner->length;
   for (;; c = readChar(reader)) {
     if (c == '=' || c == '>' || c == '<' || c == END_OF_INPUT) {
@@ -281,8 +282,8 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
         break;
       }
     }
-    // Foreign vocabularies are case-sensitive (viewBox).
-    appendChar(scanner, (xml || isForeignRoot(element)) ? c : toLower(c));
+    appendChar(scanner, fold ? toLower(c) : c);
+    takeNameRun(scanner, reader, fold);
   }
   if (scanner->length == start) return nullptr;
   return copyOut(scanner, start);

@@ -543,6 +543,29 @@ bool tokenTextEquals(const Scanner* scanner, const char* text) {
 
 }  // namespace
 
+void takeNameRun(Scanner* scanner, CharReader* reader, bool fold) {
+  ByteBuffer* window = reader->window;
+  if (!window || window->position >= window->size) return;
+  if (scanner->length + 2 >= scanner->capacity) return;
+  const size_t room = scanner->capacity - scanner->length - 2;
+  const unsigned char* begin = window->bytes + window->position;
+  const unsigned char* end = begin + std::min(room, window->size - window->position);
+  const unsigned char* p = begin;
+  char* out = scanner->textBuffer + scanner->length;
+  if (fold) {
+    while (p < end && isNameChar(*p)) *out++ = static_cast<char>(toLower(*p++));
+  } else {
+    while (p < end && isNameChar(*p)) *out++ = static_cast<char>(*p++);
+  }
+  if (p == begin) return;
+  const int taken = static_cast<int>(p - begin);
+  window->position += size_t(taken);
+  reader->column += taken;
+  reader->previousColumn = reader->column - 1;
+  scanner->length = static_cast<uint32_t>(out - scanner->textBuffer);
+  scanner->textBuffer[scanner->length] = '\0';
+}
+
 uint32_t parseTagName(Document* doc) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
@@ -551,6 +574,7 @@ uint32_t parseTagName(Document* doc) {
   if (!xml && isUpper(static_cast<unsigned char>(*first)))
     *first = static_cast<char>(toLower(static_cast<unsigned char>(*first)));
   uint32_t c;
+  if (!xml) takeNameRun(scanner, reader, true);
   while ((c = readChar(reader)) != END_OF_INPUT) {
     if (xml ? !isXmlNameChar(c) : !isNameChar(c)) break;
     if (!xml) c = toLower(c);

@@ -15,6 +15,7 @@ struct Document;
 struct DocNode;
 struct NodeAttr;
 struct InlineEntry;
+struct CharReader;
 
 enum LexMode : int {
   LEX_SKIP_SPACE = 0,
@@ -133,6 +134,11 @@ void appendString(Scanner* scanner, const char* s);  // each byte as a character
 DocNode* nextToken(Document* doc, int mode);
 // The next nextToken returns the last token again.
 void pushBackToken(Document* doc);
+
+// Appends the ASCII name characters (letters, digits, "-.:_") that the
+// reader's bytes hold next, lowered when `fold`, as reading and appending
+// them one by one would; stops before anything else.
+void takeNameRun(Scanner* scanner, CharReader* reader, bool fold);
 
 // Reads the rest of a tag name whose first character is already at the token
 // start; returns the first character after it (neither appended nor pushed back).

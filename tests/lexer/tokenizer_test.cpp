@@ -151,6 +151,8 @@ TEST(TokenizerText, LessThanThatStartsNoMarkup) {
 TEST(TokenizerTags, StartAndEndTags) {
   const TokenCase cases[] = {
       {"<P CLASS=X>", LEX_TEXT, "<p class=\"X\">", ""},
+      {"<H1 Data-A.b:C_9=1>t</H1 >", LEX_TEXT, "<h1 data-a.b:c_9=\"1\"> T\"t\" </h1>", ""},
+      {"<svg viewBox=1><B></svg>", LEX_TEXT, "<svg viewBox=\"1\"> <b> </svg>", ""},
       // A line end directly after an open start tag is consumed.
       {"<p>\nx", LEX_TEXT, "<p> T\"x\"", ""},
       {"<pre>\nx", LEX_PRE, "<pre> T\"\nx\"", ""},
