@@ -11,6 +11,7 @@
 
 #include "access/access_state.h"
 #include "lexer/node.h"
+#include "lexer/tree.h"
 #include "report/message_codes.h"
 
 namespace vemo::engine {
@@ -110,16 +111,7 @@ void checkStyleAttributes(AccessRun& run);
 // without recursion (any depth of nesting is safe).
 template <class Visit>
 void walkBelow(DocNode* top, Visit&& visit) {
-  DocNode* node = top ? top->firstChild : nullptr;
-  while (node) {
+  for (DocNode* node = top ? top->firstChild : nullptr; node; node = nextInDocumentOrder(node, top))
     visit(node);
-    if (node->firstChild) {
-      node = node->firstChild;
-      continue;
-    }
-    while (node != top && !node->next) node = node->parent;
-    if (node == top) return;
-    node = node->next;
-  }
 }
 }  // namespace vemo::engine

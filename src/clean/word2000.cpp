@@ -67,15 +67,6 @@ bool insideCell(const DocNode* node) {
   return false;
 }
 
-DocNode* afterSubtree(DocNode* node, const DocNode* stop) {
-  while (node) {
-    if (node->next) return node->next;
-    node = node->parent;
-    if (node == stop) return nullptr;
-  }
-  return nullptr;
-}
-
 // The element's children take its place; the element goes. Answers its
 // former next sibling.
 DocNode* liftOut(Document* doc, DocNode* element) {
@@ -141,11 +132,10 @@ void dropWordSections(Document* doc, DocNode* node) {
         next = pruneConditionalSection(doc, node);
       else
         next = dropElement(doc, node);
-      if (!next) next = (!parent || parent == stop) ? nullptr : afterSubtree(parent, stop);
-      node = next;
+      node = nextAfterRemoval(next, parent, stop);
       continue;
     }
-    node = node->firstChild ? node->firstChild : afterSubtree(node, stop);
+    node = nextInDocumentOrder(node, stop);
   }
 }
 

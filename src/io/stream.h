@@ -194,6 +194,8 @@ inline void writeChar(uint32_t c, CharWriter* writer) {
   }
   writeCharSlow(c, writer);
 }
+// Writes bytes 32..126 (nothing else), as writeChar would one at a time.
+void writePrintableAscii(CharWriter* writer, const char* bytes, size_t count);
 void writeByteOrderMark(CharWriter* writer);
 void flushWriter(CharWriter* writer);
 // Hands the bytes of an unfinished line that the standard-error writer

@@ -2,6 +2,9 @@
 // into bytes for the sink. Characters the encoding cannot carry are left out
 // without a word; choosing escapes for them is the printer's business.
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "io/charsets.h"
@@ -273,6 +276,30 @@ void writeCharSlow(uint32_t c, CharWriter* w) {
       c = '\r';
   }
   encodeChar(w, c);
+}
+
+void writePrintableAscii(CharWriter* w, const char* bytes, size_t count) {
+  if (!w || count == 0) return;
+  if (w->directFile) {
+    std::fwrite(bytes, 1, count, w->directFile);
+    return;
+  }
+  if (w->sink.putByte == lockedPutByte && writesAsciiAsItself(w->encoding)) {
+    // What lockedPutByte does a byte at a time; none of these ends a line.
+    PendingLine& line = pendingLine;
+    if (line.file != w->sink.data) line.flush();
+    line.file = static_cast<FILE*>(w->sink.data);
+    while (count > 0) {
+      const size_t n = std::min(count, sizeof line.bytes - line.size);
+      std::memcpy(line.bytes + line.size, bytes, n);
+      line.size += n;
+      bytes += n;
+      count -= n;
+      if (line.size == sizeof line.bytes) line.flush();
+    }
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) writeCharSlow(static_cast<unsigned char>(bytes[i]), w);
 }
 
 void writeByteOrderMark(CharWriter* w) {

@@ -25,7 +25,7 @@ void freeEntry(Document* doc, InlineEntry* entry) {
     releaseAttribute(doc, attr);
     attr = next;
   }
-  memFree(entry->tagName);
+  releaseTagName(entry->tagName);
   *entry = InlineEntry{};
 }
 
@@ -78,7 +78,7 @@ void inlineStackPush(Document* doc, DocNode* node) {
   }
   InlineEntry* entry = scanner->inlineStack + scanner->stackSize++;
   entry->elemDef = def;
-  entry->tagName = strDuplicate(node->tagName);
+  entry->tagName = copyTagName(node->tagName);
   entry->attrList = copyAttributeList(doc, node->attrList);
 }
 
@@ -182,7 +182,7 @@ DocNode* inlineNextReopened(Document* doc) {
   node->implicit = 1;
   node->textStart = scanner->tokenStart;
   node->textEnd = scanner->tokenEnd;
-  node->tagName = strDuplicate(entry->tagName);
+  node->tagName = copyTagName(entry->tagName);
   node->elemDef = entry->elemDef;
   node->attrList = copyAttributeList(doc, entry->attrList);
   ++scanner->reopenCursor;

@@ -12,7 +12,7 @@ struct NodeAttr;
 
 struct InlineEntry {
   const ElementDef* elemDef = nullptr;
-  char* tagName = nullptr;       // owned copy
+  char* tagName = nullptr;       // as a node's (copyTagName)
   NodeAttr* attrList = nullptr;  // owned deep copy
 };
 

@@ -35,7 +35,7 @@ struct NodeAttr {
   DocNode* aspBlock = nullptr;  // server-script block standing where an attribute would
   DocNode* phpBlock = nullptr;
   int quoteChar = 0;         // DOUBLE_QUOTE, SINGLE_QUOTE, or 0 when unquoted
-  char* attrName = nullptr;  // owned
+  char* attrName = nullptr;  // owned or shared: see copyAttrName
   char* value = nullptr;     // owned, UTF-8; null when the attribute had no value
 };
 
@@ -48,7 +48,7 @@ struct DocNode {
   NodeAttr* attrList = nullptr;
   const ElementDef* formerDef = nullptr;
   const ElementDef* elemDef = nullptr;
-  char* tagName = nullptr;  // owned
+  char* tagName = nullptr;  // owned or shared: see copyTagName
   uint32_t textStart = 0;
   uint32_t textEnd = 0;
   int kind = NODE_ROOT;

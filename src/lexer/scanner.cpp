@@ -78,8 +78,9 @@ void appendByteSlow(Scanner* scanner, uint32_t byte) {
       if (capacity >= 0x80000000u) fatalError("Out of memory!");
       capacity = capacity == 0 ? 8192 : capacity * 2;
     }
+    // The new part is left as it comes: nothing reads past the terminating
+    // NUL, and untouched pages of a large buffer then cost no memory.
     char* grown = static_cast<char*>(memRealloc(scanner->textBuffer, capacity));
-    memZero(grown + scanner->capacity, capacity - scanner->capacity);
     scanner->textBuffer = grown;
     scanner->capacity = capacity;
   }

@@ -230,7 +230,7 @@ void retypeNode(DocNode* node, int tagId, int kind) {
   const ElementDef* before = node->elemDef;
   node->elemDef = def;
   node->kind = kind;
-  memFree(node->tagName);
+  releaseTagName(node->tagName);
   node->tagName = strDuplicate(def->name);
   if (before) openElementRetyped(node, before);
 }
@@ -435,7 +435,7 @@ void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool 
   node->elemDef = def;
   node->kind = NODE_START;
   node->implicit = 1;
-  memFree(node->tagName);
+  releaseTagName(node->tagName);
   node->tagName = strDuplicate(def->name);
   if (before) openElementRetyped(node, before);
 }

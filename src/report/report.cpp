@@ -581,6 +581,11 @@ void writeText(CharWriter* sink, const char* text) {
   const bool unicodeSink = family == FAMILY_UTF8 || family == FAMILY_UTF16;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
+    const unsigned char* run = p;
+    while (*p - 32u < 95u) ++p;
+    if (p > run)
+      writePrintableAscii(sink, reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+    if (!*p) break;
     uint32_t c = *p;
     if (unicodeSink && c >= 0x80) p += decodeUtf8Char(p, &c);
     writeChar(c, sink);

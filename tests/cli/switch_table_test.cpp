@@ -3,8 +3,6 @@
 // says, under each of its names, and every encoding switch must set
 // char-encoding to its own name.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "cli_support.h"
 #include "io/encodings.h"
+#include "support/files.h"
+#include "support/process.h"
 
-using namespace cli_support;
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,18 +40,15 @@ std::string unescape(std::string text) {
 // names.
 std::string runProgram(const std::vector<std::string>& args,
                        std::pair<const char*, bool*> made = {}) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("vemo-switch-table-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  std::string command =
-      "cd " + quoted(dir.string()) + " && env -u HTML_VEMO " + quoted(VEMO_BINARY);
-  for (const std::string& a : args) command += " " + quoted(a);
-  command += " </dev/null >out.txt 2>/dev/null";
-  const int status = std::system(command.c_str());
-  std::string out = readFile(dir / "out.txt");
+  const vemo_test::ScratchDir scratch("switch-table");
+  const fs::path& dir = scratch.path();
+  vemo_test::ChildProcess child;
+  child.workDir = dir;
+  child.output = dir / "out.txt";
+  const int status = vemo_test::runVemo(args, child).status();
+  std::string out = vemo_test::readFile(dir / "out.txt");
   if (made.first) *made.second = fs::exists(dir / made.first);
-  fs::remove_all(dir);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "";
+  return status == 0 ? out : "";
 }
 
 std::vector<ListedSwitch> listedSwitches() {

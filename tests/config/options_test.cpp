@@ -248,6 +248,7 @@ TEST_F(OptionsTest, AdjustDerivesDependentOptions) {
        {{OPT_UPPERCASE_TAGS, 1}, {OPT_HIDE_ENDTAGS, 1}, {OPT_OUTPUT_XML, 0}}},
   };
   for (const AdjustCase& c : cases) {
+    SCOPED_TRACE(c.what);
     optionResetAll(doc);
     for (const Setting& s : c.set) optionSetInt(doc, s.id, s.value);
     adjustOptions(doc);

@@ -7,6 +7,7 @@
 
 #include "io/charsets.h"
 #include "io_helpers.h"
+#include "support/cases.h"
 
 using namespace vemo::engine;
 
@@ -90,6 +91,7 @@ void compareWithConverter(const std::array<ByteMapping, N>& table,
   iconv_t cd = openConverter(names, &used);
   if (cd == iconv_t(-1)) GTEST_SKIP() << "no converter for " << *names.begin() << " on this system";
   for (const ByteMapping& row : table) {
+    SCOPED_TRACE(vemo_test::rowOf(table, row));
     uint32_t system = convertByte(cd, row.byte);
     // Two Mac OS Roman entries where converters follow older readings of
     // Apple's table: the logo at 0xF0 sits somewhere in the private use

@@ -388,6 +388,7 @@ TEST(TokenizerRawContent, Cases) {
       {"<script>abc", "T\"abc\"", "", "missing </script>"},
   };
   for (const RawCase& c : cases) {
+    SCOPED_TRACE(c.input);
     TokenizerRun run;
     run.open(c.input);
     DocNode* container = nextToken(run.doc, LEX_TEXT);

@@ -10,6 +10,7 @@
 #include "config/options.h"
 #include "report/capture.h"
 #include "report/message_codes.h"
+#include "support/cases.h"
 
 using namespace vemo::engine;
 
@@ -54,6 +55,7 @@ TEST(MessageLine, PrefixLabelAndLineEnd) {
       {LEVEL_ERROR, false, nullptr, "line 12 column 5 - Error: missing </b>\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     Capture cap;
     optionSetBool(&cap.doc, OPT_GNU_EMACS, c.gnuEmacs);
     if (c.file) optionSetString(&cap.doc, OPT_GNU_EMACS_FILE, c.file);
@@ -210,6 +212,7 @@ TEST(Counting, HiddenWarningsAndErrorsAreKeptCount) {
        0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Capture cap;
     optionSetInt(&cap.doc, OPT_SHOW_ERRORS, c.showErrors);
     optionSetBool(&cap.doc, OPT_SHOW_WARNINGS, c.showWarnings);
@@ -257,6 +260,7 @@ TEST(DescribeNode, ByKind) {
       {NODE_COMMENT, nullptr, ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     DocNode node = makeNode(c.kind, c.name);
     char buffer[64];
     std::memset(buffer, 'z', sizeof buffer);
@@ -287,6 +291,7 @@ struct ReporterCase {
 
 void runCases(const std::vector<ReporterCase>& cases) {
   for (const ReporterCase& c : cases) {
+    SCOPED_TRACE(c.what);
     Capture cap;
     cap.atScanner(9, 1);
     c.call(&cap.doc);
@@ -388,6 +393,7 @@ TEST(Reporters, CharacterProblems) {
       {82, 131, false, 0x40, "replacing invalid numeric character reference 131"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     Capture cap;
     cap.atScanner(2, 8);
     reportCharacterProblem(&cap.doc, c.code, c.value, c.discarded);
