@@ -32,8 +32,8 @@ struct AccessRun {
 };
 
 // Reports `code` at `node` when the message's check runs at the run's level.
-bool runsAt(const AccessRun& run, int code);
-void say(AccessRun& run, const DocNode* node, int code);
+bool runsAt(const AccessRun& run, AccessMessageCode code);
+void say(AccessRun& run, const DocNode* node, AccessMessageCode code);
 
 // Element identity (-1 for anything that is not an element).
 int tagOf(const DocNode* node);
@@ -64,7 +64,7 @@ bool hasImageExtension(std::string_view path);
 bool hasWebPageExtension(std::string_view path);
 bool hasMultimediaExtension(std::string_view path);
 // The message for an audio extension, or 0.
-int audioMessageFor(std::string_view extension);
+AccessMessageCode audioMessageFor(std::string_view extension);
 
 bool containsNoCase(const char* text, const char* piece);
 long integerValue(const char* value);

@@ -471,7 +471,7 @@ void listToBlockquote(Document* doc, DocNode* node) {
       moveAttributes(doc, n->firstChild, n);
       stripOnlyChild(doc, n);
       retagElement(n, TAG_BLOCKQUOTE);
-      n->implicit = 1;
+      n->implicit = true;
     }
   });
 }
@@ -861,7 +861,7 @@ void createStyleElement(Document* doc) {
 
   DocNode* style = makeNode(doc);
   style->kind = NODE_START;
-  style->implicit = 1;
+  style->implicit = true;
   style->tagName = strDuplicate("style");
   style->elemDef = lookupTag(doc, "style");
   prependAttribute(style, makeAttributeWithValue(doc, "type", "text/css", '"'));

@@ -183,9 +183,8 @@ bool isBlankBlock(Document* doc, DocNode* element) {
   if (!child || child->next || child->kind != NODE_TEXT || !doc->scanner) return false;
   const char* text = doc->scanner->textBuffer + child->textStart;
   const uint32_t length = child->textEnd - child->textStart;
-  return (length == 1 && text[0] == ' ') ||
-         (length == 2 && static_cast<unsigned char>(text[0]) == 0xC2 &&
-          static_cast<unsigned char>(text[1]) == 0xA0);
+  return (length == 1 && text[0] == ' ') || (length == sizeof NO_BREAK_SPACE_UTF8 - 1 &&
+                                             std::memcmp(text, NO_BREAK_SPACE_UTF8, length) == 0);
 }
 
 DocNode* unwrapElement(Document* doc, DocNode* element) {

@@ -496,7 +496,7 @@ const AttrDef* verifyAttribute(Document* doc, DocNode* element, NodeAttr* attr) 
         optionSetBool(doc, OPT_OUTPUT_XML, true);
       }
     }
-    narrowVersions(doc, versionsForAttribute(attr, element));
+    narrowVersionsForMarkup(doc, versionsForAttribute(attr, element));
     if (def->checker) def->checker(doc, element, attr);
   }
   constexpr uint32_t standard = V_ALL_STANDARD | V_HTML5;

@@ -9,6 +9,7 @@
 #include "dict/attr_checks.h"
 #include "dict/attr_table.h"
 #include "dict/html5.h"
+#include "dict/html5_tables.h"
 #include "engine/document.h"
 #include "lexer/node.h"
 #include "lexer/scanner.h"

@@ -62,7 +62,7 @@ int parseFromReader(Document* doc, CharReader* reader) {
   doc->root.line = scanner->line;
   doc->root.column = scanner->column;
 
-  doc->inputHadByteOrderMark = 0;
+  doc->inputHadByteOrderMark = false;
   int marked = readByteOrderMark(reader);
   // Without a mark and without an encoding the user chose, the document's
   // own declaration (or bytes that can only be UTF-8) decides.
@@ -161,6 +161,9 @@ int repairDocument(Document* doc) {
     pruneEmptyElements(doc, root);
   }
   if (clean || dropFontTags) cleanDocument(doc);
+  // The doctype is chosen for the markup the output holds, not for what
+  // the parser dropped or cleaning replaced.
+  judgeVersionsByTree(doc);
   if (outputEncoding != ENC_RAW && outputEncoding != ENC_ISO2022) fixCharsetMeta(doc, nullptr);
 
   if (!checkTreeIntegrity(root)) fatalError(TREE_PANIC);
@@ -193,9 +196,14 @@ int repairDocument(Document* doc) {
   }
 
   // XML readers assume UTF-8 or UTF-16 unless the declaration names another
-  // encoding, also when XML output was only chosen for this document.
+  // encoding, also when XML output was only chosen for this document; they
+  // tell UTF-16 by its byte-order mark, or else by the declaration.
+  const int outputBom = optionGetInt(doc, OPT_OUTPUT_BOM);
+  const bool byteOrderMark =
+      outputBom == AUTOBOOL_YES || (outputBom == AUTOBOOL_AUTO && doc->inputHadByteOrderMark);
   const bool readsUndeclared =
-      isEncodingId(outputEncoding) && encodingTable[outputEncoding].xmlReadsUndeclared;
+      isEncodingId(outputEncoding) && encodingTable[outputEncoding].xmlReadsUndeclared &&
+      (encodingTable[outputEncoding].family != FAMILY_UTF16 || byteOrderMark);
   if ((outputXml || option(doc, OPT_OUTPUT_XML)) && (addXmlDecl || !readsUndeclared))
     ensureXmlDeclaration(doc);
   return documentStatus(doc);

@@ -125,7 +125,7 @@ void syncScanner(CharReader* r) {
   }
 }
 
-void reportChar(CharReader* r, int code, uint32_t value, bool discarded) {
+void reportChar(CharReader* r, MessageCode code, uint32_t value, bool discarded) {
   if (!r->doc) return;
   syncScanner(r);
   reportCharacterProblem(r->doc, code, value, discarded);
@@ -227,7 +227,7 @@ uint32_t decodeFromSource(CharReader* r) {
 // A value decoded ahead of time is taken before the source.
 uint32_t decodeNext(CharReader* r) {
   if (r->hasLookahead) {
-    r->hasLookahead = 0;
+    r->hasLookahead = false;
     return r->lookahead;
   }
   return decodeFromSource(r);
@@ -235,7 +235,7 @@ uint32_t decodeNext(CharReader* r) {
 
 void keepForNextRead(CharReader* r, uint32_t c) {
   if (c == END_OF_INPUT) return;
-  r->hasLookahead = 1;
+  r->hasLookahead = true;
   r->lookahead = c;
 }
 
@@ -372,7 +372,7 @@ namespace {
 uint32_t readCharOnce(CharReader* r) {
   if (r->pushbackCount > 0) {
     uint32_t c = r->pushback[--r->pushbackCount];
-    if (r->pushbackCount == 0) r->pushbackActive = 0;
+    if (r->pushbackCount == 0) r->pushbackActive = false;
     if (c == '\n') {
       ++r->line;
       r->column = 1;
@@ -414,7 +414,10 @@ uint32_t readCharOnce(CharReader* r) {
     if (c == 27) return c;  // ISO-2022 shifts take no column
     if (c < 32) continue;   // other control characters are dropped silently
 
-    if (isDecodedWhole(r->encoding)) {
+    // U+0080 to U+009F in UTF-8 are read as Windows-1252, as in UTF-16 and
+    // as their references are: printed, they could only come back as those.
+    const bool c1InUtf8 = r->encoding == ENC_UTF8 && c >= 128 && c <= 159;
+    if (isDecodedWhole(r->encoding) && !c1InUtf8) {
       ++r->column;
       return c;
     }
@@ -475,7 +478,7 @@ void ungetChar(uint32_t c, CharReader* r) {
         memRealloc(r->pushback, sizeof(uint32_t) * size_t(r->pushbackCapacity)));
   }
   r->pushback[r->pushbackCount++] = c;
-  r->pushbackActive = 1;
+  r->pushbackActive = true;
   r->window = nullptr;
   if (c == '\n') --r->line;
   r->column = r->previousColumn;
@@ -548,7 +551,7 @@ int readByteOrderMarkOnce(CharReader* r) {
       syncScanner(r);
       reportEncodingMismatch(r->doc, MSG_ENCODING_MISMATCH, found);
     }
-    r->doc->inputHadByteOrderMark = 1;
+    r->doc->inputHadByteOrderMark = true;
   }
   return found;
 }

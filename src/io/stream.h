@@ -39,8 +39,8 @@ struct InputSource {
 enum SourceKind : int { SOURCE_FILE = 0, SOURCE_MEMORY = 1 };
 
 struct CharReader {
-  int iso2022State = 0;    // escape-sequence tracker, 0..5
-  int pushbackActive = 0;  // non-zero while pushed-back characters wait
+  int iso2022State = 0;         // escape-sequence tracker, 0..5
+  bool pushbackActive = false;  // while pushed-back characters wait
   uint32_t* pushback = nullptr;
   int pushbackCount = 0;
   int pushbackCapacity = 0;
@@ -54,7 +54,7 @@ struct CharReader {
   Document* doc = nullptr;
   // A character decoded ahead of time (after a CR, or the partner unit of a
   // broken UTF-16 pair) that still has to go through the normal rules.
-  int hasLookahead = 0;
+  bool hasLookahead = false;
   uint32_t lookahead = 0;
   // The source's bytes that readChar may take directly: set only while no
   // character or byte waits ahead of them and the encoding reads printable

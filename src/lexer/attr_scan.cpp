@@ -96,7 +96,7 @@ void takeQuotedRun(Scanner* scanner, CharReader* reader, uint32_t start, bool co
 
 // Reports an attribute problem about a name and value not (yet) in a list.
 void reportNamedProblem(Document* doc, DocNode* element, const char* name, const char* value,
-                        int code) {
+                        MessageCode code) {
   NodeAttr attr;
   attr.attrName = const_cast<char*>(name);
   attr.value = const_cast<char*>(value);

@@ -11,6 +11,7 @@
 #include "io/stream.h"
 #include "lexer/scanner.h"
 #include "lexer/version.h"
+#include "print/print_internal.h"
 #include "report/report.h"
 #include "util/chars.h"
 #include "util/str.h"
@@ -24,7 +25,7 @@ bool isWindows1252Range(uint32_t code) {
 }
 
 // Replaces the reference starting at `start` by the character `c`.
-void replaceReference(Document* doc, uint32_t start, uint32_t c, int mode) {
+void replaceReference(Document* doc, uint32_t start, uint32_t c, LexMode mode) {
   Scanner* scanner = doc->scanner;
   scanner->length = start;
   scanner->textBuffer[start] = '\0';
@@ -73,6 +74,37 @@ const char* skipPast(const char* p, const char* end, size_t open, const char* cl
 
 }  // namespace
 
+namespace {
+
+// Adds the names of the general entities declared from `p` on, up to the
+// "]" that ends the subset or `end`; returns where it stopped.
+const char* collectEntityNames(const char* p, const char* end, std::vector<std::string>* names) {
+  while (p < end && *p != ']') {
+    if (*p == '"' || *p == '\'') {
+      const char quote[2] = {*p, '\0'};
+      p = skipPast(p, end, 1, quote);
+    } else if (end - p >= 4 && std::memcmp(p, "<!--", 4) == 0) {
+      p = skipPast(p, end, 4, "-->");
+    } else if (end - p >= 2 && std::memcmp(p, "<?", 2) == 0) {
+      p = skipPast(p, end, 2, "?>");
+    } else if (end - p > 8 && std::memcmp(p, "<!ENTITY", 8) == 0 && isXmlWhite(p[8])) {
+      p += 8;
+      while (p < end && isXmlWhite(*p)) ++p;
+      if (p < end && *p == '%') continue;  // a parameter entity: no reference in content
+      const char* name = p;
+      while (p < end &&
+             (isNameChar(static_cast<unsigned char>(*p)) || static_cast<unsigned char>(*p) >= 0x80))
+        ++p;
+      if (p > name) names->emplace_back(name, size_t(p - name));
+    } else {
+      ++p;
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
 void declareSubsetEntities(Document* doc, const DocNode* doctype) {
   Scanner* scanner = doc->scanner;
   if (!scanner || !doctype || doctype->textEnd <= doctype->textStart) return;
@@ -92,32 +124,18 @@ void declareSubsetEntities(Document* doc, const DocNode* doctype) {
   }
   if (p >= end) return;
   ++p;
-  while (p < end && *p != ']') {
-    if (*p == '"' || *p == '\'') {
-      const char quote[2] = {*p, '\0'};
-      p = skipPast(p, end, 1, quote);
-    } else if (end - p >= 4 && std::memcmp(p, "<!--", 4) == 0) {
-      p = skipPast(p, end, 4, "-->");
-    } else if (end - p >= 2 && std::memcmp(p, "<?", 2) == 0) {
-      p = skipPast(p, end, 2, "?>");
-    } else if (end - p > 8 && std::memcmp(p, "<!ENTITY", 8) == 0 && isXmlWhite(p[8])) {
-      p += 8;
-      while (p < end && isXmlWhite(*p)) ++p;
-      if (p < end && *p == '%') continue;  // a parameter entity: no reference in content
-      const char* name = p;
-      while (p < end &&
-             (isNameChar(static_cast<unsigned char>(*p)) || static_cast<unsigned char>(*p) >= 0x80))
-        ++p;
-      if (p > name) names.emplace_back(name, size_t(p - name));
-    } else {
-      ++p;
-    }
-  }
+  // Only the declarations the output can carry count: a reference kept to
+  // an entity declared in a damaged part would be undeclared when printed.
+  std::vector<std::string> asWritten;
+  const char* subsetEnd = collectEntityNames(p, end, &asWritten);
+  bool dropped = false;
+  const std::string usable = usableInternalSubset(p, size_t(subsetEnd - p), &dropped);
+  collectEntityNames(usable.data(), usable.data() + usable.size(), &names);
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
 }
 
-void scanEntity(Document* doc, int mode) {
+void scanEntity(Document* doc, LexMode mode) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
   const uint32_t start = scanner->length - 1;  // the "&"
@@ -159,10 +177,11 @@ void scanEntity(Document* doc, int mode) {
   if (!inXhtml && strCompare(text, "&apos") == 0)
     reportEntityProblem(doc, MSG_APOS_UNDEFINED, nullptr);
 
-  // XML input keeps a reference to an entity its own subset declares: the
-  // replacement text is the document's, not one of the character entities.
-  if (endedWithSemicolon && text[1] != '#' && optionGetBool(doc, OPT_INPUT_XML) &&
-      !isPredefinedEntity(text + 1) && isDeclaredEntity(scanner, text + 1)) {
+  // A reference to an entity the document's own subset declares is kept:
+  // the replacement text is the document's, not one of the character
+  // entities.
+  if (endedWithSemicolon && text[1] != '#' && !isPredefinedEntity(text + 1) &&
+      isDeclaredEntity(scanner, text + 1)) {
     keepReference(doc, start);
     return;
   }

@@ -51,11 +51,11 @@ struct DocNode {
   char* tagName = nullptr;  // owned or shared: see copyTagName
   uint32_t textStart = 0;
   uint32_t textEnd = 0;
-  int kind = NODE_ROOT;
+  NodeKind kind = NODE_ROOT;
   int line = 0;
   int column = 0;
-  int closed = 0;
-  int implicit = 0;
-  int breakAfter = 0;
+  bool closed = false;
+  bool implicit = false;
+  bool breakAfter = false;
 };
 }  // namespace vemo::engine

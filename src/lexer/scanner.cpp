@@ -139,6 +139,28 @@ void recordReaderPosition(Scanner* scanner, const CharReader* reader) {
   scanner->column = readerColumn(reader);
 }
 
+// Under bare a non-breaking space prints as a space; text reads it as one
+// at once, so that it is collapsed and moved off inline edges now rather
+// than when the output is read again.
+bool readsNbspAsSpace(const Document* doc) {
+  return optionGetBool(doc, OPT_BARE);
+}
+
+// A reference that gave a non-breaking space at `at` (its UTF-8 bytes)
+// becomes a space, for readsNbspAsSpace, and collapses as white space read
+// as such does.
+void nbspReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t at, int mode) {
+  if (scanner->length != at + 2 || static_cast<unsigned char>(scanner->textBuffer[at]) != 0xC2 ||
+      static_cast<unsigned char>(scanner->textBuffer[at + 1]) != 0xA0)
+    return;
+  truncateBuffer(scanner, at);
+  if (mode == LEX_SKIP_SPACE && at == scanner->tokenStart) {
+    recordReaderPosition(scanner, reader);
+    return;
+  }
+  if (!scanner->afterWhiteSpace) appendChar(scanner, ' ');
+}
+
 DocNode* giveToken(Scanner* scanner, DocNode* node) {
   scanner->token = node;
   return node;
@@ -416,7 +438,7 @@ void finishStartTag(Document* doc, DocNode* node) {
 }
 
 // The rest of a start tag whose first letter is the last byte of the buffer.
-DocNode* readStartTag(Document* doc, int mode) {
+DocNode* readStartTag(Document* doc, LexMode mode) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
   scanner->tokenStart = scanner->length - 1;
@@ -531,7 +553,7 @@ DocNode* finishProcessingInstruction(Document* doc, bool atEnd = false) {
       strDuplicateN(scanner->textBuffer + scanner->tokenStart, targetEnd - scanner->tokenStart);
   node->textStart = targetEnd;
   node->textEnd = scanner->length;
-  node->closed = closed ? 1 : 0;
+  node->closed = closed;
   scanner->state = LEXSTATE_CONTENT;
   return node;
 }
@@ -599,7 +621,7 @@ struct TokenScan {
   Document* doc;
   Scanner* scanner;
   CharReader* reader;
-  int mode;
+  LexMode mode;
   bool xml;
   uint32_t ltPos;  // where the last "<" of the token stood
   int ltLine = 0;
@@ -670,6 +692,7 @@ ScanOutcome scanContent(TokenScan& t) {
   }
   if (c == '&' && t.mode != LEX_NO_MARKUP) {
     scanEntity(t.doc, t.mode);
+    if (readsNbspAsSpace(t.doc)) nbspReferenceToSpace(scanner, reader, t.before, t.mode);
     // The reference stood for a character, not for white space, unless
     // it resolved to one.
     scanner->afterWhiteSpace = scanner->length > scanner->tokenStart &&
@@ -806,7 +829,7 @@ ScanOutcome scanComment(TokenScan& t) {
       scanner->state = LEXSTATE_CONTENT;
       uint32_t after = readChar(reader);
       if (isLineEnd(after)) {
-        node->breakAfter = 1;
+        node->breakAfter = true;
       } else {
         ungetChar(after, reader);
       }
@@ -835,8 +858,11 @@ ScanOutcome scanDoctype(TokenScan& t) {
   DocNode* node = scanDoctypeDeclaration(t.doc);
   scanner->state = LEXSTATE_CONTENT;
   if (node) {
-    if (scanner->declaredVersion == 0 && !t.xml)
+    if (scanner->declaredVersion == 0 && !t.xml) {
       scanner->declaredVersion = declaredVersionOfDoctype(t.doc, node);
+      // Entities the subset declares are the document's own, as in XML.
+      if (scanner->declaredEntities.empty()) declareSubsetEntities(t.doc, node);
+    }
     return emitToken(t, node);
   }
   // A malformed declaration is dropped (reported by the doctype
@@ -895,9 +921,9 @@ ScanOutcome scanServerScript(TokenScan& t) {
   }
   truncateBuffer(scanner, scanner->length - 1);
   scanner->tokenEnd = scanner->length;
-  int kind = scanner->state == LEXSTATE_ASP    ? NODE_ASP
-             : scanner->state == LEXSTATE_JSTE ? NODE_JSTE
-                                               : NODE_PHP;
+  NodeKind kind = scanner->state == LEXSTATE_ASP    ? NODE_ASP
+                  : scanner->state == LEXSTATE_JSTE ? NODE_JSTE
+                                                    : NODE_PHP;
   scanner->state = LEXSTATE_CONTENT;
   return emitToken(t, makeNodeOfKind(t.doc, kind));
 }
@@ -985,7 +1011,7 @@ void scanTextRun(TokenScan& t) {
   char* out = buffer + scanner->length;
   const char* const tokenStart = buffer + scanner->tokenStart;
   bool afterWhite = scanner->afterWhiteSpace;
-  int mode = t.mode;
+  LexMode mode = t.mode;
   const bool keepsWhite = mode == LEX_PRE || mode == LEX_NO_MARKUP;
   int line = reader->line;
   int column = reader->column;
@@ -1073,11 +1099,11 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
       scanner->state = LEXSTATE_CONTENT;
       if (state == LEXSTATE_PROCINSTR) return finishProcessingInstruction(doc, true);
       scanner->tokenEnd = scanner->length;
-      int kind = state == LEXSTATE_PHP       ? NODE_PHP
-                 : state == LEXSTATE_ASP     ? NODE_ASP
-                 : state == LEXSTATE_JSTE    ? NODE_JSTE
-                 : state == LEXSTATE_SECTION ? NODE_SECTION
-                                             : NODE_CDATA;
+      NodeKind kind = state == LEXSTATE_PHP       ? NODE_PHP
+                      : state == LEXSTATE_ASP     ? NODE_ASP
+                      : state == LEXSTATE_JSTE    ? NODE_JSTE
+                      : state == LEXSTATE_SECTION ? NODE_SECTION
+                                                  : NODE_CDATA;
       return makeNodeOfKind(doc, kind);
     }
     default:
@@ -1088,7 +1114,7 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
 
 }  // namespace
 
-DocNode* nextToken(Document* doc, int mode) {
+DocNode* nextToken(Document* doc, LexMode mode) {
   if (!doc || !doc->scanner) return nullptr;
   Scanner* scanner = doc->scanner;
 
@@ -1120,7 +1146,9 @@ DocNode* nextToken(Document* doc, int mode) {
       scanner->afterWhiteSpace = true;
       scanner->spaceOwed = false;
     }
-    if (t.mode == LEX_PRE && t.c == NO_BREAK_SPACE) t.c = ' ';
+    if (t.c == NO_BREAK_SPACE &&
+        (t.mode == LEX_PRE || (scanner->state == LEXSTATE_CONTENT && readsNbspAsSpace(doc))))
+      t.c = ' ';
     t.before = scanner->length;
     appendChar(scanner, t.c);
 

@@ -34,7 +34,7 @@ FixedPool& attributePool() {
 }
 
 // A zeroed node at the Scanner's current position.
-DocNode* allocNode(Document* doc, int kind) {
+DocNode* allocNode(Document* doc, NodeKind kind) {
   DocNode* node = static_cast<DocNode*>(nodePool().take());
   memZero(node, sizeof(DocNode));
   node->kind = kind;
@@ -114,13 +114,13 @@ DocNode* makeTextNodeFromString(Document* doc, const char* text) {
   return node;
 }
 
-DocNode* makeNodeOfKind(Document* doc, int kind) {
+DocNode* makeNodeOfKind(Document* doc, NodeKind kind) {
   DocNode* node = allocNode(doc, kind);
   coverToken(doc, node);
   return node;
 }
 
-DocNode* makeTagNode(Document* doc, int kind) {
+DocNode* makeTagNode(Document* doc, NodeKind kind) {
   DocNode* node = allocNode(doc, kind);
   const bool element = kind == NODE_START || kind == NODE_END || kind == NODE_STARTEND;
   Scanner* scanner = scannerOf(doc);
@@ -151,7 +151,7 @@ DocNode* makeTagNode(Document* doc, int kind) {
 
 DocNode* newInferredElement(Document* doc, int tagId) {
   DocNode* node = allocNode(doc, NODE_START);
-  node->implicit = 1;
+  node->implicit = true;
   node->elemDef = tagDefById(tagId);
   if (node->elemDef != nullptr) {
     const char* shared = sharedTagName(node->elemDef);
@@ -456,7 +456,7 @@ DocNode* firstChildWithTag(DocNode* parent, int tagId) {
   return nullptr;
 }
 
-DocNode* firstChildOfKind(DocNode* parent, int kind) {
+DocNode* firstChildOfKind(DocNode* parent, NodeKind kind) {
   for (DocNode* child = parent->firstChild; child != nullptr; child = child->next)
     if (child->kind == kind) return child;
   return nullptr;

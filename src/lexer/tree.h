@@ -20,8 +20,8 @@ DocNode* makeNode(Document* doc);
 DocNode* makeTextNode(Document* doc);
 DocNode* makeLineEndNode(Document* doc);
 DocNode* makeTextNodeFromString(Document* doc, const char* text);
-DocNode* makeNodeOfKind(Document* doc, int kind);
-DocNode* makeTagNode(Document* doc, int kind);
+DocNode* makeNodeOfKind(Document* doc, NodeKind kind);
+DocNode* makeTagNode(Document* doc, NodeKind kind);
 DocNode* newInferredElement(Document* doc, int tagId);
 // A shallow copy of `source` (no children, no siblings) with an empty text
 // range at the end of the text buffer; with no source, an empty text node.

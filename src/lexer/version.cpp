@@ -2,6 +2,7 @@
 
 #include "config/options.h"
 #include "dict/attributes.h"
+#include "dict/html5.h"
 #include "engine/document.h"
 #include "io/stream.h"
 #include "lexer/charclass.h"
@@ -164,6 +165,54 @@ void applyUserDoctype(Document* doc, DocNode* doctype) {
 void narrowVersions(Document* doc, uint32_t mask) {
   if (doc == nullptr || doc->scanner == nullptr) return;
   doc->scanner->versions &= (mask | VERSIONS_PROPRIETARY);
+  doc->scanner->versionsBesideMarkup &= (mask | VERSIONS_PROPRIETARY);
+}
+
+void narrowVersionsForMarkup(Document* doc, uint32_t mask) {
+  if (doc == nullptr || doc->scanner == nullptr) return;
+  doc->scanner->versions &= (mask | VERSIONS_PROPRIETARY);
+}
+
+namespace {
+
+bool blankNodeText(const Document* doc, const DocNode* node) {
+  const char* text = doc->scanner->textBuffer;
+  const uint32_t end = node->textEnd < doc->scanner->length ? node->textEnd : doc->scanner->length;
+  for (uint32_t i = node->textStart; i < end; ++i)
+    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return false;
+  return true;
+}
+
+}  // namespace
+
+void judgeVersionsByTree(Document* doc) {
+  if (doc == nullptr || doc->scanner == nullptr) return;
+  uint32_t versions = doc->scanner->versionsBesideMarkup;
+  // Document order without recursion: first child, else next, else up.
+  for (const DocNode* node = doc->root.firstChild; node != nullptr;) {
+    const bool element = node->kind == NODE_START || node->kind == NODE_STARTEND;
+    if (element && node->elemDef != nullptr) {
+      versions &= elementVersions(node->elemDef) | VERSIONS_PROPRIETARY;
+      const bool ownVocabulary = isForeignRoot(node) || isCustomElementDef(node->elemDef);
+      for (const NodeAttr* attr = node->attrList; attr != nullptr; attr = attr->next)
+        if (attr->attrDef != nullptr && !ownVocabulary)
+          versions &= versionsForAttribute(attr, node) | VERSIONS_PROPRIETARY;
+    }
+    // Text of its own is no Strict content of these (a blank between
+    // elements is only layout).
+    if (node->kind == NODE_TEXT && node->parent != nullptr && !blankNodeText(doc, node) &&
+        (nodeHasTagId(node->parent, TAG_BODY) || nodeHasTagId(node->parent, TAG_MAP) ||
+         nodeHasTagId(node->parent, TAG_BLOCKQUOTE) || nodeHasTagId(node->parent, TAG_FORM) ||
+         nodeHasTagId(node->parent, TAG_NOSCRIPT)))
+      versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
+    if (node->firstChild != nullptr && !keepsContentAsWritten(node)) {
+      node = node->firstChild;
+      continue;
+    }
+    while (node != nullptr && node->next == nullptr) node = node->parent;
+    if (node != nullptr) node = node->next;
+  }
+  doc->scanner->versions = versions;
 }
 
 bool contentIsHtml5(const Document* doc) {

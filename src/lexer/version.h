@@ -23,6 +23,15 @@ enum DoctypeMode : int {
 
 // versions := versions AND (mask OR proprietary bits). No-op without a Scanner.
 void narrowVersions(Document* doc, uint32_t mask);
+// The same for what an element's attribute allows, which the tree can tell
+// again after a repair (see judgeVersionsByTree).
+void narrowVersionsForMarkup(Document* doc, uint32_t mask);
+// After the repairs: the versions become what the elements and attributes
+// the tree holds allow, narrowed by what the rest of the document
+// (references, content in context) allowed while parsing, as a parse of the
+// printed output finds them. Markup the parser discarded or cleaning
+// replaced no longer counts.
+void judgeVersionsByTree(Document* doc);
 
 // The document is current HTML: declared so, or its content fits it and
 // nothing older.

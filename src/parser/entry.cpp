@@ -261,7 +261,7 @@ bool isXmlPreserve(Document* doc, const DocNode* element) {
   return strCompareNoCase(element->tagName, "xsl:text") == 0;
 }
 
-void parseXmlContent(Document* doc, DocNode* element, int mode) {
+void parseXmlContent(Document* doc, DocNode* element, LexMode mode) {
   if (isXmlPreserve(doc, element)) mode = LEX_PRE;
   for (;;) {
     DocNode* token = nextToken(doc, mode);
@@ -273,7 +273,7 @@ void parseXmlContent(Document* doc, DocNode* element, int mode) {
     if (isEndTag(token)) {
       if (token->tagName && element->tagName && strCompare(token->tagName, element->tagName) == 0) {
         freeToken(doc, token);
-        element->closed = 1;
+        element->closed = true;
         break;
       }
       reportTagError(doc, element, token, MSG_UNEXPECTED_ENDTAG_IN);

@@ -225,7 +225,7 @@ void openElementReplaced(DocNode* old, DocNode* now) {
   top.intact = top.intact && linksHold(path, now, top.parent);
 }
 
-void retypeNode(DocNode* node, int tagId, int kind) {
+void retypeNode(DocNode* node, int tagId, NodeKind kind) {
   const ElementDef* def = tagDefById(tagId);
   const ElementDef* before = node->elemDef;
   node->elemDef = def;
@@ -235,7 +235,7 @@ void retypeNode(DocNode* node, int tagId, int kind) {
   if (before) openElementRetyped(node, before);
 }
 
-void runParseRoutine(Document* doc, DocNode* element, int mode) {
+void runParseRoutine(Document* doc, DocNode* element, LexMode mode) {
   const ElementDef* def = element->elemDef;
   if (!def || !def->parse) return;
   if (stackIsLow()) {
@@ -248,7 +248,7 @@ void runParseRoutine(Document* doc, DocNode* element, int mode) {
   def->parse(doc, element, mode);
 }
 
-void parseElementContent(DocNode* element, Document* doc, int mode) {
+void parseElementContent(DocNode* element, Document* doc, LexMode mode) {
   Scanner* sc = scannerOf(doc);
   const ElementDef* def = element->elemDef;
   if (def && (def->model & MODEL_EMPTY)) {
@@ -337,6 +337,16 @@ void trimBoundarySpace(DocNode* element, Document* doc) {
   if (hasId(element, TAG_PRE) || isInsidePreformatted(element)) return;
   if (leading) moveLeadingSpaceOut(doc, element, element->firstChild);
   if (isText(element->lastChild)) moveTrailingSpaceOut(doc, element->lastChild, element);
+}
+
+void trimSpaceBeforeBreak(DocNode* element, Document* doc) {
+  DocNode* last = element->lastChild;
+  if (!textEndsWithSpace(doc, last) || hasId(element, TAG_PRE) || isInsidePreformatted(element)) {
+    trimBoundarySpace(element, doc);
+    return;
+  }
+  last->textEnd--;
+  trimBoundarySpace(element, doc);
 }
 
 void moveLeadingSpaceOut(Document* doc, DocNode* element, DocNode* text) {
@@ -434,7 +444,7 @@ void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool 
   node->formerDef = node->elemDef;
   node->elemDef = def;
   node->kind = NODE_START;
-  node->implicit = 1;
+  node->implicit = true;
   releaseTagName(node->tagName);
   node->tagName = strDuplicate(def->name);
   if (before) openElementRetyped(node, before);
@@ -526,7 +536,7 @@ bool isPrunable(const DocNode* element, Document* doc) {
       findAttributeById(element, ATTR_DATAFLD))
     return false;
   if (def->id == 0) return false;
-  if (def->id == TAG_BODY || def->id == TAG_COLGROUP) return false;
+  if (def->id == TAG_BODY || def->id == TAG_FRAMESET || def->id == TAG_COLGROUP) return false;
   return true;
 }
 

@@ -860,6 +860,9 @@ enum SpaceState : int32_t {
 };
 
 int32_t previousSiblingState(const Document* doc, const DocNode* prev) {
+  // A comment the source ended a line after is printed with that line end:
+  // white space stands after it as after a space.
+  if (prev->kind == NODE_COMMENT && prev->breakAfter) return SPACE_YES;
   if (prev->kind != NODE_TEXT) return isKind(prev, TAG_BR) ? SPACE_YES : SPACE_NO;
   if (!doc->scanner || prev->textEnd <= prev->textStart) return SPACE_NO;
   // The last character, found by stepping back over continuation bytes.
@@ -1107,6 +1110,7 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
   bool subset = node->firstChild != nullptr;
   std::string subsetText;  // in XML output: what of the subset is printed
   bool filtered = false;
+  bool entityDropped = false;  // an entity declaration is not among what is printed
   if (ps.xmlOutput) {
     // XML takes one doctype, before the root element.
     if (node->parent != &doc->root) return;
@@ -1133,7 +1137,6 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
       }
     }
     if (subset) {
-      bool entityDropped = false;
       subsetText = internalSubsetFor(doc, node, &entityDropped);
       // Blanks before the "]" are not read back; they are left out here too.
       while (!subsetText.empty() && (subsetText.back() == ' ' || subsetText.back() == '\n' ||
@@ -1177,6 +1180,9 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
     else
       emitText(doc, PM_RAW, 0, node->firstChild);
     lineAppend(doc, ']');
+    // References kept as written stay references while every entity
+    // declaration of the subset is printed.
+    ps.keptReferences = !entityDropped;
   }
   noteBreak(doc, 0);
   lineAppend(doc, '>');

@@ -298,21 +298,16 @@ void prepareOutput(Document* doc, DocNode* top) {
   ps.namedReferences = true;
   ps.rootElement = nullptr;
   ps.namespaceDeclarations.clear();
+  // References kept as written need the subset that declares them: they
+  // stay references once the doctype has printed it (see emitDoctype).
+  ps.keptReferences = false;
   if (!ps.xmlOutput || !top) return;
   ps.namedReferences = false;
-  ps.keptReferences = false;
   if (top->kind != NODE_ROOT) return;  // a fragment: no doctype declares anything
   // The doctype XML output prints: the first, before any element.
   for (DocNode* c = top->firstChild; c && !isElement(c); c = c->next) {
     if (c->kind != NODE_DOCTYPE) continue;
     ps.namedReferences = declaresHtmlEntities(c);
-    // References kept as written stay references while every entity
-    // declaration of the subset is printed.
-    bool entityDropped = false;
-    if (c->firstChild) {
-      internalSubsetFor(doc, c, &entityDropped);
-      ps.keptReferences = !entityDropped;
-    }
     break;
   }
   DocNode* rootElement = gatherIntoRoot(doc, top);
@@ -324,6 +319,7 @@ void finishOutput(Document* doc) {
   PrintState& ps = doc->printer;
   ps.xmlOutput = false;
   ps.namedReferences = true;
+  ps.keptReferences = true;
   ps.rootElement = nullptr;
   ps.namespaceDeclarations.clear();
 }

@@ -811,7 +811,7 @@ void reportBadOptionValue(Document* doc, const char* name) {
   reportPlain(doc, LEVEL_CONFIG, "missing or malformed argument for option: %s", name ? name : "");
 }
 
-void reportEncodingMismatch(Document* doc, int code, int detectedEncoding) {
+void reportEncodingMismatch(Document* doc, MessageCode code, int detectedEncoding) {
   if (!doc || code != MSG_ENCODING_MISMATCH) return;
   int specified =
       doc->activeReader ? readerEncoding(doc->activeReader) : optionGetInt(doc, OPT_INPUT_ENCODING);
@@ -822,7 +822,7 @@ void reportEncodingMismatch(Document* doc, int code, int detectedEncoding) {
                 detectedName ? detectedName : "unknown");
 }
 
-void reportCharacterProblem(Document* doc, int code, uint32_t value, bool discarded) {
+void reportCharacterProblem(Document* doc, MessageCode code, uint32_t value, bool discarded) {
   if (!doc) return;
   uint32_t bit = 0;
   bool hex = false;
@@ -856,7 +856,7 @@ void reportCharacterProblem(Document* doc, int code, uint32_t value, bool discar
   emitAtScanner(doc, LEVEL_WARNING, code, discarded ? "discarding" : "replacing", number);
 }
 
-void reportEntityProblem(Document* doc, int code, const char* entityText) {
+void reportEntityProblem(Document* doc, MessageCode code, const char* entityText) {
   switch (code) {
     case MSG_ENTITY_MISSING_SEMICOLON:
     case MSG_NCR_MISSING_SEMICOLON:
@@ -873,7 +873,7 @@ void reportEntityProblem(Document* doc, int code, const char* entityText) {
   }
 }
 
-void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr, int code) {
+void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr, MessageCode code) {
   if (!doc) return;
   char node[SHORT_DESC_SIZE];
   describeNode(element, node, sizeof node);
@@ -941,7 +941,7 @@ void reportAbsentAttribute(Document* doc, DocNode* element, const char* attrName
              attrName ? attrName : "NULL");
 }
 
-void reportElementNote(Document* doc, DocNode* a, DocNode* b, int code) {
+void reportElementNote(Document* doc, DocNode* a, DocNode* b, MessageCode code) {
   const DocNode* at = eitherNode(a, b);
   switch (code) {
     case MSG_NESTED_EMPHASIS:
@@ -961,7 +961,7 @@ void reportElementNote(Document* doc, DocNode* a, DocNode* b, int code) {
   }
 }
 
-void reportReplacement(Document* doc, DocNode* a, DocNode* b, int code) {
+void reportReplacement(Document* doc, DocNode* a, DocNode* b, MessageCode code) {
   switch (code) {
     case MSG_TRIM_EMPTY_ELEMENT:
       emitAtNode(doc, LEVEL_WARNING, a, code, LongDesc(a).text);
@@ -974,7 +974,7 @@ void reportReplacement(Document* doc, DocNode* a, DocNode* b, int code) {
   }
 }
 
-void reportTagWarning(Document* doc, DocNode* element, DocNode* node, int code) {
+void reportTagWarning(Document* doc, DocNode* element, DocNode* node, MessageCode code) {
   if (!doc) return;
   const DocNode* either = eitherNode(element, node);
   const ReportLevel warning = LEVEL_WARNING;
@@ -1046,7 +1046,7 @@ void reportTagWarning(Document* doc, DocNode* element, DocNode* node, int code) 
   }
 }
 
-void reportTagError(Document* doc, DocNode* element, DocNode* node, int code) {
+void reportTagError(Document* doc, DocNode* element, DocNode* node, MessageCode code) {
   const DocNode* either = eitherNode(element, node);
   switch (code) {
     case MSG_UNEXPECTED_ENDTAG:
@@ -1067,7 +1067,7 @@ void reportTagError(Document* doc, DocNode* element, DocNode* node, int code) {
   }
 }
 
-void reportAccess(Document* doc, DocNode* node, int code) {
+void reportAccess(Document* doc, DocNode* node, AccessMessageCode code) {
   if (!doc || code < ACC_FIRST || code > ACC_LAST || !messageFormat(code)) return;
   doc->accessFindings = ACCESS_CHECKER_FINDINGS;
   emitAtNode(doc, LEVEL_ACCESS, node, code);

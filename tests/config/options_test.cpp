@@ -67,7 +67,7 @@ TEST_F(OptionsTest, LookupByIdAndByName) {
   EXPECT_EQ(optionDefType(nullptr), -1);
   EXPECT_EQ(optionDefCategory(nullptr), -1);
   EXPECT_STREQ(optionCategoryName(optionDefCategory(optionById(OPT_SHOW_ERRORS))), "diagnostics");
-  EXPECT_EQ(optionCategoryName(5), nullptr);
+  EXPECT_EQ(optionCategoryName(OptionCategory(5)), nullptr);
   EXPECT_EQ(optionDefType(optionById(OPT_ALT_TEXT)), OPTTYPE_STRING);
 }
 

@@ -183,6 +183,9 @@ TEST_F(Reader, EightBitEncodingsAndWindows1252Codes) {
       {ENC_UTF16BE, std::string("\x00\x93", 2), 0x201C, "replacing invalid character code 147",
        0x2},
       {ENC_UTF16LE, std::string("\x90\x00", 2), 0, "discarding invalid character code 144", 0x2},
+      // U+0080 to U+009F, which only Windows-1252 gives a meaning.
+      {ENC_UTF8, "\xC2\x93", 0x201C, "replacing invalid character code 147", 0x2},
+      {ENC_UTF8, "\xC2\x81", 0, "discarding invalid character code 129", 0x2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(encodingOptionName(c.encoding)) + " " + hexBytes(c.byte));
@@ -220,7 +223,6 @@ TEST_F(Reader, Utf8SequencesAndMalformedBytes) {
       {"\xE2\x82\xAC", {0x20AC}, nullptr},
       {"\xF0\x9F\x98\x80", {0x1F600}, nullptr},
       {"\xF4\x8F\xBF\xBD", {0x10FFFD}, nullptr},
-      {"\xC2\x85", {0x85}, nullptr},                     // no Windows-1252 reading under utf8
       {"\xED\xA0\x80", {0xD800}, nullptr},               // encoded surrogates pass
       {"\xEF\xBB\xBF", {0xFEFF}, nullptr},               // a mark inside the text is a character
       {std::string("\xC0\x80", 2), {0xFFFD}, "U+0000"},  // overlong

@@ -186,9 +186,9 @@ TEST(HostileInput, EveryInputEndsInEveryMode) {
       "]]>]]>",
       "\xFF\xFE\xC3",
   };
-  const int modes[] = {LEX_SKIP_SPACE, LEX_TEXT, LEX_PRE, LEX_NO_MARKUP, LEX_SCRIPT};
+  const LexMode modes[] = {LEX_SKIP_SPACE, LEX_TEXT, LEX_PRE, LEX_NO_MARKUP, LEX_SCRIPT};
   for (const std::string& input : inputs) {
-    for (int mode : modes) {
+    for (LexMode mode : modes) {
       TokenizerRun run;
       run.open(input);
       DocNode container;

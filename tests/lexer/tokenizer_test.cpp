@@ -14,7 +14,7 @@ namespace {
 
 struct TokenCase {
   const char* input;
-  int mode;
+  LexMode mode;
   const char* tokens;
   const char* messages;  // substrings expected in order, separated by '|'; "" means none
 };
@@ -86,7 +86,7 @@ TEST(TokenizerText, WhiteSpaceByMode) {
 TEST(TokenizerText, RunsKeepTextPositionsAndMessages) {
   struct PositionCase {
     const char* input;
-    int mode;
+    LexMode mode;
     const char* tokens;
     const char* messages;
   };

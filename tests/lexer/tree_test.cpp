@@ -304,7 +304,7 @@ TEST_F(TreeTest, TagNodesTakeTheTokenAsName) {
   // A built-in element's name spelt as its definition's is shared by the
   // nodes; any other is the node's own copy, wherever the token stands.
   struct {
-    int kind;
+    NodeKind kind;
     const char* name;
     int expectedId;  // -1: no definition
     bool shared;
@@ -751,7 +751,7 @@ TEST_F(TreeTest, NearestNonInlineAncestorSkipsInlines) {
 
 TEST_F(TreeTest, OpenStartTags) {
   struct {
-    int kind;
+    NodeKind kind;
     const char* name;
     bool open;
   } cases[] = {

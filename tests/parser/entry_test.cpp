@@ -2,6 +2,7 @@
 // detection, the passes after parsing, XML input, and very deep documents.
 #include <gtest/gtest.h>
 
+#include "config/config_file.h"
 #include "parser/parse_support.h"
 #include "print/print_support.h"
 
@@ -298,6 +299,40 @@ TEST(XmlInput, DeclaredEntitiesStayReferences) {
     optionSetBool(d, OPT_OUTPUT_XML, true);
   });
   EXPECT_EQ(out.find("&pub;"), std::string::npos) << out;
+}
+
+// The HTML parser keeps references to the entities a doctype's subset
+// declares too; printed without that subset they are text, or a second
+// reading would find them undeclared.
+TEST(SubsetEntities, StayReferencesOnlyWhereTheSubsetIsPrinted) {
+  const std::string html4 =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" [<!ENTITY pub \"P\">]>"
+      "<title>t</title><p title=\"&pub;\">&pub;</p>";
+  const std::string xhtml =
+      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\" [<!ENTITY pub \"P\">]>"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head>"
+      "<body><p>&pub;</p></body></html>";
+  struct Case {
+    const char* name;
+    const std::string& input;
+    const char* option;  // set to the value below, or null
+    const char* value;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"HTML with its doctype", html4, nullptr, nullptr, "<p title=\"&pub;\">&pub;</p>"},
+      {"XHTML read as HTML", xhtml, nullptr, nullptr, "<p>&pub;</p>"},
+      {"a doctype made anew", html4, "doctype", "strict", "<p title=\"&amp;pub;\">&amp;pub;</p>"},
+      {"the body alone", html4, "show-body-only", "yes", "<p title=\"&amp;pub;\">&amp;pub;</p>"},
+  };
+  for (const Case& c : cases) {
+    PrintFixture fixture;
+    const std::string out = fixture.run(c.input, [&](Document* d) {
+      if (c.option) optionParseNamed(d, c.option, c.value);
+    });
+    EXPECT_NE(out.find(c.output), std::string::npos) << c.name << "\n" << out;
+  }
 }
 
 // Depth of the first-child chain below the node, counted without recursion.

@@ -225,6 +225,35 @@ const PassCase PASS_CASES[] = {
      "<ul><li>a</ul><dir><li>d</dir><xmp><b></xmp><listing>l</listing>"},
     {"object moved out of the head", {}, "<object data=x><param name=a value=b>text</object>"},
     {"non-breaking spaces made plain", {"-b"}, "<p>a&nbsp; b&nbsp;&nbsp;c</p>"},
+    {"non-breaking spaces made plain at inline edges",
+     {"-b"},
+     "<p>x <a href=\"da\">&nbsp;da&nbsp;</a> | <a href=\"de\">\u00A0de\u00A0</a><br>\n "
+     "<code>&nbsp;&nbsp;&#160; c</code></p><p>&nbsp;</p>"},
+    {"doctype of markup replaced by style rules",
+     {"-c"},
+     "<title>t</title><center>x</center><p align=center>y<font color=red>r</font></p>"},
+    {"XHTML doctype of markup replaced by style rules",
+     {"-c"},
+     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"
+     "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head>"
+     "<body><center><img src=\"a.png\" alt=\"\" /></center></body></html>"},
+    {"C1 control characters in UTF-8", {}, "<p>a\u0093q\u0094 \u0085</p>"},
+    {"table parts inside preformatted text",
+     {},
+     "<table><tr><td><pre>x<tfoot><tr><td>y</table><pre>a<tr><td>b</table>"},
+    {"space before a line break in an inline element",
+     {"--indent", "auto", "--wrap", "20"},
+     "<title>x</title>doing<br>\n<code><br>\n<br>\n</code>then change it to<br>"
+     "<p><code>a <br></code>b</p>"},
+    {"inline frame and noscript inside a link",
+     {},
+     "<p><a href=\"m\">x<iframe src=\"f.html\"></iframe>y</a> <b>x<iframe src=\"f.html\">"
+     "</iframe>y</b></p><p><a href=\"m\">x <noscript><p>none</p></noscript>y</a></p>"},
+    {"narrow wrap after a comment",
+     {"--wrap", "20"},
+     "<p>x\n<!-- c --> <a name=\"constructor_summary\"><!-- --></a>\n<!-- d -->\n\n"
+     "<a name=\"method_summary\">y</a></p>"},
     {"comment first in the body without its start tag",
      {"--hide-endtags", "yes"},
      "<html><body><!-- c --><p>x</p></body></html>"},

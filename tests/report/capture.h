@@ -45,7 +45,7 @@ struct Capture {
 };
 
 // A node that borrows its name; enough for describing and positioning.
-inline DocNode makeNode(int kind, const char* name, int line = 0, int column = 0) {
+inline DocNode makeNode(NodeKind kind, const char* name, int line = 0, int column = 0) {
   DocNode node;
   node.kind = kind;
   node.tagName = const_cast<char*>(name);
