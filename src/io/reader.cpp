@@ -356,7 +356,8 @@ uint32_t readCharSlow(CharReader* r) {
     }
     uint32_t c = 0;
     if (r->encoding == ENC_UTF8) {
-      if (const int length = decodeUtf8InBlock(p, w->size - w->position, &c)) {
+      // U+0080 to U+009F take the general rules' Windows-1252 reading.
+      if (const int length = decodeUtf8InBlock(p, w->size - w->position, &c); length && c > 159) {
         w->position += size_t(length);
         r->previousColumn = r->column++;
         return c;
