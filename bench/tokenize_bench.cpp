@@ -88,7 +88,7 @@ void tokenizeAll(const std::string& input, bool xml) {
   CharReader* reader = makeMemoryReader(doc, &buffer, ENC_UTF8);
   doc->activeReader = reader;
   newScanner(doc);
-  int mode = LEX_TEXT;
+  LexMode mode = LEX_TEXT;
   while (DocNode* node = nextToken(doc, mode)) {
     bool script =
         node->kind == NODE_START && node->tagName && std::string(node->tagName) == "script";

@@ -32,7 +32,9 @@ foreach(line IN LISTS lines)
     # Weak C++ definitions (inline functions, template instances) stay
     # global in the archive so that the final link can fold them; the
     # engine's own are in its namespace, so they cannot meet a program's.
-    if(STATIC AND kind MATCHES "^[WV]$" AND name MATCHES "^(_Z|DW\\.ref\\.)")
+    # clang adds one helper of its own, the same in every object it makes.
+    if(STATIC AND kind MATCHES "^[WV]$" AND
+       name MATCHES "^(_Z|DW\\.ref\\.|__clang_call_terminate$)")
       continue()
     endif()
     if(name MATCHES "^vemo_")

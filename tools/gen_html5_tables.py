@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes src/dict/html5_ids.h and src/dict/html5_tables.cpp: the elements
-and attributes of current HTML, read from the RELAX NG (compact syntax)
+"""Writes src/dict/html5_ids.h, src/dict/html5_tables.cpp and the tables'
+declarations in src/dict/html5_tables.h: the elements and attributes of
+current HTML, read from the RELAX NG (compact syntax)
 schemas that the Nu HTML Checker ships inside its jar (npm package
 vnu-jar).
 
@@ -29,6 +30,7 @@ TAG_IDS = os.path.join(ROOT, "src", "dict", "tag_ids.h")
 ATTR_IDS = os.path.join(ROOT, "src", "dict", "attr_ids.h")
 OUT_IDS = os.path.join(ROOT, "src", "dict", "html5_ids.h")
 OUT_TABLES = os.path.join(ROOT, "src", "dict", "html5_tables.cpp")
+OUT_DECLS = os.path.join(ROOT, "src", "dict", "html5_tables.h")
 SKIP = 77
 MEMBER = "nu/validator/localentities/files/schema_html5_%s_rnc"
 
@@ -421,7 +423,16 @@ def render(defs, elements, per_element, globals_, attr_bodies):
     ids.append("// Every attribute id, classic and new, is below this.\n")
     ids.append("constexpr int ATTR_ID_LIMIT = %d;\n" % next_attr)
 
-    out = [header, "#include \"dict/html5.h\"\n#include \"parser/parser.h\"\n\n"
+    decls = [header, "#pragma once\n\n#include \"dict/html5.h\"\n\n"
+             "namespace vemo::engine {\n\n"
+             "extern const ElementDef html5TagRows[HTML5_TAG_ROW_COUNT];\n"
+             "extern const AttrDef html5AttrRows[HTML5_ATTR_ROW_COUNT];\n"
+             "extern const int html5KeptTags[];\n"
+             "extern const int html5GlobalAttrs[];\n"
+             "extern const Html5Allowance html5ElementAttrs[];\n"
+             "extern const Html5ValueRule html5ValueRules[];\n\n"]
+
+    out = [header, "#include \"dict/html5_tables.h\"\n#include \"parser/parser.h\"\n\n"
            "namespace vemo::engine {\n\n"]
     out.append("const ElementDef html5TagRows[HTML5_TAG_ROW_COUNT] = {\n")
     for name, ident, number in new_tags:
@@ -488,7 +499,7 @@ def render(defs, elements, per_element, globals_, attr_bodies):
                                               ("html5Values%d" % index) if values else "nullptr"))
     out.append("    {0, 0, HV_NONE, nullptr},\n};\n")
     close = "}  // namespace vemo::engine\n"
-    return "".join(ids) + close, "".join(out) + close
+    return "".join(ids) + close, "".join(out) + close, "".join(decls) + close
 
 
 def main():
@@ -501,15 +512,16 @@ def main():
         print("gen_html5_tables: vnu.jar not found (npm install -g vnu-jar, or set VNU_JAR)",
               file=sys.stderr)
         return SKIP
-    ids_text, tables_text = render(*build(jar))
+    ids_text, tables_text, decls_text = render(*build(jar))
+    outputs = ((OUT_IDS, ids_text), (OUT_TABLES, tables_text), (OUT_DECLS, decls_text))
     if args.check:
-        stale = [path for path, text in ((OUT_IDS, ids_text), (OUT_TABLES, tables_text))
+        stale = [path for path, text in outputs
                  if not os.path.isfile(path) or open(path, encoding="utf-8").read() != text]
         for path in stale:
             print("gen_html5_tables: %s is stale; rerun tools/gen_html5_tables.py"
                   % os.path.relpath(path, ROOT), file=sys.stderr)
         return 1 if stale else 0
-    for path, text in ((OUT_IDS, ids_text), (OUT_TABLES, tables_text)):
+    for path, text in outputs:
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
     return 0

@@ -15,7 +15,7 @@ namespace {
 
 // The lowest level at which the check that emits a message runs; every
 // check runs from there up to level 3.
-int lowestLevelOf(int code) {
+int lowestLevelOf(AccessMessageCode code) {
   switch (code) {
     case ACC_COLOR_CONTRAST_TEXT:
     case ACC_COLOR_CONTRAST_LINK:
@@ -71,7 +71,7 @@ int lowestLevelOf(int code) {
   }
 }
 
-void checkDeprecated(AccessRun& run, DocNode* element, int code) {
+void checkDeprecated(AccessRun& run, DocNode* element, AccessMessageCode code) {
   say(run, element, code);
 }
 
@@ -199,11 +199,11 @@ void checkElement(AccessRun& run, DocNode* node) {
 
 }  // namespace
 
-bool runsAt(const AccessRun& run, int code) {
+bool runsAt(const AccessRun& run, AccessMessageCode code) {
   return run.level >= lowestLevelOf(code) && run.level <= 3;
 }
 
-void say(AccessRun& run, const DocNode* node, int code) {
+void say(AccessRun& run, const DocNode* node, AccessMessageCode code) {
   if (runsAt(run, code)) reportAccess(run.doc, const_cast<DocNode*>(node), code);
 }
 

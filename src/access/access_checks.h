@@ -11,6 +11,7 @@
 
 #include "access/access_state.h"
 #include "lexer/node.h"
+#include "lexer/tree.h"
 #include "report/message_codes.h"
 
 namespace vemo::engine {
@@ -31,8 +32,8 @@ struct AccessRun {
 };
 
 // Reports `code` at `node` when the message's check runs at the run's level.
-bool runsAt(const AccessRun& run, int code);
-void say(AccessRun& run, const DocNode* node, int code);
+bool runsAt(const AccessRun& run, AccessMessageCode code);
+void say(AccessRun& run, const DocNode* node, AccessMessageCode code);
 
 // Element identity (-1 for anything that is not an element).
 int tagOf(const DocNode* node);
@@ -63,7 +64,7 @@ bool hasImageExtension(std::string_view path);
 bool hasWebPageExtension(std::string_view path);
 bool hasMultimediaExtension(std::string_view path);
 // The message for an audio extension, or 0.
-int audioMessageFor(std::string_view extension);
+AccessMessageCode audioMessageFor(std::string_view extension);
 
 bool containsNoCase(const char* text, const char* piece);
 long integerValue(const char* value);
@@ -110,16 +111,7 @@ void checkStyleAttributes(AccessRun& run);
 // without recursion (any depth of nesting is safe).
 template <class Visit>
 void walkBelow(DocNode* top, Visit&& visit) {
-  DocNode* node = top ? top->firstChild : nullptr;
-  while (node) {
+  for (DocNode* node = top ? top->firstChild : nullptr; node; node = nextInDocumentOrder(node, top))
     visit(node);
-    if (node->firstChild) {
-      node = node->firstChild;
-      continue;
-    }
-    while (node != top && !node->next) node = node->parent;
-    if (node == top) return;
-    node = node->next;
-  }
 }
 }  // namespace vemo::engine

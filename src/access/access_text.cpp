@@ -51,7 +51,7 @@ constexpr const char* MULTIMEDIA_EXTENSIONS[] = {".mpg", ".mov",  ".asx", ".avi"
 
 struct AudioExtension {
   const char* extension;
-  int code;
+  AccessMessageCode code;
 };
 constexpr AudioExtension AUDIO_EXTENSIONS[] = {
     {".wav", ACC_AUDIO_MISSING_TEXT_WAV},   {".au", ACC_AUDIO_MISSING_TEXT_AU},
@@ -167,10 +167,10 @@ bool hasMultimediaExtension(std::string_view path) {
   return extensionIs(extensionOf(path), MULTIMEDIA_EXTENSIONS, std::size(MULTIMEDIA_EXTENSIONS));
 }
 
-int audioMessageFor(std::string_view extension) {
+AccessMessageCode audioMessageFor(std::string_view extension) {
   for (const AudioExtension& audio : AUDIO_EXTENSIONS)
     if (equalsNoCase(extension, audio.extension)) return audio.code;
-  return 0;
+  return ACC_NONE;
 }
 
 bool containsNoCase(const char* text, const char* piece) {

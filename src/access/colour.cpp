@@ -66,7 +66,7 @@ bool contrastSuffices(const Rgb& a, const Rgb& b) {
   return brightnessGap > BRIGHTNESS_DIFFERENCE && colourGap > COLOUR_DIFFERENCE;
 }
 
-int contrastMessageFor(int attrId) {
+AccessMessageCode contrastMessageFor(int attrId) {
   switch (attrId) {
     case ATTR_TEXT:
       return ACC_COLOR_CONTRAST_TEXT;
@@ -77,7 +77,7 @@ int contrastMessageFor(int attrId) {
     case ATTR_VLINK:
       return ACC_COLOR_CONTRAST_VISITED_LINK;
     default:
-      return 0;
+      return ACC_NONE;
   }
 }
 
@@ -89,7 +89,7 @@ void checkColorContrast(AccessRun& run, DocNode* element) {
   NodeAttr* bgcolor = findAttr(element, ATTR_BGCOLOR);
   if (bgcolor && hasText(bgcolor->value) && !readColour(bgcolor->value, &background)) return;
   for (NodeAttr* attr = element->attrList; attr; attr = attr->next) {
-    int code = contrastMessageFor(attrIdOf(attr));
+    AccessMessageCode code = contrastMessageFor(attrIdOf(attr));
     Rgb foreground;
     if (!code || !hasText(attr->value) || !readColour(attr->value, &foreground)) continue;
     if (!contrastSuffices(background, foreground)) say(run, element, code);

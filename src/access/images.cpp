@@ -158,7 +158,7 @@ void checkLink(AccessRun& run, DocNode* a) {
     std::string_view extension = extensionOf(path);
     if (hasMultimediaExtension(path)) say(run, a, ACC_MULTIMEDIA_REQUIRES_TEXT);
     if (extension.size() > 5) continue;
-    int audio = audioMessageFor(extension);
+    AccessMessageCode audio = audioMessageFor(extension);
     if (!audio) continue;
     const DocNode* next = a->next;
     if (next && !isElement(next) && !isOnlyWhite(textOfNode(run, next))) transcript = true;

@@ -31,18 +31,6 @@ namespace {
 constexpr const char* XHTML_NAMESPACE = "http://www.w3.org/1999/xhtml";
 constexpr size_t GENERATOR_TEXT_SIZE = 256;
 
-// The node after `node` in document order, entering its children first and
-// never climbing above the chain whose parent is `stop`.
-DocNode* nextInWalk(DocNode* node, const DocNode* stop) {
-  if (node->firstChild) return node->firstChild;
-  while (node) {
-    if (node->next) return node->next;
-    node = node->parent;
-    if (node == stop) return nullptr;
-  }
-  return nullptr;
-}
-
 bool isElement(const DocNode* node) {
   return node->kind == NODE_START || node->kind == NODE_STARTEND;
 }
@@ -134,7 +122,7 @@ void fixCharsetMeta(Document* doc, DocNode* head) {
 void fixAnchors(Document* doc, DocNode* node, bool wantName, bool wantId) {
   if (!doc) return;
   const DocNode* stop = node ? node->parent : nullptr;
-  for (; node; node = nextInWalk(node, stop)) {
+  for (; node; node = nextInDocumentOrder(node, stop)) {
     if (!canBeAnchorTarget(node)) continue;
     NodeAttr* name = findAttributeById(node, ATTR_NAME);
     NodeAttr* id = findAttributeById(node, ATTR_ID);
@@ -165,7 +153,7 @@ namespace {
 
 // svg and math name their vocabulary where XML readers need it.
 void fixForeignNamespaces(Document* doc) {
-  for (DocNode* node = &doc->root; node; node = nextInWalk(node, nullptr)) {
+  for (DocNode* node = &doc->root; node; node = nextInDocumentOrder(node, nullptr)) {
     if (!isForeignRoot(node) || findAttributeByName(node, "xmlns")) continue;
     setAttribute(doc, node, "xmlns",
                  nodeHasTagId(node, TAG_SVG) ? "http://www.w3.org/2000/svg"
@@ -194,7 +182,7 @@ void fixXhtmlNamespace(Document* doc, bool wantXmlns) {
 void fixLanguageAttributes(Document* doc, DocNode* node, bool wantXmlLang, bool wantLang) {
   if (!doc) return;
   const DocNode* stop = node ? node->parent : nullptr;
-  for (; node; node = nextInWalk(node, stop)) {
+  for (; node; node = nextInDocumentOrder(node, stop)) {
     if (!isElement(node)) continue;
     NodeAttr* lang = findAttributeById(node, ATTR_LANG);
     NodeAttr* xmlLang = findAttributeById(node, ATTR_XML_LANG);
@@ -240,7 +228,7 @@ bool addGeneratorMeta(Document* doc) {
 
 void fixKeptMarkup(Document* doc, bool xml) {
   if (!doc || !doc->scanner) return;
-  for (DocNode* node = &doc->root; node; node = nextInWalk(node, nullptr)) {
+  for (DocNode* node = &doc->root; node; node = nextInDocumentOrder(node, nullptr)) {
     if (!keepsContentAsWritten(node)) continue;
     const bool foreign = isForeignRoot(node);
     // Template content printed as HTML stays exactly as written.

@@ -18,30 +18,6 @@ namespace vemo::engine {
 
 namespace {
 
-// The node after `node` in document order, not entering its children and
-// never leaving the chain whose parent is `stop`.
-DocNode* nextAfter(DocNode* node, const DocNode* stop) {
-  while (node) {
-    if (node->next) return node->next;
-    node = node->parent;
-    if (node == stop) return nullptr;
-  }
-  return nullptr;
-}
-
-DocNode* nextInWalk(DocNode* node, const DocNode* stop) {
-  if (node->firstChild) return node->firstChild;
-  return nextAfter(node, stop);
-}
-
-// Where to go on after a node was taken out: its former next sibling, or
-// onwards from its former parent.
-DocNode* nextAfterRemoval(DocNode* next, DocNode* parent, const DocNode* stop) {
-  if (next) return next;
-  if (!parent || parent == stop) return nullptr;
-  return nextAfter(parent, stop);
-}
-
 // Rewrites a text node's bytes in place, replacing some characters by one
 // ASCII byte each; other bytes are copied as they are, so the text can only
 // shrink and malformed sequences pass untouched.
@@ -98,7 +74,7 @@ bool isPreElement(const DocNode* node) {
 
 void cdataToText(Document*, DocNode* node) {
   const DocNode* stop = node ? node->parent : nullptr;
-  for (; node; node = nextInWalk(node, stop))
+  for (; node; node = nextInDocumentOrder(node, stop))
     if (node->kind == NODE_CDATA) node->kind = NODE_TEXT;
 }
 
@@ -110,7 +86,7 @@ void dropComments(Document* doc, DocNode* node) {
       DocNode* next = dropElement(doc, node);
       node = nextAfterRemoval(next, parent, stop);
     } else {
-      node = nextInWalk(node, stop);
+      node = nextInDocumentOrder(node, stop);
     }
   }
 }
@@ -128,14 +104,14 @@ void dropFontElements(Document* doc, DocNode* node) {
         attr = following;
       }
       retagElement(node, TAG_SPAN);
-      node = nextInWalk(node, stop);
+      node = nextInDocumentOrder(node, stop);
     } else if (nodeHasTagId(node, TAG_FONT)) {
       DocNode* parent = node->parent;
       DocNode* next = nullptr;
       discardContainer(doc, node, &next);  // fonts inside fonts are met next
       node = nextAfterRemoval(next, parent, stop);
     } else {
-      node = nextInWalk(node, stop);
+      node = nextInDocumentOrder(node, stop);
     }
   }
 }
@@ -150,20 +126,21 @@ void wbrToSpace(Document* doc, DocNode* node) {
       dropElement(doc, node);
       node = nextAfterRemoval(space->next, parent, stop);
     } else {
-      node = nextInWalk(node, stop);
+      node = nextInDocumentOrder(node, stop);
     }
   }
 }
 
 void asciiTypography(Document* doc, DocNode* node) {
   const DocNode* stop = node ? node->parent : nullptr;
-  for (; node; node = nextInWalk(node, stop)) rewriteText(doc, node, typographyReplacement);
+  for (; node; node = nextInDocumentOrder(node, stop))
+    rewriteText(doc, node, typographyReplacement);
 }
 
 void nbspToSpace(Document* doc, DocNode* node) {
   // Every node is rewritten on its own, so the visiting order does not matter.
   const DocNode* stop = node ? node->parent : nullptr;
-  for (; node; node = nextInWalk(node, stop)) rewriteText(doc, node, nbspReplacement);
+  for (; node; node = nextInDocumentOrder(node, stop)) rewriteText(doc, node, nbspReplacement);
 }
 
 void nbspToSpaceInPre(Document* doc, DocNode* node) {
@@ -171,9 +148,9 @@ void nbspToSpaceInPre(Document* doc, DocNode* node) {
   while (node) {
     if (isPreElement(node)) {
       if (node->firstChild) nbspToSpace(doc, node->firstChild);
-      node = nextAfter(node, stop);
+      node = nextInDocumentOrder(node, stop, true);
     } else {
-      node = nextInWalk(node, stop);
+      node = nextInDocumentOrder(node, stop);
     }
   }
 }

@@ -200,26 +200,6 @@ void freeLoneNode(Document* doc, DocNode* node) {
   releaseNodes(doc, node);
 }
 
-// The next node in document order once `node`'s subtree is done, never
-// leaving the chain whose parent is `stop`.
-DocNode* afterSubtree(DocNode* node, const DocNode* stop) {
-  while (node) {
-    if (node->next) return node->next;
-    node = node->parent;
-    if (node == stop) return nullptr;
-  }
-  return nullptr;
-}
-
-// Where a walk goes on after a node was taken out of the tree, given what
-// the removal named (its replacement or following sibling) and its former
-// parent.
-DocNode* afterRemoval(DocNode* next, DocNode* parent, const DocNode* stop) {
-  if (next) return next;
-  if (!parent || parent == stop) return nullptr;
-  return afterSubtree(parent, stop);
-}
-
 // Visits the chain from `start` and all descendants, children before their
 // parent. The visit may change the node's children but not its place.
 template <typename Visit>
@@ -246,7 +226,7 @@ void retagElement(DocNode* node, int tagId) {
   const ElementDef* def = tagDefById(tagId);
   if (!node || !def) return;
   node->elemDef = def;
-  memFree(node->tagName);
+  releaseTagName(node->tagName);
   node->tagName = strDuplicate(def->name);
 }
 
@@ -442,7 +422,7 @@ void addFontStyles(Document* doc, NodeAttr* list, DocNode* element) {
           if (strCompare(attr->value, "5") == 0) heading = "h2";
           if (strCompare(attr->value, "4") == 0) heading = "h3";
           if (heading) {
-            memFree(element->tagName);
+            releaseTagName(element->tagName);
             element->tagName = strDuplicate(heading);
             element->elemDef = lookupTag(doc, heading);
             break;
@@ -477,9 +457,9 @@ void nestedEmphasis(Document* doc, DocNode* node) {
       moveAttributes(doc, node, parent);
       DocNode* next = nullptr;
       discardContainer(doc, node, &next);
-      node = afterRemoval(next, parent, stop);
+      node = nextAfterRemoval(next, parent, stop);
     } else {
-      node = node->firstChild ? node->firstChild : afterSubtree(node, stop);
+      node = nextInDocumentOrder(node, stop);
     }
   }
 }
@@ -491,7 +471,7 @@ void listToBlockquote(Document* doc, DocNode* node) {
       moveAttributes(doc, n->firstChild, n);
       stripOnlyChild(doc, n);
       retagElement(n, TAG_BLOCKQUOTE);
-      n->implicit = 1;
+      n->implicit = true;
     }
   });
 }
@@ -514,7 +494,7 @@ void blockquoteToDiv(Document* doc, DocNode* node) {
       strFormat(indent, sizeof indent, "margin-left: %dem", 2 * level);
       addStyleProperty(doc, node, indent);
     }
-    node = node->firstChild ? node->firstChild : afterSubtree(node, stop);
+    node = nextInDocumentOrder(node, stop);
   }
 }
 
@@ -526,7 +506,7 @@ void emphasisToLogical(Document*, DocNode* node) {
       retagElement(node, TAG_EM);
     else if (nodeHasTagId(node, TAG_B))
       retagElement(node, TAG_STRONG);
-    node = node->firstChild ? node->firstChild : afterSubtree(node, stop);
+    node = nextInDocumentOrder(node, stop);
   }
 }
 
@@ -792,7 +772,7 @@ void styleToClass(Document* doc, DocNode* element) {
     appendClass(classAttr, name);
     deleteAttribute(doc, element, style);
   } else {
-    memFree(style->attrName);
+    releaseAttrName(style->attrName);
     style->attrName = strDuplicate("class");
     style->attrDef = attrDefById(ATTR_CLASS);
     memFree(style->value);
@@ -881,7 +861,7 @@ void createStyleElement(Document* doc) {
 
   DocNode* style = makeNode(doc);
   style->kind = NODE_START;
-  style->implicit = 1;
+  style->implicit = true;
   style->tagName = strDuplicate("style");
   style->elemDef = lookupTag(doc, "style");
   prependAttribute(style, makeAttributeWithValue(doc, "type", "text/css", '"'));

@@ -67,15 +67,6 @@ bool insideCell(const DocNode* node) {
   return false;
 }
 
-DocNode* afterSubtree(DocNode* node, const DocNode* stop) {
-  while (node) {
-    if (node->next) return node->next;
-    node = node->parent;
-    if (node == stop) return nullptr;
-  }
-  return nullptr;
-}
-
 // The element's children take its place; the element goes. Answers its
 // former next sibling.
 DocNode* liftOut(Document* doc, DocNode* element) {
@@ -141,11 +132,10 @@ void dropWordSections(Document* doc, DocNode* node) {
         next = pruneConditionalSection(doc, node);
       else
         next = dropElement(doc, node);
-      if (!next) next = (!parent || parent == stop) ? nullptr : afterSubtree(parent, stop);
-      node = next;
+      node = nextAfterRemoval(next, parent, stop);
       continue;
     }
-    node = node->firstChild ? node->firstChild : afterSubtree(node, stop);
+    node = nextInDocumentOrder(node, stop);
   }
 }
 
@@ -193,9 +183,8 @@ bool isBlankBlock(Document* doc, DocNode* element) {
   if (!child || child->next || child->kind != NODE_TEXT || !doc->scanner) return false;
   const char* text = doc->scanner->textBuffer + child->textStart;
   const uint32_t length = child->textEnd - child->textStart;
-  return (length == 1 && text[0] == ' ') ||
-         (length == 2 && static_cast<unsigned char>(text[0]) == 0xC2 &&
-          static_cast<unsigned char>(text[1]) == 0xA0);
+  return (length == 1 && text[0] == ' ') || (length == sizeof NO_BREAK_SPACE_UTF8 - 1 &&
+                                             std::memcmp(text, NO_BREAK_SPACE_UTF8, length) == 0);
 }
 
 DocNode* unwrapElement(Document* doc, DocNode* element) {

@@ -1,45 +1,30 @@
-// The help text, the switch table and the listings of configuration options.
+// The help text, the listing of the switch table and the listings of
+// configuration options.
 #include "cli/help.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "cli/switches.h"
 #include "config/option_ids.h"
 #include "config/options.h"
 #include "engine/identity.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
 #include "report/summary.h"
+#include "util/str.h"
 
 namespace vemo::engine {
 
 namespace {
 
-enum SwitchCategory : int {
-  SWITCH_FILE_MANIP = 0,
-  SWITCH_PROCESS_DIRECTIVES = 1,
-  SWITCH_CHAR_ENCODING = 2,
-  SWITCH_MISC = 3,
-};
-
-struct SwitchCategoryDef {
-  SwitchCategory id;
-  const char* key;
-  const char* title;
-};
-
-constexpr SwitchCategoryDef switchCategories[] = {
-    {SWITCH_FILE_MANIP, "file-manip", "File manipulation"},
-    {SWITCH_PROCESS_DIRECTIVES, "process-directives", "Processing directives"},
-    {SWITCH_CHAR_ENCODING, "char-encoding", "Character encodings"},
-    {SWITCH_MISC, "misc", "Miscellaneous"},
-};
-constexpr int SWITCH_CATEGORY_COUNT = sizeof switchCategories / sizeof switchCategories[0];
-static_assert(SWITCH_CATEGORY_COUNT == 4);
+constexpr int SWITCH_CATEGORY_COUNT = static_cast<int>(std::size(switchCategories));
 constexpr bool switchCategoryIdsMatch() {
   for (int i = 0; i < SWITCH_CATEGORY_COUNT; ++i)
     if (switchCategories[i].id != i) return false;
@@ -47,66 +32,106 @@ constexpr bool switchCategoryIdsMatch() {
 }
 static_assert(switchCategoryIdsMatch());
 
-struct CmdlineSwitch {
-  const char* name1;
-  const char* description;
-  const char* eqconfig;
-  SwitchCategory category;
-  const char* name2;
-  const char* name3;
-};
-
 constexpr SwitchCategory FILE_MANIP = SWITCH_FILE_MANIP;
 constexpr SwitchCategory PROCESS = SWITCH_PROCESS_DIRECTIVES;
 constexpr SwitchCategory CHARSET = SWITCH_CHAR_ENCODING;
 constexpr SwitchCategory MISC = SWITCH_MISC;
 
+constexpr SwitchAction SET = ACTION_SET_OPTION;
+constexpr SwitchAction TEXT = ACTION_OPTION_TEXT;
+constexpr SwitchAction NUMBER = ACTION_OPTION_NUMBER;
+constexpr OptionId NO_OPTION = OPT_NONE;
+
 // clang-format off
 constexpr CmdlineSwitch switchTable[] = {
-    {"-output <file>", "write output to the specified <file>", "output-file: <file>", FILE_MANIP, "-o <file>", nullptr},
-    {"-config <file>", "set configuration options from the specified <file>", nullptr, FILE_MANIP, nullptr, nullptr},
-    {"-file <file>", "write errors to the specified <file>", "error-file: <file>", FILE_MANIP, "-f <file>", nullptr},
-    {"-modify", "modify the original input files", "write-back: yes", FILE_MANIP, "-m", nullptr},
-    {"-indent", "indent element content", "indent: auto", PROCESS, "-i", nullptr},
-    {"-wrap <column>", "wrap text at the specified <column>. 0 is assumed if <column> is missing. When this option is omitted, the default of the configuration option \"wrap\" applies.", "wrap: <column>", PROCESS, "-w <column>", nullptr},
-    {"-upper", "force tags to upper case", "uppercase-tags: yes", PROCESS, "-u", nullptr},
-    {"-clean", "replace FONT, NOBR and CENTER tags by CSS", "clean: yes", PROCESS, "-c", nullptr},
-    {"-bare", "strip out smart quotes and em dashes, etc.", "bare: yes", PROCESS, "-b", nullptr},
-    {"-numeric", "output numeric rather than named entities", "numeric-entities: yes", PROCESS, "-n", nullptr},
-    {"-errors", "only show errors", "markup: no", PROCESS, "-e", nullptr},
-    {"-quiet", "suppress nonessential output", "quiet: yes", PROCESS, "-q", nullptr},
-    {"-omit", "omit optional end tags", "hide-endtags: yes", PROCESS, nullptr, nullptr},
-    {"-xml", "specify the input is well formed XML", "input-xml: yes", PROCESS, nullptr, nullptr},
-    {"-asxml", "convert HTML to well formed XHTML", "output-xhtml: yes", PROCESS, "-asxhtml", nullptr},
-    {"-ashtml", "force XHTML to well formed HTML", "output-html: yes", PROCESS, nullptr, nullptr},
-    {"-access <level>", "do additional accessibility checks (<level> = 0, 1, 2, 3). 0 is assumed if <level> is missing.", "accessibility-check: <level>", PROCESS, nullptr, nullptr},
-    {"-raw", "output values above 127 without conversion to entities", nullptr, CHARSET, nullptr, nullptr},
-    {"-ascii", "use ISO-8859-1 for input, US-ASCII for output", nullptr, CHARSET, nullptr, nullptr},
-    {"-latin0", "use ISO-8859-15 for input, US-ASCII for output", nullptr, CHARSET, nullptr, nullptr},
-    {"-latin1", "use ISO-8859-1 for both input and output", nullptr, CHARSET, nullptr, nullptr},
-    {"-iso2022", "use ISO-2022 for both input and output", nullptr, CHARSET, nullptr, nullptr},
-    {"-utf8", "use UTF-8 for both input and output", nullptr, CHARSET, nullptr, nullptr},
-    {"-mac", "use MacRoman for input, US-ASCII for output", nullptr, CHARSET, nullptr, nullptr},
-    {"-win1252", "use Windows-1252 for input, US-ASCII for output", nullptr, CHARSET, nullptr, nullptr},
-    {"-ibm858", "use IBM-858 (CP850+Euro) for input, US-ASCII for output", nullptr, CHARSET, nullptr, nullptr},
-    {"-utf16le", "use UTF-16LE for both input and output", nullptr, CHARSET, nullptr, nullptr},
-    {"-utf16be", "use UTF-16BE for both input and output", nullptr, CHARSET, nullptr, nullptr},
-    {"-utf16", "use UTF-16 for both input and output", nullptr, CHARSET, nullptr, nullptr},
-    {"-big5", "use Big5 for both input and output", nullptr, CHARSET, nullptr, nullptr},
-    {"-shiftjis", "use Shift_JIS for both input and output", nullptr, CHARSET, nullptr, nullptr},
-    {"-language <lang>", "set the two-letter language code <lang> (for future use)", "language: <lang>", CHARSET, nullptr, nullptr},
-    {"-version", "show the version of Vemo", nullptr, MISC, "-v", nullptr},
-    {"-help", "list the command line options", nullptr, MISC, "-h", "-?"},
-    {"-xml-help", "list the command line options in XML format", nullptr, MISC, nullptr, nullptr},
-    {"-help-config", "list all configuration options", nullptr, MISC, nullptr, nullptr},
-    {"-xml-config", "list all configuration options in XML format", nullptr, MISC, nullptr, nullptr},
-    {"-show-config", "list the current configuration settings", nullptr, MISC, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, MISC, nullptr, nullptr},
+    {"-output <file>", "write output to the specified <file>", "output-file: <file>", FILE_MANIP, "-o <file>", nullptr, TEXT, OPT_OUTPUT_FILE, 0, {"-output-file", nullptr}},
+    {"-config <file>", "set configuration options from the specified <file>", nullptr, FILE_MANIP, nullptr, nullptr, ACTION_CONFIG_FILE, NO_OPTION, 0, {}},
+    {"-file <file>", "write errors to the specified <file>", "error-file: <file>", FILE_MANIP, "-f <file>", nullptr, ACTION_ERROR_FILE, NO_OPTION, 0, {"-file", nullptr}},
+    {"-modify", "modify the original input files", "write-back: yes", FILE_MANIP, "-m", nullptr, SET, OPT_WRITE_BACK, 1, {"change", "update"}},
+    {"-indent", "indent element content", "indent: auto", PROCESS, "-i", nullptr, ACTION_INDENT, OPT_INDENT, 0, {}},
+    {"-wrap <column>", "wrap text at the specified <column>. 0 is assumed if <column> is missing. When this option is omitted, the default of the configuration option \"wrap\" applies.", "wrap: <column>", PROCESS, "-w <column>", nullptr, NUMBER, OPT_WRAP, 0, {"-wrap", nullptr}},
+    {"-upper", "force tags to upper case", "uppercase-tags: yes", PROCESS, "-u", nullptr, SET, OPT_UPPERCASE_TAGS, 1, {}},
+    {"-clean", "replace FONT, NOBR and CENTER tags by CSS", "clean: yes", PROCESS, "-c", nullptr, SET, OPT_CLEAN, 1, {}},
+    {"-bare", "strip out smart quotes and em dashes, etc.", "bare: yes", PROCESS, "-b", nullptr, SET, OPT_BARE, 1, {}},
+    {"-numeric", "output numeric rather than named entities", "numeric-entities: yes", PROCESS, "-n", nullptr, SET, OPT_NUMERIC_ENTITIES, 1, {}},
+    {"-errors", "only show errors", "markup: no", PROCESS, "-e", nullptr, SET, OPT_MARKUP, 0, {}},
+    {"-quiet", "suppress nonessential output", "quiet: yes", PROCESS, "-q", nullptr, SET, OPT_QUIET, 1, {}},
+    {"-omit", "omit optional end tags", "hide-endtags: yes", PROCESS, nullptr, nullptr, SET, OPT_HIDE_ENDTAGS, 1, {}},
+    {"-xml", "specify the input is well formed XML", "input-xml: yes", PROCESS, nullptr, nullptr, SET, OPT_INPUT_XML, 1, {}},
+    {"-asxml", "convert HTML to well formed XHTML", "output-xhtml: yes", PROCESS, "-asxhtml", nullptr, SET, OPT_OUTPUT_XHTML, 1, {}},
+    {"-ashtml", "force XHTML to well formed HTML", "output-html: yes", PROCESS, nullptr, nullptr, SET, OPT_OUTPUT_HTML, 1, {}},
+    {"-access <level>", "do additional accessibility checks (<level> = 0, 1, 2, 3). 0 is assumed if <level> is missing.", "accessibility-check: <level>", PROCESS, nullptr, nullptr, NUMBER, OPT_ACCESSIBILITY_CHECK, 0, {}},
+    {nullptr, nullptr, nullptr, CHARSET, nullptr, nullptr, ACTION_ENCODING_SWITCHES, OPT_CHAR_ENCODING, 0, {}},
+    {"-language <lang>", "set the two-letter language code <lang> (for future use)", "language: <lang>", CHARSET, nullptr, nullptr, TEXT, OPT_LANGUAGE, 0, {"lang", nullptr}},
+    {"-version", "show the version of Vemo", nullptr, MISC, "-v", nullptr, ACTION_VERSION, NO_OPTION, 0, {"-version", nullptr}},
+    {"-help", "list the command line options", nullptr, MISC, "-h", "-?", ACTION_HELP, NO_OPTION, 0, {}},
+    {"-xml-help", "list the command line options in XML format", nullptr, MISC, nullptr, nullptr, ACTION_XML_HELP, NO_OPTION, 0, {}},
+    {"-help-config", "list all configuration options", nullptr, MISC, nullptr, nullptr, ACTION_HELP_CONFIG, NO_OPTION, 0, {}},
+    {"-xml-config", "list all configuration options in XML format", nullptr, MISC, nullptr, nullptr, ACTION_XML_CONFIG, NO_OPTION, 0, {}},
+    {"-show-config", "list the current configuration settings", nullptr, MISC, nullptr, nullptr, ACTION_SHOW_CONFIG, NO_OPTION, 0, {}},
 };
 // clang-format on
-constexpr int SWITCH_COUNT = sizeof switchTable / sizeof switchTable[0] - 1;
-static_assert(SWITCH_COUNT == 38);
-static_assert(switchTable[SWITCH_COUNT].name1 == nullptr);
+
+// The switch's help text from the pair that char-encoding sets.
+std::string encodingSwitchText(const EncodingDef& row) {
+  if (row.switchText) return row.switchText;
+  const char* input = encodingDef(row.charInput).displayName;
+  const char* output = encodingDef(row.charOutput).displayName;
+  if (row.charInput == row.charOutput)
+    return std::string("use ") + input + " for both input and output";
+  return std::string("use ") + input + " for input, " + output + " for output";
+}
+
+struct ExpandedSwitches {
+  std::vector<CmdlineSwitch> rows;
+  // Backs the names and texts of the encoding switches; sized before use,
+  // so the pointers into it hold.
+  std::vector<std::string> texts;
+
+  ExpandedSwitches() {
+    texts.reserve(2 * ENCODING_COUNT);
+    for (const CmdlineSwitch& row : switchTable) {
+      if (row.action != ACTION_ENCODING_SWITCHES) {
+        rows.push_back(row);
+        continue;
+      }
+      std::array<const EncodingDef*, ENCODING_COUNT> inOrder{};
+      for (const EncodingDef& encoding : encodingTable)
+        inOrder[encoding.switchPosition] = &encoding;
+      for (const EncodingDef* encoding : inOrder) {
+        CmdlineSwitch entry = row;  // its category and option
+        entry.name1 = texts.emplace_back(std::string("-") + encoding->optionName).c_str();
+        entry.description = texts.emplace_back(encodingSwitchText(*encoding)).c_str();
+        entry.action = ACTION_CHAR_ENCODING;
+        entry.value = encoding->id;
+        rows.push_back(entry);
+      }
+    }
+  }
+};
+
+const ExpandedSwitches& expanded() {
+  static const ExpandedSwitches switches;
+  return switches;
+}
+
+bool endsRun(SwitchAction action) {
+  return action >= ACTION_HELP;
+}
+
+// A one-letter name, without argument, of a switch that can stand in a
+// letter group.
+bool isLetterName(const CmdlineSwitch& row, const char* name) {
+  return name[0] == '-' && name[1] && !name[2] && !endsRun(row.action);
+}
+
+// The name as the command line takes it: no dash, no argument word.
+bool nameIsWord(const char* name, const char* word) {
+  const char* end = std::strchr(name, ' ');
+  const size_t length = end ? size_t(end - name - 1) : std::strlen(name + 1);
+  if (std::strlen(word) != length) return false;
+  return strCompareNNoCase(name + 1, word, length) == 0;
+}
 
 constexpr const char DASHES[] = "-----------------------------------------------------------------";
 constexpr const char EQUALS[] = "=================================================================";
@@ -318,7 +343,8 @@ void printHelp(Document*, const char* programName) {
     int titleLength = static_cast<int>(std::strlen(category.title));
     std::printf("%s\n", category.title);
     std::printf("%*.*s\n", titleLength, titleLength, DASHES);
-    for (const CmdlineSwitch* row = switchTable; row->name1; ++row) {
+    const SwitchList switches = listedSwitches();
+    for (const CmdlineSwitch* row = switches.rows; row < switches.rows + switches.count; ++row) {
       if (row->category != category.id) continue;
       std::string names = row->name1;
       for (const char* other : {row->name2, row->name3})
@@ -338,7 +364,8 @@ void printHelp(Document*, const char* programName) {
 }
 
 void printSwitchesXml(Document*, const char*) {
-  for (const CmdlineSwitch* row = switchTable; row->name1; ++row) {
+  const SwitchList switches = listedSwitches();
+  for (const CmdlineSwitch* row = switches.rows; row < switches.rows + switches.count; ++row) {
     std::printf(" <option class=\"%s\">\n", switchCategories[row->category].key);
     for (const char* name : {row->name1, row->name2, row->name3})
       if (name) printEscaped("name", name);
@@ -436,8 +463,9 @@ void printCurrentConfig(Document* doc, const char*) {
 }
 
 bool switchDocAt(int index, SwitchDoc* out) {
-  if (index < 0 || index >= SWITCH_COUNT || !out) return false;
-  const CmdlineSwitch& row = switchTable[index];
+  const SwitchList switches = listedSwitches();
+  if (index < 0 || index >= switches.count || !out) return false;
+  const CmdlineSwitch& row = switches.rows[index];
   out->names[0] = row.name1;
   out->names[1] = row.name2;
   out->names[2] = row.name3;
@@ -455,5 +483,30 @@ void optionDocText(Document* doc, const OptionDef* def, OptionDocText* out, char
                 allowedText(def, listing).c_str());
   out->typeName = listing.typeName;
   out->allowed = allowedBuffer;
+}
+SwitchList listedSwitches() {
+  const std::vector<CmdlineSwitch>& rows = expanded().rows;
+  return {rows.data(), static_cast<int>(rows.size())};
+}
+
+const CmdlineSwitch* findSwitchWord(const char* word) {
+  if (!word || !*word) return nullptr;
+  for (const CmdlineSwitch& row : expanded().rows) {
+    for (const char* name : {row.name1, row.name2, row.name3}) {
+      if (!name || isLetterName(row, name)) continue;
+      // "-?" takes anything after it: a shell may have expanded a bare one.
+      if (std::strcmp(name, "-?") == 0 ? word[0] == '?' : nameIsWord(name, word)) return &row;
+    }
+    for (const char* other : row.unlisted)
+      if (other && strCompareNoCase(other, word) == 0) return &row;
+  }
+  return nullptr;
+}
+
+const CmdlineSwitch* findSwitchLetter(char letter) {
+  for (const CmdlineSwitch& row : expanded().rows)
+    for (const char* name : {row.name1, row.name2, row.name3})
+      if (name && isLetterName(row, name) && name[1] == letter) return &row;
+  return nullptr;
 }
 }  // namespace vemo::engine

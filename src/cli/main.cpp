@@ -15,6 +15,7 @@
 #include <new>
 
 #include "cli/help.h"
+#include "cli/switches.h"
 #include "config/config_file.h"
 #include "config/options.h"
 #include "engine/identity.h"
@@ -146,157 +147,94 @@ void processDocument(Driver* d, const char* fileName) {
   collectTotals(d);
 }
 
-const char* const ENCODING_SWITCHES[] = {"raw",     "ascii",   "latin0",  "latin1", "utf8",
-                                         "iso2022", "utf16le", "utf16be", "utf16",  "shiftjis",
-                                         "big5",    "mac",     "win1252", "ibm858"};
-
-bool isEncodingSwitch(const char* word) {
-  for (const char* name : ENCODING_SWITCHES)
-    if (strCompareNoCase(word, name) == 0) return true;
-  return false;
-}
-
-bool wordIs(const char* word, const char* a, const char* b = nullptr, const char* c = nullptr) {
-  return strCompareNoCase(word, a) == 0 || (b && strCompareNoCase(word, b) == 0) ||
-         (c && strCompareNoCase(word, c) == 0);
+// Runs the switch `row`; returns how many arguments it consumed (the switch
+// and, if it took it, the following argument), or 0 when the run has to end
+// at once.
+int runSwitch(Driver* d, const CmdlineSwitch& row, const char* following) {
+  Document* doc = d->doc;
+  switch (row.action) {
+    case ACTION_SET_OPTION:
+      optionSetInt(doc, row.option, row.value);
+      return 1;
+    case ACTION_OPTION_TEXT:
+      if (!following) return 1;
+      optionParseValue(doc, row.option, following);
+      return 2;
+    case ACTION_OPTION_NUMBER: {
+      if (!following) return 1;
+      int number = 0;
+      bool scanned = scanUnsigned(following, &number);
+      optionSetInt(doc, row.option, number);
+      return scanned ? 2 : 1;
+    }
+    case ACTION_CHAR_ENCODING:
+      applyCharEncoding(doc, row.value);
+      return 1;
+    case ACTION_ENCODING_SWITCHES:  // listed as the switches it stands for
+      return 1;
+    case ACTION_INDENT:
+      setIndentAuto(doc);
+      return 1;
+    case ACTION_CONFIG_FILE:
+      if (!following) return 1;
+      loadConfigFile(doc, following);
+      checkErrorFile(d);
+      return 2;
+    case ACTION_ERROR_FILE:
+      if (!following) return 1;
+      useErrorFile(d, following);
+      return 2;
+    case ACTION_HELP:
+      printHelp(doc, d->programName);
+      return 0;
+    case ACTION_XML_HELP:
+      std::printf("<?xml version=\"1.0\"?>\n<cmdline version=\"%s\">\n", RELEASE_DATE_TEXT);
+      printSwitchesXml(doc, d->programName);
+      std::printf("</cmdline>\n");
+      return 0;
+    case ACTION_HELP_CONFIG:
+      printConfigHelp(doc, d->programName);
+      return 0;
+    case ACTION_XML_CONFIG:
+      std::printf("<?xml version=\"1.0\"?>\n<config version=\"%s\">\n", RELEASE_DATE_TEXT);
+      printConfigXml(doc, d->programName);
+      std::printf("</config>\n");
+      return 0;
+    case ACTION_SHOW_CONFIG:
+      printCurrentConfig(doc, d->programName);
+      return 0;
+    case ACTION_VERSION:
+      std::printf("%s for %s released on %s\n", PRODUCT_NAME, PLATFORM_TEXT, RELEASE_DATE_TEXT);
+      return 0;
+  }
+  return 1;
 }
 
 // Runs a run of single-letter switches such as "imu".
 void applyLetters(Driver* d, const char* letters) {
-  Document* doc = d->doc;
   for (const char* p = letters; *p; ++p) {
-    switch (*p) {
-      case 'b':
-        optionSetBool(doc, OPT_BARE, true);
-        break;
-      case 'c':
-        optionSetBool(doc, OPT_CLEAN, true);
-        break;
-      case 'e':
-        optionSetBool(doc, OPT_MARKUP, false);
-        break;
-      case 'i':
-        setIndentAuto(doc);
-        break;
-      case 'm':
-        optionSetBool(doc, OPT_WRITE_BACK, true);
-        break;
-      case 'n':
-        optionSetBool(doc, OPT_NUMERIC_ENTITIES, true);
-        break;
-      case 'q':
-        optionSetBool(doc, OPT_QUIET, true);
-        break;
-      case 'u':
-        optionSetBool(doc, OPT_UPPERCASE_TAGS, true);
-        break;
-      default:
-        std::fprintf(d->errorStream, "HTML Vemo: unknown option: %c\n", *p);
-        break;
-    }
+    if (const CmdlineSwitch* row = findSwitchLetter(*p))
+      runSwitch(d, *row, nullptr);
+    else
+      std::fprintf(d->errorStream, "HTML Vemo: unknown option: %c\n", *p);
   }
-}
-
-// A switch that ends the run: prints its text and says so.
-bool applyListingSwitch(Driver* d, const char* word) {
-  Document* doc = d->doc;
-  if (wordIs(word, "help", "h") || word[0] == '?') {
-    printHelp(doc, d->programName);
-  } else if (wordIs(word, "xml-help")) {
-    std::printf("<?xml version=\"1.0\"?>\n<cmdline version=\"%s\">\n", RELEASE_DATE_TEXT);
-    printSwitchesXml(doc, d->programName);
-    std::printf("</cmdline>\n");
-  } else if (wordIs(word, "help-config")) {
-    printConfigHelp(doc, d->programName);
-  } else if (wordIs(word, "xml-config")) {
-    std::printf("<?xml version=\"1.0\"?>\n<config version=\"%s\">\n", RELEASE_DATE_TEXT);
-    printConfigXml(doc, d->programName);
-    std::printf("</config>\n");
-  } else if (wordIs(word, "show-config")) {
-    printCurrentConfig(doc, d->programName);
-  } else {
-    return false;
-  }
-  return true;
 }
 
 // Applies the switch args[0] (which begins with "-"); returns how many
 // arguments it consumed, or 0 when the run has to end at once.
 int applySwitch(Driver* d, const char* const* args, int remaining) {
-  Document* doc = d->doc;
   const char* arg = args[0];
-  const char* word = arg + 1;
   const char* following = remaining > 1 ? args[1] : nullptr;
-
-  if (wordIs(word, "xml")) {
-    optionSetBool(doc, OPT_INPUT_XML, true);
-  } else if (wordIs(word, "asxml", "asxhtml")) {
-    optionSetBool(doc, OPT_OUTPUT_XHTML, true);
-  } else if (wordIs(word, "ashtml")) {
-    optionSetBool(doc, OPT_OUTPUT_HTML, true);
-  } else if (wordIs(word, "indent")) {
-    setIndentAuto(doc);
-  } else if (wordIs(word, "omit")) {
-    optionSetBool(doc, OPT_HIDE_ENDTAGS, true);
-  } else if (wordIs(word, "upper")) {
-    optionSetBool(doc, OPT_UPPERCASE_TAGS, true);
-  } else if (wordIs(word, "clean")) {
-    optionSetBool(doc, OPT_CLEAN, true);
-  } else if (wordIs(word, "bare")) {
-    optionSetBool(doc, OPT_BARE, true);
-  } else if (isEncodingSwitch(word)) {
-    applyEncodingName(doc, word);
-  } else if (wordIs(word, "numeric")) {
-    optionSetBool(doc, OPT_NUMERIC_ENTITIES, true);
-  } else if (wordIs(word, "modify", "change", "update")) {
-    optionSetBool(doc, OPT_WRITE_BACK, true);
-  } else if (wordIs(word, "errors")) {
-    optionSetBool(doc, OPT_MARKUP, false);
-  } else if (wordIs(word, "quiet")) {
-    optionSetBool(doc, OPT_QUIET, true);
-  } else if (applyListingSwitch(d, word)) {
-    return 0;
-  } else if (wordIs(word, "config")) {
-    if (!following) return 1;
-    loadConfigFile(doc, following);
-    checkErrorFile(d);
-    return 2;
-  } else if (wordIs(word, "language", "lang")) {
-    if (!following) return 1;
-    optionParseValue(doc, OPT_LANGUAGE, following);
-    return 2;
-  } else if (wordIs(word, "output", "-output-file", "o")) {
-    if (!following) return 1;
-    optionParseValue(doc, OPT_OUTPUT_FILE, following);
-    return 2;
-  } else if (wordIs(word, "file", "-file", "f")) {
-    if (!following) return 1;
-    useErrorFile(d, following);
-    return 2;
-  } else if (wordIs(word, "wrap", "-wrap", "w")) {
-    if (!following) return 1;
-    int number = 0;
-    bool scanned = scanUnsigned(following, &number);
-    optionSetInt(doc, OPT_WRAP, number);
-    return scanned ? 2 : 1;
-  } else if (wordIs(word, "version", "-version", "v")) {
-    std::printf("%s for %s released on %s\n", PRODUCT_NAME, PLATFORM_TEXT, RELEASE_DATE_TEXT);
-    return 0;
-  } else if (arg[1] == '-') {
-    if (optionParseNamed(doc, arg + 2, following)) {
+  if (const CmdlineSwitch* row = findSwitchWord(arg + 1)) return runSwitch(d, *row, following);
+  // Any other two-dash argument names a configuration option.
+  if (arg[1] == '-') {
+    if (optionParseNamed(d->doc, arg + 2, following)) {
       checkErrorFile(d);
       return 2;
     }
     return 1;
-  } else if (wordIs(word, "access")) {
-    if (!following) return 1;
-    int number = 0;
-    bool scanned = scanUnsigned(following, &number);
-    optionSetInt(doc, OPT_ACCESSIBILITY_CHECK, number);
-    return scanned ? 2 : 1;
-  } else {
-    applyLetters(d, word);
   }
+  applyLetters(d, arg + 1);
   return 1;
 }
 

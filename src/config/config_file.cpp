@@ -85,9 +85,9 @@ std::string readWord(Document* doc, size_t limit, bool lowerCase = false) {
   return word;
 }
 
-int badValue(Document* doc, const OptionDef* def) {
+bool badValue(Document* doc, const OptionDef* def) {
   reportBadOptionValue(doc, def->name);
-  return 0;
+  return false;
 }
 
 // A CSS class name: an identifier that does not start with a digit (nor with
@@ -114,13 +114,13 @@ bool isCssClassName(const std::string& name) {
 }
 
 // Parsers run from text can meet the two rows that have none.
-int runParser(Document* doc, const OptionDef* def) {
+bool runParser(Document* doc, const OptionDef* def) {
   if (def->parser != nullptr) return def->parser(doc, def);
   // Neither can be set from text. unknown! stands for no option at all;
   // doctype-mode exists but follows from doctype, so its value is refused.
   if (def->id == OPT_UNKNOWN) {
     reportNoSuchOption(doc, def->name);
-    return 0;
+    return false;
   }
   return badValue(doc, def);
 }
@@ -156,7 +156,7 @@ std::string expandHomePath(const char* path) {
 
 }  // namespace
 
-int parseInteger(Document* doc, const OptionDef* def) {
+bool parseInteger(Document* doc, const OptionDef* def) {
   int c = skipBlanks(doc);
   if (!isDigit(c)) return badValue(doc, def);
   uint32_t value = 0;  // wraps at 32 bits like the stored cell
@@ -165,10 +165,10 @@ int parseInteger(Document* doc, const OptionDef* def) {
     c = advance(doc);
   }
   optionSetInt(doc, def->id, static_cast<int>(value));
-  return 1;
+  return true;
 }
 
-int parseBoolean(Document* doc, const OptionDef* def) {
+bool parseBoolean(Document* doc, const OptionDef* def) {
   switch (skipBlanks(doc)) {
     case '0':
     case 'F':
@@ -176,20 +176,20 @@ int parseBoolean(Document* doc, const OptionDef* def) {
     case 'f':
     case 'n':
       optionSetBool(doc, def->id, false);
-      return 1;
+      return true;
     case '1':
     case 'T':
     case 'Y':
     case 't':
     case 'y':
       optionSetBool(doc, def->id, true);
-      return 1;
+      return true;
     default:
       return badValue(doc, def);
   }
 }
 
-int parseAutoBoolean(Document* doc, const OptionDef* def) {
+bool parseAutoBoolean(Document* doc, const OptionDef* def) {
   switch (skipBlanks(doc)) {
     case '0':
     case 'F':
@@ -197,37 +197,37 @@ int parseAutoBoolean(Document* doc, const OptionDef* def) {
     case 'f':
     case 'n':
       optionSetInt(doc, def->id, AUTOBOOL_NO);
-      return 1;
+      return true;
     case '1':
     case 'T':
     case 'Y':
     case 't':
     case 'y':
       optionSetInt(doc, def->id, AUTOBOOL_YES);
-      return 1;
+      return true;
     case 'A':
     case 'a':
       optionSetInt(doc, def->id, AUTOBOOL_AUTO);
-      return 1;
+      return true;
     default:
       return badValue(doc, def);
   }
 }
 
-int parseNewline(Document* doc, const OptionDef* def) {
+bool parseNewline(Document* doc, const OptionDef* def) {
   skipBlanks(doc);
   const std::string word = readWord(doc, NEWLINE_WORD_LIMIT);
   static constexpr const char* names[] = {"lf", "crlf", "cr"};
   for (int i = 0; i < 3; ++i) {
     if (strCompareNoCase(word.c_str(), names[i]) == 0) {
       optionSetInt(doc, def->id, i);
-      return 1;
+      return true;
     }
   }
   return badValue(doc, def);
 }
 
-int parseRepeatedAttributes(Document* doc, const OptionDef* def) {
+bool parseRepeatedAttributes(Document* doc, const OptionDef* def) {
   skipBlanks(doc);
   const std::string word = readWord(doc, REPEATED_WORD_LIMIT);
   if (strCompareNoCase(word.c_str(), "keep-first") == 0) {
@@ -237,37 +237,37 @@ int parseRepeatedAttributes(Document* doc, const OptionDef* def) {
   } else {
     return badValue(doc, def);
   }
-  return 1;
+  return true;
 }
 
-int parseEncoding(Document* doc, const OptionDef* def) {
+bool parseEncoding(Document* doc, const OptionDef* def) {
   skipBlanks(doc);
   const std::string word = readWord(doc, ENCODING_WORD_LIMIT, true);
   const int encoding = encodingIdFromOptionName(word.c_str());
   if (encoding < 0) return badValue(doc, def);
   optionSetInt(doc, def->id, encoding);
   if (def->id == OPT_CHAR_ENCODING) applyCharEncoding(doc, encoding);
-  return 1;
+  return true;
 }
 
-int parseName(Document* doc, const OptionDef* def) {
+bool parseName(Document* doc, const OptionDef* def) {
   skipBlanks(doc);
   const std::string word = readWord(doc, NAME_LIMIT);
   if (word.empty()) return badValue(doc, def);
   optionSetString(doc, def->id, word.c_str());
-  return 1;
+  return true;
 }
 
-int parseCssPrefix(Document* doc, const OptionDef* def) {
+bool parseCssPrefix(Document* doc, const OptionDef* def) {
   skipBlanks(doc);
   std::string word = readWord(doc, CSS_PREFIX_LIMIT);
   if (!isCssClassName(word)) return badValue(doc, def);
   word.push_back('-');
   optionSetString(doc, def->id, word.c_str());
-  return 1;
+  return true;
 }
 
-int parseString(Document* doc, const OptionDef* def) {
+bool parseString(Document* doc, const OptionDef* def) {
   int c = skipBlanks(doc);
   int quote = 0;
   if (c == '"' || c == '\'') {
@@ -287,13 +287,13 @@ int parseString(Document* doc, const OptionDef* def) {
     c = advance(doc);
   }
   optionSetString(doc, def->id, text.c_str());
-  return 1;
+  return true;
 }
 
-int parseDoctype(Document* doc, const OptionDef* def) {
+bool parseDoctype(Document* doc, const OptionDef* def) {
   const int c = skipBlanks(doc);
   if (c == '"' || c == '\'') {
-    const int result = parseString(doc, def);
+    const bool result = parseString(doc, def);
     if (result) optionSetInt(doc, OPT_DOCTYPE_MODE, DOCTYPE_USER);
     return result;
   }
@@ -309,17 +309,17 @@ int parseDoctype(Document* doc, const OptionDef* def) {
   for (const auto& m : modes) {
     if (strCompareNoCase(word.c_str(), m.name) == 0) {
       optionSetInt(doc, OPT_DOCTYPE_MODE, m.mode);
-      return 1;
+      return true;
     }
   }
   return badValue(doc, def);
 }
 
-int parseTagList(Document* doc, const OptionDef* def) {
+bool parseTagList(Document* doc, const OptionDef* def) {
   const int kind = tagKindForOption(def->id);
   if (kind == 0) {
     reportNoSuchOption(doc, def->name);
-    return 0;
+    return false;
   }
   optionSetString(doc, def->id, nullptr);
   removeDeclaredTags(doc, kind);
@@ -354,40 +354,26 @@ int parseTagList(Document* doc, const OptionDef* def) {
       ++count;
     }
   }
-  if (count == 0) return 0;
+  if (count == 0) return false;
   optionSetString(doc, def->id, list.c_str());
-  return 1;
-}
-
-bool applyCharEncoding(Document* doc, int encoding) {
-  if (doc == nullptr || encoding < 0 || encoding >= ENCODING_COUNT) return false;
-  int input = encoding;
-  int output = encoding;
-  switch (encoding) {
-    case ENC_ASCII:
-      input = ENC_LATIN1;
-      break;
-    case ENC_LATIN0:
-    case ENC_MAC:
-    case ENC_WIN1252:
-    case ENC_IBM858:
-      output = ENC_ASCII;
-      break;
-    default:
-      break;
-  }
-  optionSetInt(doc, OPT_CHAR_ENCODING, encoding);
-  optionSetInt(doc, OPT_INPUT_ENCODING, input);
-  optionSetInt(doc, OPT_OUTPUT_ENCODING, output);
   return true;
 }
 
-int optionParseValue(Document* doc, int id, const char* text) {
-  if (doc == nullptr) return 0;
+bool applyCharEncoding(Document* doc, int encoding) {
+  if (doc == nullptr || !isEncodingId(encoding)) return false;
+  const EncodingDef& row = encodingDef(static_cast<EncodingId>(encoding));
+  optionSetInt(doc, OPT_CHAR_ENCODING, encoding);
+  optionSetInt(doc, OPT_INPUT_ENCODING, row.charInput);
+  optionSetInt(doc, OPT_OUTPUT_ENCODING, row.charOutput);
+  return true;
+}
+
+bool optionParseValue(Document* doc, int id, const char* text) {
+  if (doc == nullptr) return false;
   const OptionDef* def = optionById(id);
   if (def == nullptr || text == nullptr) {
     reportBadOptionValue(doc, def != nullptr ? def->name : optionTable[OPT_UNKNOWN].name);
-    return 0;
+    return false;
   }
   ByteBuffer buffer;
   buffer.bytes = reinterpret_cast<const unsigned char*>(text);
@@ -395,18 +381,18 @@ int optionParseValue(Document* doc, int id, const char* text) {
   buffer.capacity = buffer.size;
   CharReader* reader = makeMemoryReader(doc, &buffer, ENC_ASCII);
   const SavedReader saved = installReader(doc, reader);
-  const int result = runParser(doc, def);
+  const bool result = runParser(doc, def);
   releaseReader(reader);
   uninstallReader(doc, saved);
   return result;
 }
 
-int optionParseNamed(Document* doc, const char* name, const char* text) {
-  if (doc == nullptr) return 0;
+bool optionParseNamed(Document* doc, const char* name, const char* text) {
+  if (doc == nullptr) return false;
   const OptionDef* def = optionByName(name);
   if (def == nullptr) {
     reportNoSuchOption(doc, name != nullptr ? name : "");
-    return 0;
+    return false;
   }
   return optionParseValue(doc, def->id, text);
 }

@@ -9,10 +9,10 @@ namespace vemo::engine {
 
 struct Document;
 
-// Parses text as the value of option id; 1 on success, 0 on failure.
-int optionParseValue(Document* doc, int id, const char* text);
+// Parses text as the value of option id; false when it is refused.
+bool optionParseValue(Document* doc, int id, const char* text);
 // Looks the option up by name (ignoring case) and parses text as its value.
-int optionParseNamed(Document* doc, const char* name, const char* text);
+bool optionParseNamed(Document* doc, const char* name, const char* text);
 // Reads a configuration file. 0 when it gave no message, 1 when it reported
 // at least one configuration message, -1 when it cannot be opened (-22 with
 // no Document).
@@ -21,16 +21,16 @@ int loadConfigFile(Document* doc, const char* path);
 bool applyCharEncoding(Document* doc, int encoding);
 
 // Value parsers: called with the lookahead holding the value's first
-// character; 1 on success, 0 on failure.
-int parseInteger(Document* doc, const OptionDef* def);
-int parseBoolean(Document* doc, const OptionDef* def);
-int parseAutoBoolean(Document* doc, const OptionDef* def);
-int parseName(Document* doc, const OptionDef* def);
-int parseCssPrefix(Document* doc, const OptionDef* def);
-int parseTagList(Document* doc, const OptionDef* def);
-int parseString(Document* doc, const OptionDef* def);
-int parseDoctype(Document* doc, const OptionDef* def);
-int parseRepeatedAttributes(Document* doc, const OptionDef* def);
-int parseEncoding(Document* doc, const OptionDef* def);
-int parseNewline(Document* doc, const OptionDef* def);
+// character; false when the value is refused (the parser reports it).
+bool parseInteger(Document* doc, const OptionDef* def);
+bool parseBoolean(Document* doc, const OptionDef* def);
+bool parseAutoBoolean(Document* doc, const OptionDef* def);
+bool parseName(Document* doc, const OptionDef* def);
+bool parseCssPrefix(Document* doc, const OptionDef* def);
+bool parseTagList(Document* doc, const OptionDef* def);
+bool parseString(Document* doc, const OptionDef* def);
+bool parseDoctype(Document* doc, const OptionDef* def);
+bool parseRepeatedAttributes(Document* doc, const OptionDef* def);
+bool parseEncoding(Document* doc, const OptionDef* def);
+bool parseNewline(Document* doc, const OptionDef* def);
 }  // namespace vemo::engine

@@ -4,6 +4,7 @@
 
 #include "config/config_file.h"
 #include "config/options.h"
+#include "io/encodings.h"
 #include "util/str.h"
 
 namespace vemo::engine {
@@ -16,9 +17,8 @@ constexpr const char* repeatedAttrList[] = {"keep-first", "keep-last", nullptr};
 constexpr const char* accessLevelList[] = {"0 (Vemo Classic)", "1 (Priority 1 Checks)",
                                            "2 (Priority 2 Checks)", "3 (Priority 3 Checks)",
                                            nullptr};
-constexpr const char* encodingList[] = {"raw",     "ascii", "latin0",  "latin1",   "utf8",
-                                        "iso2022", "mac",   "win1252", "ibm858",   "utf16le",
-                                        "utf16be", "utf16", "big5",    "shiftjis", nullptr};
+constexpr auto encodingNames = encodingPickNames();
+constexpr PickList encodingList = encodingNames.data();
 constexpr const char* newlineList[] = {"LF", "CRLF", "CR", nullptr};
 constexpr const char* doctypeModeList[] = {"omit",         "auto", "strict",
                                            "transitional", "user", nullptr};
@@ -29,14 +29,14 @@ constexpr const char* categoryNames[] = {"markup", "diagnostics", "print", "enco
 constexpr int PICK_LIST_LIMIT = 15;
 
 // Short names for the table's columns.
-constexpr int MARKUP = CATEGORY_MARKUP;
-constexpr int DIAGNOSTICS = CATEGORY_DIAGNOSTICS;
-constexpr int PRINT = CATEGORY_PRINT;
-constexpr int ENCODING = CATEGORY_ENCODING;
-constexpr int MISC = CATEGORY_MISC;
-constexpr int STRING = OPTTYPE_STRING;
-constexpr int INTEGER = OPTTYPE_INTEGER;
-constexpr int BOOLEAN = OPTTYPE_BOOLEAN;
+constexpr OptionCategory MARKUP = CATEGORY_MARKUP;
+constexpr OptionCategory DIAGNOSTICS = CATEGORY_DIAGNOSTICS;
+constexpr OptionCategory PRINT = CATEGORY_PRINT;
+constexpr OptionCategory ENCODING = CATEGORY_ENCODING;
+constexpr OptionCategory MISC = CATEGORY_MISC;
+constexpr OptionType STRING = OPTTYPE_STRING;
+constexpr OptionType INTEGER = OPTTYPE_INTEGER;
+constexpr OptionType BOOLEAN = OPTTYPE_BOOLEAN;
 
 // Line ends follow the platform's text files: CR LF on Windows, LF elsewhere.
 #ifdef _WIN32
@@ -133,7 +133,7 @@ constexpr OptionDef optionTable[OPTION_COUNT + 1] = {
     {OPT_PUNCTUATION_WRAP,            PRINT,       "punctuation-wrap",            BOOLEAN, {0},  parseBoolean,            yesNoList},
     {OPT_MERGE_DIVS,                  MARKUP,      "merge-divs",                  INTEGER, {2},  parseAutoBoolean,        autoBoolList},
     {OPT_DECORATE_INFERRED_UL,        MARKUP,      "decorate-inferred-ul",        BOOLEAN, {0},  parseBoolean,            yesNoList},
-    {OPT_NONE, -1, nullptr, -1, {0}, nullptr, nullptr},
+    {OPT_NONE, CATEGORY_NONE, nullptr, OPTTYPE_NONE, {0}, nullptr, nullptr},
 };
 // clang-format on
 
@@ -149,7 +149,8 @@ constexpr bool tableIsConsistent() {
   for (int i = 0; i <= OPTION_COUNT; ++i) {
     const OptionDef& row = optionTable[i];
     if (row.id != i) return false;
-    if (i == OPTION_COUNT) return row.name == nullptr && row.type == -1 && row.category == -1;
+    if (i == OPTION_COUNT)
+      return row.name == nullptr && row.type == OPTTYPE_NONE && row.category == CATEGORY_NONE;
     if (row.name == nullptr || row.category < CATEGORY_MARKUP || row.category > CATEGORY_MISC)
       return false;
     if (row.pickList != nullptr) {
@@ -168,7 +169,7 @@ constexpr bool tableIsConsistent() {
 
 static_assert(std::size(optionTable) == OPTION_COUNT + 1);
 static_assert(tableIsConsistent(), "option table rows out of order or malformed");
-static_assert(pickListLength(encodingList) == 14);
+static_assert(pickListLength(encodingList) == ENCODING_COUNT);
 static_assert(optionTable[OPT_CHAR_ENCODING].defaultValue.number == 1);
 static_assert(optionTable[OPT_INPUT_ENCODING].defaultValue.number == 3);
 static_assert(optionTable[OPT_NEWLINE].defaultValue.number == PLATFORM_NEWLINE);
@@ -196,14 +197,14 @@ int optionDefId(const OptionDef* def) {
 const char* optionDefName(const OptionDef* def) {
   return def != nullptr ? def->name : nullptr;
 }
-int optionDefType(const OptionDef* def) {
-  return def != nullptr ? def->type : -1;
+OptionType optionDefType(const OptionDef* def) {
+  return def != nullptr ? def->type : OPTTYPE_NONE;
 }
-int optionDefCategory(const OptionDef* def) {
-  return def != nullptr ? def->category : -1;
+OptionCategory optionDefCategory(const OptionDef* def) {
+  return def != nullptr ? def->category : CATEGORY_NONE;
 }
 
-const char* optionCategoryName(int category) {
+const char* optionCategoryName(OptionCategory category) {
   if (category < CATEGORY_MARKUP || category > CATEGORY_MISC) return nullptr;
   return categoryNames[category];
 }

@@ -190,10 +190,10 @@ void adjustOptions(Document* doc) {
   }
   if (optionGetBool(doc, OPT_OUTPUT_XML)) {
     const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
-    const bool utf16 = encoding == ENC_UTF16LE || encoding == ENC_UTF16BE || encoding == ENC_UTF16;
+    const EncodingDef* row = isEncodingId(encoding) ? &encodingTable[encoding] : nullptr;
+    const bool utf16 = row && row->family == FAMILY_UTF16;
     // XML readers assume UTF-8 or UTF-16 unless the declaration names the encoding.
-    if (!utf16 && encoding != ENC_RAW && encoding != ENC_ASCII && encoding != ENC_UTF8)
-      optionSetBool(doc, OPT_ADD_XML_DECL, true);
+    if (!row || !row->xmlReadsUndeclared) optionSetBool(doc, OPT_ADD_XML_DECL, true);
     if (utf16) optionSetInt(doc, OPT_OUTPUT_BOM, AUTOBOOL_YES);
     optionSetBool(doc, OPT_QUOTE_AMPERSAND, true);
     optionSetBool(doc, OPT_HIDE_ENDTAGS, false);

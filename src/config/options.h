@@ -35,6 +35,7 @@ struct OptionStore {
 };
 
 enum OptionCategory : int {
+  CATEGORY_NONE = -1,  // the terminator row; no option
   CATEGORY_MARKUP = 0,
   CATEGORY_DIAGNOSTICS = 1,
   CATEGORY_PRINT = 2,
@@ -44,6 +45,7 @@ enum OptionCategory : int {
 
 // Integer also covers enumerated and auto-boolean options.
 enum OptionType : int {
+  OPTTYPE_NONE = -1,  // the terminator row; no option
   OPTTYPE_STRING = 0,
   OPTTYPE_INTEGER = 1,
   OPTTYPE_BOOLEAN = 2,
@@ -63,14 +65,14 @@ using PickList = const char* const*;
 struct OptionDef;
 
 // Parses the value that starts at the store's lookahead character and stores
-// it; 1 on success, 0 on failure (the parser reports its own message).
-using OptionParser = int (*)(Document* doc, const OptionDef* def);
+// it; false when the value is refused (the parser reports its own message).
+using OptionParser = bool (*)(Document* doc, const OptionDef* def);
 
 struct OptionDef {
   OptionId id;
-  int category;  // OptionCategory, -1 on the terminator
+  OptionCategory category;
   const char* name;
-  int type;  // OptionType, -1 on the terminator
+  OptionType type;
   OptionValue defaultValue;
   OptionParser parser;
   PickList pickList;
@@ -91,9 +93,9 @@ const OptionDef* optionById(int id);  // none from OPTION_COUNT on
 const OptionDef* optionByName(const char* name);
 int optionDefId(const OptionDef* def);  // OPT_NONE for none
 const char* optionDefName(const OptionDef* def);
-int optionDefType(const OptionDef* def);       // -1 for none
-int optionDefCategory(const OptionDef* def);   // -1 for none
-const char* optionCategoryName(int category);  // none outside 0 to 4
+OptionType optionDefType(const OptionDef* def);           // OPTTYPE_NONE for none
+OptionCategory optionDefCategory(const OptionDef* def);   // CATEGORY_NONE for none
+const char* optionCategoryName(OptionCategory category);  // null for CATEGORY_NONE
 bool optionIsReadOnly(const OptionDef* def);
 int pickIterStart(const OptionDef* def);
 const char* pickIterNext(const OptionDef* def, int* position);

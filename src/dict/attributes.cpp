@@ -1,6 +1,8 @@
 #include "dict/attributes.h"
 
+#include <array>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <string>
@@ -342,8 +344,59 @@ const AttrDef* attrDefById(int id) {
   return (id > 0 && id <= ATTR_COUNT) ? &attrRows[id] : nullptr;
 }
 
+namespace {
+
+constexpr size_t sharedNamesSize() {
+  size_t size = 0;
+  for (const AttrDef& row : attrRows) size += std::string_view(row.name).size() + 1;
+  return size;
+}
+
+// The built-in rows' names one after another, so that whether a name is one
+// of them is a range check.
+struct SharedNames {
+  std::array<char, sharedNamesSize()> text{};
+  std::array<uint16_t, ATTR_ROW_COUNT> offset{};
+};
+
+constexpr SharedNames makeSharedNames() {
+  SharedNames names;
+  size_t at = 0;
+  for (int i = 0; i < ATTR_ROW_COUNT; ++i) {
+    names.offset[i] = static_cast<uint16_t>(at);
+    for (const char c : std::string_view(attrRows[i].name)) names.text[at++] = c;
+    names.text[at++] = '\0';
+  }
+  return names;
+}
+
+}  // namespace
+
+static constexpr SharedNames sharedAttrNames = makeSharedNames();
+
+const char* sharedAttrName(const AttrDef* def) {
+  const std::less<const AttrDef*> before;
+  if (def == nullptr || before(def, attrRows) || !before(def, attrRows + ATTR_ROW_COUNT))
+    return nullptr;
+  return sharedAttrNames.text.data() + sharedAttrNames.offset[static_cast<size_t>(def - attrRows)];
+}
+
+bool isSharedAttrName(const char* name) {
+  const std::less<const char*> before;
+  return name != nullptr && !before(name, sharedAttrNames.text.data()) &&
+         before(name, sharedAttrNames.text.data() + sharedAttrNames.text.size());
+}
+
 void attachAttrDef(Document* doc, NodeAttr* attr) {
-  if (attr) attr->attrDef = lookupAttribute(doc, attr->attrName);
+  if (!attr) return;
+  attr->attrDef = lookupAttribute(doc, attr->attrName);
+  // A built-in attribute spelt as its row takes the row's shared name.
+  const char* shared = sharedAttrName(attr->attrDef);
+  if (shared != nullptr && !isSharedAttrName(attr->attrName) &&
+      std::strcmp(shared, attr->attrName) == 0) {
+    memFree(attr->attrName);
+    attr->attrName = const_cast<char*>(shared);
+  }
 }
 
 namespace {

@@ -33,6 +33,11 @@ void initAttrTable(Document* doc);
 void freeAttrTable(Document* doc);
 
 const AttrDef* lookupAttribute(Document* doc, const char* name);
+// The name of a built-in row, held once for all the attributes of that name
+// and never freed; null for any other definition.
+const char* sharedAttrName(const AttrDef* def);
+// Whether a name is one of those.
+bool isSharedAttrName(const char* name);
 // Row by id (1..161), or null.
 const AttrDef* attrDefById(int id);
 void attachAttrDef(Document* doc, NodeAttr* attr);

@@ -1,11 +1,15 @@
 #include "dict/elements.h"
 
+#include <array>
+#include <functional>
 #include <iterator>
+#include <string_view>
 
 #include "dict/attr_allowances.h"
 #include "dict/attr_checks.h"
 #include "dict/attr_table.h"
 #include "dict/html5.h"
+#include "dict/html5_tables.h"
 #include "engine/document.h"
 #include "lexer/node.h"
 #include "lexer/scanner.h"
@@ -387,6 +391,49 @@ const ElementDef* lookupTag(Document* doc, const char* name) {
   // definition has no name of its own, and the check is cheap.
   if (contentIsHtml5(doc) && isCustomElementName(name)) return customElementDef(doc, name);
   return nullptr;
+}
+
+namespace {
+
+constexpr size_t sharedNamesSize() {
+  size_t size = 0;
+  for (const ElementDef& row : tagRows) size += std::string_view(row.name).size() + 1;
+  return size;
+}
+
+// The built-in rows' names one after another, so that whether a name is one
+// of them is a range check.
+struct SharedNames {
+  std::array<char, sharedNamesSize()> text{};
+  std::array<uint16_t, TAG_ROW_COUNT> offset{};
+};
+
+constexpr SharedNames makeSharedNames() {
+  SharedNames names;
+  size_t at = 0;
+  for (int i = 0; i < TAG_ROW_COUNT; ++i) {
+    names.offset[i] = static_cast<uint16_t>(at);
+    for (const char c : std::string_view(tagRows[i].name)) names.text[at++] = c;
+    names.text[at++] = '\0';
+  }
+  return names;
+}
+
+}  // namespace
+
+static constexpr SharedNames sharedNames = makeSharedNames();
+
+const char* sharedTagName(const ElementDef* def) {
+  const std::less<const ElementDef*> before;
+  if (def == nullptr || before(def, tagRows) || !before(def, tagRows + TAG_ROW_COUNT))
+    return nullptr;
+  return sharedNames.text.data() + sharedNames.offset[static_cast<size_t>(def - tagRows)];
+}
+
+bool isSharedTagName(const char* name) {
+  const std::less<const char*> before;
+  return name != nullptr && !before(name, sharedNames.text.data()) &&
+         before(name, sharedNames.text.data() + sharedNames.text.size());
 }
 
 bool resolveTag(Document* doc, DocNode* node) {

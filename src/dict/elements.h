@@ -138,6 +138,11 @@ void freeTagTable(Document* doc);
 
 const ElementDef* lookupTag(Document* doc, const char* name);
 bool resolveTag(Document* doc, DocNode* node);
+// The name of a built-in row, held once for all the nodes of that name and
+// never freed; null for any other definition.
+const char* sharedTagName(const ElementDef* def);
+// Whether a name is one of those.
+bool isSharedTagName(const char* name);
 const ElementDef* lookupTagById(int id);
 // Constant-time form of lookupTagById.
 const ElementDef* tagDefById(int id);

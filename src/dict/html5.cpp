@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dict/attributes.h"
+#include "dict/html5_tables.h"
 #include "engine/document.h"
 #include "lexer/charclass.h"
 #include "lexer/node.h"

@@ -2,7 +2,7 @@
 // Current HTML: the elements and attributes the classic rows lack, which
 // classic rows and attributes it keeps, the value syntax of its attributes,
 // custom elements and the roots of foreign content. The tables are
-// generated (html5_tables.cpp); this is their lookup.
+// generated (html5_tables.h declares them); this is their lookup.
 
 #include <cstdint>
 
@@ -37,13 +37,6 @@ struct Html5ValueRule {
   int kind;                   // Html5ValueKind
   const char* const* values;  // HV_ENUM: null-terminated list
 };
-
-extern const ElementDef html5TagRows[HTML5_TAG_ROW_COUNT];
-extern const AttrDef html5AttrRows[HTML5_ATTR_ROW_COUNT];
-extern const int html5KeptTags[];
-extern const int html5GlobalAttrs[];
-extern const Html5Allowance html5ElementAttrs[];
-extern const Html5ValueRule html5ValueRules[];
 
 // The new element of that name, or null.
 const ElementDef* lookupHtml5Tag(const char* name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lexer/lex_mode.h"
+
 namespace vemo::engine {
 // The three kinds of routine that dictionary rows point to.
 
@@ -8,7 +10,7 @@ struct DocNode;
 struct NodeAttr;
 
 // Builds an element's content, consuming tokens until the element ends.
-using ParseRoutine = void (*)(Document* doc, DocNode* element, int mode);
+using ParseRoutine = void (*)(Document* doc, DocNode* element, LexMode mode);
 // Element-specific check of an element's attributes.
 using AttrCheckRoutine = void (*)(Document* doc, DocNode* element);
 // Checks (and may repair) one attribute's value.

@@ -409,6 +409,9 @@ int vemo_diagnose(VemoDoc* v) {
   return guarded(v, [&] { return diagnoseDocument(v->doc); });
 }
 
+}  // extern "C"
+
+// The output helpers hand C++ records about, so they keep C++ linkage.
 namespace {
 
 // Collects the output in pieces for a write callback; after the first
@@ -443,6 +446,8 @@ CharWriter writerOn(Document* doc, void (*putByte)(uint32_t, void*), void* data)
 }
 
 }  // namespace
+
+extern "C" {
 
 int vemo_save_string(VemoDoc* v, char** out, size_t* length) {
   if (out) *out = nullptr;

@@ -47,9 +47,9 @@ struct Document {
   uint32_t accessFindings = 0;  // AccessFinding bits
   uint32_t layoutFindings = 0;  // LayoutFinding bits
   uint32_t charFindings = 0;    // CharFinding bits
-  uint32_t formFindings = 0;
+  bool formFindings = false;    // form elements were misnested
   uint32_t styleClassCounter = 0;
-  uint32_t inputHadByteOrderMark = 0;
+  bool inputHadByteOrderMark = false;
   int64_t fileTimes[2] = {0, 0};  // access, modification; captured under keep-time
   char* inputPublicId = nullptr;  // owned
   // An embedding client's view of every message as it is reported, before

@@ -62,7 +62,7 @@ int parseFromReader(Document* doc, CharReader* reader) {
   doc->root.line = scanner->line;
   doc->root.column = scanner->column;
 
-  doc->inputHadByteOrderMark = 0;
+  doc->inputHadByteOrderMark = false;
   int marked = readByteOrderMark(reader);
   // Without a mark and without an encoding the user chose, the document's
   // own declaration (or bytes that can only be UTF-8) decides.
@@ -201,11 +201,10 @@ int repairDocument(Document* doc) {
   const int outputBom = optionGetInt(doc, OPT_OUTPUT_BOM);
   const bool byteOrderMark =
       outputBom == AUTOBOOL_YES || (outputBom == AUTOBOOL_AUTO && doc->inputHadByteOrderMark);
-  const bool utf16Out =
-      outputEncoding == ENC_UTF16LE || outputEncoding == ENC_UTF16BE || outputEncoding == ENC_UTF16;
-  const bool unicodeOut = outputEncoding == ENC_UTF8 || (utf16Out && byteOrderMark) ||
-                          outputEncoding == ENC_ASCII || outputEncoding == ENC_RAW;
-  if ((outputXml || option(doc, OPT_OUTPUT_XML)) && (addXmlDecl || !unicodeOut))
+  const bool readsUndeclared =
+      isEncodingId(outputEncoding) && encodingTable[outputEncoding].xmlReadsUndeclared &&
+      (encodingTable[outputEncoding].family != FAMILY_UTF16 || byteOrderMark);
+  if ((outputXml || option(doc, OPT_OUTPUT_XML)) && (addXmlDecl || !readsUndeclared))
     ensureXmlDeclaration(doc);
   return documentStatus(doc);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The 8-bit code tables of the byte encodings and the encoding name table.
+// The 8-bit code tables of the byte encodings.
 // Each mapping row carries its byte; the checks below keep the rows in byte
 // order, so a row can be found by index (byte - 0x80).
 
@@ -335,45 +335,4 @@ inline constexpr std::array<ByteMapping, 8> latin0Differences = {{
     {0xBD, 0x0153},  // œ
     {0xBE, 0x0178},  // Ÿ
 }};
-
-// Encoding names. The row order is the order of the charset-name lookup,
-// which stops at the first row without a charset name, so those rows stay
-// last.
-struct EncodingDef {
-  int id;
-  const char* optionName;
-  const char* charsetName;  // null: none
-};
-
-inline constexpr std::array<EncodingDef, 14> encodingTable = {{
-    {1, "ascii", "us-ascii"},
-    {2, "latin0", "iso-8859-15"},
-    {3, "latin1", "iso-8859-1"},
-    {4, "utf8", "utf-8"},
-    {6, "mac", "macintosh"},
-    {7, "win1252", "windows-1252"},
-    {8, "ibm858", "ibm00858"},
-    {9, "utf16le", "utf-16"},
-    {10, "utf16be", "utf-16"},
-    {11, "utf16", "utf-16"},
-    {12, "big5", "big5"},
-    {13, "shiftjis", "shift_jis"},
-    {5, "iso2022", nullptr},
-    {0, "raw", nullptr},
-}};
-
-constexpr bool encodingTableIsSound() {
-  bool seen[encodingTable.size()] = {};
-  bool unnamed = false;
-  for (const EncodingDef& row : encodingTable) {
-    if (row.id < 0 || row.id >= int(encodingTable.size()) || seen[row.id]) return false;
-    seen[row.id] = true;
-    if (!row.charsetName)
-      unnamed = true;
-    else if (unnamed)
-      return false;  // a named row after an unnamed one would never be found
-  }
-  return true;
-}
-static_assert(encodingTableIsSound());
 }  // namespace vemo::engine

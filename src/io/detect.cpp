@@ -28,14 +28,14 @@ struct Alias {
   int encoding;
 };
 
-// IANA names and the aliases in common use, for the encodings the reader
-// knows. Any case; blanks around the name are ignored.
+// The aliases in common use of the encodings the reader knows, looked up
+// before their charset names in the encoding table. A declared "utf-16"
+// leaves the byte order to the mark, unlike the name written for utf16le.
+// Any case; blanks around the name are ignored.
 constexpr Alias ALIASES[] = {
-    {"utf-8", ENC_UTF8},
     {"utf8", ENC_UTF8},
     {"unicode-1-1-utf-8", ENC_UTF8},
     {"x-unicode20utf8", ENC_UTF8},
-    {"iso-8859-1", ENC_LATIN1},
     {"iso8859-1", ENC_LATIN1},
     {"iso_8859-1", ENC_LATIN1},
     {"iso_8859-1:1987", ENC_LATIN1},
@@ -46,11 +46,9 @@ constexpr Alias ALIASES[] = {
     {"ibm819", ENC_LATIN1},
     {"cp819", ENC_LATIN1},
     {"csisolatin1", ENC_LATIN1},
-    {"windows-1252", ENC_WIN1252},
     {"cp1252", ENC_WIN1252},
     {"x-cp1252", ENC_WIN1252},
     {"win1252", ENC_WIN1252},
-    {"iso-8859-15", ENC_LATIN0},
     {"iso8859-15", ENC_LATIN0},
     {"iso_8859-15", ENC_LATIN0},
     {"latin-9", ENC_LATIN0},
@@ -58,12 +56,10 @@ constexpr Alias ALIASES[] = {
     {"latin0", ENC_LATIN0},
     {"l9", ENC_LATIN0},
     {"csisolatin9", ENC_LATIN0},
-    {"macintosh", ENC_MAC},
     {"mac", ENC_MAC},
     {"macroman", ENC_MAC},
     {"x-mac-roman", ENC_MAC},
     {"csmacintosh", ENC_MAC},
-    {"ibm00858", ENC_IBM858},
     {"ibm858", ENC_IBM858},
     {"cp00858", ENC_IBM858},
     {"cp858", ENC_IBM858},
@@ -75,12 +71,10 @@ constexpr Alias ALIASES[] = {
     {"utf-16be", ENC_UTF16BE},
     {"iso-2022-jp", ENC_ISO2022},
     {"csiso2022jp", ENC_ISO2022},
-    {"big5", ENC_BIG5},
     {"big-5", ENC_BIG5},
     {"cn-big5", ENC_BIG5},
     {"csbig5", ENC_BIG5},
     {"x-x-big5", ENC_BIG5},
-    {"shift_jis", ENC_SHIFTJIS},
     {"shift-jis", ENC_SHIFTJIS},
     {"shiftjis", ENC_SHIFTJIS},
     {"sjis", ENC_SHIFTJIS},
@@ -90,7 +84,6 @@ constexpr Alias ALIASES[] = {
     {"windows-31j", ENC_SHIFTJIS},
     {"cp932", ENC_SHIFTJIS},
     {"ms932", ENC_SHIFTJIS},
-    {"us-ascii", ENC_ASCII},
     {"ascii", ENC_ASCII},
     {"iso646-us", ENC_ASCII},
     {"ansi_x3.4-1968", ENC_ASCII},
@@ -352,7 +345,7 @@ int encodingIdFromDeclaredName(const char* name) {
   if (!name) return -1;
   for (const Alias& alias : ALIASES)
     if (strCompareNoCase(alias.name, name) == 0) return alias.encoding;
-  return -1;
+  return encodingIdFromCharsetName(name);
 }
 
 int detectEncodingOfBytes(const unsigned char* bytes, size_t size) {

@@ -1,4 +1,4 @@
-// Lookups in the encoding name table and the Windows-1252 table.
+// Lookups in the encoding table and the Windows-1252 table.
 
 #include "io/charsets.h"
 #include "io/stream.h"
@@ -7,24 +7,12 @@
 
 namespace vemo::engine {
 
-namespace {
-
-const EncodingDef* encodingById(int id) {
-  for (const EncodingDef& row : encodingTable)
-    if (row.id == id) return &row;
-  return nullptr;
-}
-
-}  // namespace
-
 const char* encodingCharsetName(int encoding) {
-  const EncodingDef* row = encodingById(encoding);
-  return row ? row->charsetName : nullptr;
+  return isEncodingId(encoding) ? encodingTable[encoding].charsetName : nullptr;
 }
 
 const char* encodingOptionName(int encoding) {
-  const EncodingDef* row = encodingById(encoding);
-  return row ? row->optionName : nullptr;
+  return isEncodingId(encoding) ? encodingTable[encoding].optionName : nullptr;
 }
 
 int encodingIdFromOptionName(const char* name) {
@@ -34,13 +22,11 @@ int encodingIdFromOptionName(const char* name) {
   return -1;
 }
 
-// Several encodings share "utf-16"; the first row wins.
+// Several encodings share "utf-16"; the lowest identifier wins.
 int encodingIdFromCharsetName(const char* name) {
   if (!name) return -1;
-  for (const EncodingDef& row : encodingTable) {
-    if (!row.charsetName) break;
-    if (strCompareNoCase(row.charsetName, name) == 0) return row.id;
-  }
+  for (const EncodingDef& row : encodingTable)
+    if (row.charsetName && strCompareNoCase(row.charsetName, name) == 0) return row.id;
   return -1;
 }
 
@@ -50,15 +36,26 @@ namespace {
 // non-breaking space keeps its own meaning everywhere.
 bool sharedWithBytes(int inputEncoding, uint32_t c) {
   if (c == NO_BREAK_SPACE) return false;
-  switch (inputEncoding) {
+  switch (static_cast<EncodingId>(inputEncoding)) {
     case ENC_RAW:
     case ENC_ISO2022:
       return c >= 128 && c <= 255;
     case ENC_SHIFTJIS:
-      return c >= 161 && c <= 223;
-    default:
+      return c >= 161 && c <= 223;  // half-width katakana
+    case ENC_BIG5:                  // its bytes from 128 on come in pairs
+    case ENC_ASCII:
+    case ENC_LATIN0:
+    case ENC_LATIN1:
+    case ENC_UTF8:
+    case ENC_MAC:
+    case ENC_WIN1252:
+    case ENC_IBM858:
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
       return false;
   }
+  return false;
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ void syncScanner(CharReader* r) {
   }
 }
 
-void reportChar(CharReader* r, int code, uint32_t value, bool discarded) {
+void reportChar(CharReader* r, MessageCode code, uint32_t value, bool discarded) {
   if (!r->doc) return;
   syncScanner(r);
   reportCharacterProblem(r->doc, code, value, discarded);
@@ -135,13 +135,16 @@ int tabSize(const CharReader* r) {
   return r->doc ? optionGetInt(r->doc, OPT_TAB_SIZE) : 8;
 }
 
-bool isByteCarrying(int encoding) {
-  return encoding == ENC_RAW || encoding == ENC_UTF8 || encoding == ENC_ISO2022 ||
-         encoding == ENC_BIG5 || encoding == ENC_SHIFTJIS;
+// What these encodings decode is final: bytes and byte pairs, or the code
+// points of UTF-8.
+bool isDecodedWhole(int encoding) {
+  if (!isEncodingId(encoding)) return false;
+  const EncodingDef& row = encodingTable[encoding];
+  return row.byteCarrying || row.family == FAMILY_UTF8;
 }
 
 bool isUtf16(int encoding) {
-  return encoding == ENC_UTF16LE || encoding == ENC_UTF16BE || encoding == ENC_UTF16;
+  return isEncodingId(encoding) && encodingTable[encoding].family == FAMILY_UTF16;
 }
 
 // Tracks ISO-2022 escape sequences; bytes of a two-byte set come back with
@@ -180,7 +183,15 @@ uint32_t decodeFromSource(CharReader* r) {
   if (first < 0) return END_OF_INPUT;
   uint32_t b = uint32_t(first);
 
-  switch (r->encoding) {
+  switch (static_cast<EncodingId>(r->encoding)) {
+    case ENC_RAW:
+    case ENC_ASCII:
+    case ENC_LATIN0:
+    case ENC_LATIN1:
+    case ENC_MAC:
+    case ENC_WIN1252:
+    case ENC_IBM858:
+      return b;  // mapped, where the code page needs it, by readCharOnce
     case ENC_ISO2022:
       return trackIso2022(r, b);
     case ENC_UTF16LE: {
@@ -209,15 +220,14 @@ uint32_t decodeFromSource(CharReader* r) {
       if (trail < 0) return END_OF_INPUT;
       return b * 256 + uint32_t(trail);
     }
-    default:
-      return b;
   }
+  return b;  // an identifier outside the table reads bytes as they are
 }
 
 // A value decoded ahead of time is taken before the source.
 uint32_t decodeNext(CharReader* r) {
   if (r->hasLookahead) {
-    r->hasLookahead = 0;
+    r->hasLookahead = false;
     return r->lookahead;
   }
   return decodeFromSource(r);
@@ -225,7 +235,7 @@ uint32_t decodeNext(CharReader* r) {
 
 void keepForNextRead(CharReader* r, uint32_t c) {
   if (c == END_OF_INPUT) return;
-  r->hasLookahead = 1;
+  r->hasLookahead = true;
   r->lookahead = c;
 }
 
@@ -242,7 +252,7 @@ uint32_t mapLatin0(uint32_t c) {
 // Printable ASCII reads as itself under these encodings (ISO-2022 only
 // outside an escape sequence and a two-byte set).
 bool readsAsciiAsItself(const CharReader* r) {
-  switch (r->encoding) {
+  switch (static_cast<EncodingId>(r->encoding)) {
     case ENC_RAW:
     case ENC_ASCII:
     case ENC_LATIN0:
@@ -256,9 +266,12 @@ bool readsAsciiAsItself(const CharReader* r) {
       return true;
     case ENC_ISO2022:
       return r->iso2022State == 0;
-    default:
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
       return false;
   }
+  return false;
 }
 
 void updateWindow(CharReader* r) {
@@ -339,7 +352,7 @@ namespace {
 uint32_t readCharOnce(CharReader* r) {
   if (r->pushbackCount > 0) {
     uint32_t c = r->pushback[--r->pushbackCount];
-    if (r->pushbackCount == 0) r->pushbackActive = 0;
+    if (r->pushbackCount == 0) r->pushbackActive = false;
     if (c == '\n') {
       ++r->line;
       r->column = 1;
@@ -384,7 +397,7 @@ uint32_t readCharOnce(CharReader* r) {
     // U+0080 to U+009F in UTF-8 are read as Windows-1252, as in UTF-16 and
     // as their references are: printed, they could only come back as those.
     const bool c1InUtf8 = r->encoding == ENC_UTF8 && c >= 128 && c <= 159;
-    if (isByteCarrying(r->encoding) && !c1InUtf8) {
+    if (isDecodedWhole(r->encoding) && !c1InUtf8) {
       ++r->column;
       return c;
     }
@@ -445,7 +458,7 @@ void ungetChar(uint32_t c, CharReader* r) {
         memRealloc(r->pushback, sizeof(uint32_t) * size_t(r->pushbackCapacity)));
   }
   r->pushback[r->pushbackCount++] = c;
-  r->pushbackActive = 1;
+  r->pushbackActive = true;
   r->window = nullptr;
   if (c == '\n') --r->line;
   r->column = r->previousColumn;
@@ -518,7 +531,7 @@ int readByteOrderMarkOnce(CharReader* r) {
       syncScanner(r);
       reportEncodingMismatch(r->doc, MSG_ENCODING_MISMATCH, found);
     }
-    r->doc->inputHadByteOrderMark = 1;
+    r->doc->inputHadByteOrderMark = true;
   }
   return found;
 }

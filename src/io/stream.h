@@ -7,30 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "io/encodings.h"
+
 namespace vemo::engine {
 
 struct Document;
 
 constexpr uint32_t END_OF_INPUT = 0xFFFFFFFFu;
-
-// Encoding identifiers, shared with the encoding options' pick list.
-enum EncodingId : int {
-  ENC_RAW = 0,
-  ENC_ASCII = 1,
-  ENC_LATIN0 = 2,
-  ENC_LATIN1 = 3,
-  ENC_UTF8 = 4,
-  ENC_ISO2022 = 5,
-  ENC_MAC = 6,
-  ENC_WIN1252 = 7,
-  ENC_IBM858 = 8,
-  ENC_UTF16LE = 9,
-  ENC_UTF16BE = 10,
-  ENC_UTF16 = 11,
-  ENC_BIG5 = 12,
-  ENC_SHIFTJIS = 13,
-};
-constexpr int ENCODING_COUNT = 14;
 
 enum NewlineMode : int { NL_LF = 0, NL_CRLF = 1, NL_CR = 2 };
 
@@ -56,8 +39,8 @@ struct InputSource {
 enum SourceKind : int { SOURCE_FILE = 0, SOURCE_MEMORY = 1 };
 
 struct CharReader {
-  int iso2022State = 0;    // escape-sequence tracker, 0..5
-  int pushbackActive = 0;  // non-zero while pushed-back characters wait
+  int iso2022State = 0;         // escape-sequence tracker, 0..5
+  bool pushbackActive = false;  // while pushed-back characters wait
   uint32_t* pushback = nullptr;
   int pushbackCount = 0;
   int pushbackCapacity = 0;
@@ -71,7 +54,7 @@ struct CharReader {
   Document* doc = nullptr;
   // A character decoded ahead of time (after a CR, or the partner unit of a
   // broken UTF-16 pair) that still has to go through the normal rules.
-  int hasLookahead = 0;
+  bool hasLookahead = false;
   uint32_t lookahead = 0;
   // The source's bytes that readChar may take directly: set only while no
   // character or byte waits ahead of them and the encoding reads printable
@@ -211,6 +194,8 @@ inline void writeChar(uint32_t c, CharWriter* writer) {
   }
   writeCharSlow(c, writer);
 }
+// Writes bytes 32..126 (nothing else), as writeChar would one at a time.
+void writePrintableAscii(CharWriter* writer, const char* bytes, size_t count);
 void writeByteOrderMark(CharWriter* writer);
 void flushWriter(CharWriter* writer);
 // Hands the bytes of an unfinished line that the standard-error writer

@@ -2,6 +2,9 @@
 // into bytes for the sink. Characters the encoding cannot carry are left out
 // without a word; choosing escapes for them is the printer's business.
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "io/charsets.h"
@@ -127,7 +130,12 @@ void putUtf16(CharWriter* w, uint32_t c) {
 
 void encodeChar(CharWriter* w, uint32_t c) {
   uint32_t byte = 0;
-  switch (w->encoding) {
+  switch (static_cast<EncodingId>(w->encoding)) {
+    case ENC_RAW:
+    case ENC_ASCII:
+    case ENC_LATIN1:
+      putByte(w, c);
+      return;
     case ENC_LATIN0:
       if (latin0Byte(c, &byte)) putByte(w, byte);
       break;
@@ -171,15 +179,13 @@ void encodeChar(CharWriter* w, uint32_t c) {
         putByte(w, c & 0xFF);
       }
       break;
-    default:  // raw, ascii, latin1 and unknown ids
-      putByte(w, c);
-      break;
   }
+  if (!isEncodingId(w->encoding)) putByte(w, c);  // outside the table: as a byte
 }
 
 // Printable ASCII is written as itself by these encodings, with no state.
 bool writesAsciiAsItself(int encoding) {
-  switch (encoding) {
+  switch (static_cast<EncodingId>(encoding)) {
     case ENC_RAW:
     case ENC_ASCII:
     case ENC_LATIN0:
@@ -191,9 +197,13 @@ bool writesAsciiAsItself(int encoding) {
     case ENC_BIG5:
     case ENC_SHIFTJIS:
       return true;
-    default:
+    case ENC_ISO2022:  // a shift may be in force
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
       return false;
   }
+  return false;
 }
 
 bool isStandardStream(FILE* file) {
@@ -268,18 +278,34 @@ void writeCharSlow(uint32_t c, CharWriter* w) {
   encodeChar(w, c);
 }
 
-void writeByteOrderMark(CharWriter* w) {
-  if (!w) return;
-  switch (w->encoding) {
-    case ENC_UTF8:
-    case ENC_UTF16LE:
-    case ENC_UTF16BE:
-    case ENC_UTF16:
-      writeChar(BYTE_ORDER_MARK, w);
-      break;
-    default:
-      break;
+void writePrintableAscii(CharWriter* w, const char* bytes, size_t count) {
+  if (!w || count == 0) return;
+  if (w->directFile) {
+    std::fwrite(bytes, 1, count, w->directFile);
+    return;
   }
+  if (w->sink.putByte == lockedPutByte && writesAsciiAsItself(w->encoding)) {
+    // What lockedPutByte does a byte at a time; none of these ends a line.
+    PendingLine& line = pendingLine;
+    if (line.file != w->sink.data) line.flush();
+    line.file = static_cast<FILE*>(w->sink.data);
+    while (count > 0) {
+      const size_t n = std::min(count, sizeof line.bytes - line.size);
+      std::memcpy(line.bytes + line.size, bytes, n);
+      line.size += n;
+      bytes += n;
+      count -= n;
+      if (line.size == sizeof line.bytes) line.flush();
+    }
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) writeCharSlow(static_cast<unsigned char>(bytes[i]), w);
+}
+
+void writeByteOrderMark(CharWriter* w) {
+  if (!w || !isEncodingId(w->encoding)) return;
+  const EncodingFamily family = encodingTable[w->encoding].family;
+  if (family == FAMILY_UTF8 || family == FAMILY_UTF16) writeChar(BYTE_ORDER_MARK, w);
 }
 
 void passOnPendingBytes(CharWriter* w) {

@@ -43,7 +43,7 @@ char lastByte(const Scanner* scanner, uint32_t start) {
 
 // Reports an attribute problem about a name and value not (yet) in a list.
 void reportNamedProblem(Document* doc, DocNode* element, const char* name, const char* value,
-                        int code) {
+                        MessageCode code) {
   NodeAttr attr;
   attr.attrName = const_cast<char*>(name);
   attr.value = const_cast<char*>(value);

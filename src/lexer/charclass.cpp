@@ -6,13 +6,18 @@ namespace vemo::engine {
 
 namespace {
 
-static_assert(charclass_detail::charClassTable.bits['7'] == (CC_DIGIT | CC_NAMECHAR));
-static_assert(charclass_detail::charClassTable.bits['q'] == (CC_LETTER | CC_NAMECHAR | CC_LOWER));
-static_assert(charclass_detail::charClassTable.bits['Q'] == (CC_LETTER | CC_NAMECHAR | CC_UPPER));
-static_assert(charclass_detail::charClassTable.bits['\n'] == (CC_WHITE | CC_NEWLINE));
-static_assert(charclass_detail::charClassTable.bits['\t'] == CC_WHITE);
-static_assert(charclass_detail::charClassTable.bits['_'] == CC_NAMECHAR);
-static_assert(charclass_detail::charClassTable.bits['/'] == 0);
+// A byte's class bits; char subscripts would depend on char's signedness.
+constexpr auto classOf(unsigned char c) {
+  return charclass_detail::charClassTable.bits[c];
+}
+
+static_assert(classOf('7') == (CC_DIGIT | CC_NAMECHAR));
+static_assert(classOf('q') == (CC_LETTER | CC_NAMECHAR | CC_LOWER));
+static_assert(classOf('Q') == (CC_LETTER | CC_NAMECHAR | CC_UPPER));
+static_assert(classOf('\n') == (CC_WHITE | CC_NEWLINE));
+static_assert(classOf('\t') == CC_WHITE);
+static_assert(classOf('_') == CC_NAMECHAR);
+static_assert(classOf('/') == 0);
 
 // Closed ranges of code points, sorted and disjoint, for the XML 1.0 name
 // classes (Appendix B of the recommendation, first through fifth editions

@@ -25,7 +25,7 @@ bool isWindows1252Range(uint32_t code) {
 }
 
 // Replaces the reference starting at `start` by the character `c`.
-void replaceReference(Document* doc, uint32_t start, uint32_t c, int mode) {
+void replaceReference(Document* doc, uint32_t start, uint32_t c, LexMode mode) {
   Scanner* scanner = doc->scanner;
   scanner->length = start;
   scanner->textBuffer[start] = '\0';
@@ -135,7 +135,7 @@ void declareSubsetEntities(Document* doc, const DocNode* doctype) {
   names.erase(std::unique(names.begin(), names.end()), names.end());
 }
 
-void scanEntity(Document* doc, int mode) {
+void scanEntity(Document* doc, LexMode mode) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
   const uint32_t start = scanner->length - 1;  // the "&"
@@ -150,8 +150,10 @@ void scanEntity(Document* doc, int mode) {
       break;
     }
     if (first && c == '#') {
-      int encoding = optionGetInt(doc, OPT_INPUT_ENCODING);
-      if (!optionGetBool(doc, OPT_NCR) || encoding == ENC_BIG5 || encoding == ENC_SHIFTJIS) {
+      const int encoding = optionGetInt(doc, OPT_INPUT_ENCODING);
+      const bool doubleByte =
+          isEncodingId(encoding) && encodingTable[encoding].family == FAMILY_DOUBLE_BYTE;
+      if (!optionGetBool(doc, OPT_NCR) || doubleByte) {
         // Numeric references are not recognised: the "&" is plain text.
         ungetChar(c, reader);
         return;

@@ -25,7 +25,7 @@ void freeEntry(Document* doc, InlineEntry* entry) {
     releaseAttribute(doc, attr);
     attr = next;
   }
-  memFree(entry->tagName);
+  releaseTagName(entry->tagName);
   *entry = InlineEntry{};
 }
 
@@ -78,7 +78,7 @@ void inlineStackPush(Document* doc, DocNode* node) {
   }
   InlineEntry* entry = scanner->inlineStack + scanner->stackSize++;
   entry->elemDef = def;
-  entry->tagName = strDuplicate(node->tagName);
+  entry->tagName = copyTagName(node->tagName);
   entry->attrList = copyAttributeList(doc, node->attrList);
 }
 
@@ -124,40 +124,40 @@ int inlineReopenAll(Document* doc, DocNode* held) {
   return count;
 }
 
-int inlineReopenFrom(Document* doc, DocNode* held, const DocNode* element) {
-  if (!doc || !doc->scanner || !element || !element->elemDef) return 0;
+bool inlineReopenFrom(Document* doc, DocNode* held, const DocNode* element) {
+  if (!doc || !doc->scanner || !element || !element->elemDef) return false;
   Scanner* scanner = doc->scanner;
-  if (scanner->stackSize - scanner->stackBase <= 0) return 0;
-  if (++scanner->reopensWithoutInput > MAX_REOPENS_WITHOUT_INPUT) return 0;
+  if (scanner->stackSize - scanner->stackBase <= 0) return false;
+  if (++scanner->reopensWithoutInput > MAX_REOPENS_WITHOUT_INPUT) return false;
   for (int i = scanner->stackSize - 1; i >= scanner->stackBase; --i) {
     if (scanner->inlineStack[i].elemDef == element->elemDef) {
       scanner->reopenCursor = scanner->inlineStack + i;
       scanner->heldToken = held;
-      return 1;
+      return true;
     }
   }
-  return 0;
+  return false;
 }
 
 void inlineReopenCancel(Document* doc) {
   if (doc && doc->scanner) doc->scanner->reopenCursor = nullptr;
 }
 
-int inlineStackSwap(Document* doc, const DocNode* a, const DocNode* b) {
-  if (!doc || !doc->scanner || !a || !b || !a->elemDef || !b->elemDef) return 0;
-  if (!inlineStackHas(doc, a) || !inlineStackHas(doc, b)) return 0;
+bool inlineStackSwap(Document* doc, const DocNode* a, const DocNode* b) {
+  if (!doc || !doc->scanner || !a || !b || !a->elemDef || !b->elemDef) return false;
+  if (!inlineStackHas(doc, a) || !inlineStackHas(doc, b)) return false;
   Scanner* scanner = doc->scanner;
-  if (scanner->stackSize - scanner->stackBase < 2) return 0;
+  if (scanner->stackSize - scanner->stackBase < 2) return false;
   int i = scanner->stackSize - 1;
   while (i >= scanner->stackBase && scanner->inlineStack[i].elemDef != a->elemDef) --i;
-  if (i < scanner->stackBase) return 0;
+  if (i < scanner->stackBase) return false;
   int j = i - 1;
   while (j >= scanner->stackBase && scanner->inlineStack[j].elemDef != b->elemDef) --j;
-  if (j < scanner->stackBase) return 0;
+  if (j < scanner->stackBase) return false;
   InlineEntry swap = scanner->inlineStack[i];
   scanner->inlineStack[i] = scanner->inlineStack[j];
   scanner->inlineStack[j] = swap;
-  return 1;
+  return true;
 }
 
 bool inlineReopenPending(const Document* doc) {
@@ -179,10 +179,10 @@ DocNode* inlineNextReopened(Document* doc) {
   InlineEntry* entry = scanner->reopenCursor;
   DocNode* node = makeNode(doc);
   node->kind = NODE_START;
-  node->implicit = 1;
+  node->implicit = true;
   node->textStart = scanner->tokenStart;
   node->textEnd = scanner->tokenEnd;
-  node->tagName = strDuplicate(entry->tagName);
+  node->tagName = copyTagName(entry->tagName);
   node->elemDef = entry->elemDef;
   node->attrList = copyAttributeList(doc, entry->attrList);
   ++scanner->reopenCursor;

@@ -12,7 +12,7 @@ struct NodeAttr;
 
 struct InlineEntry {
   const ElementDef* elemDef = nullptr;
-  char* tagName = nullptr;       // owned copy
+  char* tagName = nullptr;       // as a node's (copyTagName)
   NodeAttr* attrList = nullptr;  // owned deep copy
 };
 
@@ -28,11 +28,11 @@ bool inlineStackHas(Document* doc, const DocNode* node);
 // returned after them. Returns the number scheduled.
 int inlineReopenAll(Document* doc, DocNode* held);
 // Schedules re-opening from the topmost entry for `element`'s definition.
-// Returns 1 when scheduled, 0 otherwise.
-int inlineReopenFrom(Document* doc, DocNode* held, const DocNode* element);
+// Whether anything was scheduled.
+bool inlineReopenFrom(Document* doc, DocNode* held, const DocNode* element);
 void inlineReopenCancel(Document* doc);
-// Exchanges the entries of the two open elements; 1 when done, else 0.
-int inlineStackSwap(Document* doc, const DocNode* a, const DocNode* b);
+// Exchanges the entries of the two open elements; false when it cannot.
+bool inlineStackSwap(Document* doc, const DocNode* a, const DocNode* b);
 // Whether re-opened tokens (or a held token) are waiting.
 bool inlineReopenPending(const Document* doc);
 // The next re-opened start tag (or the held token once all are out).

@@ -35,7 +35,7 @@ struct NodeAttr {
   DocNode* aspBlock = nullptr;  // server-script block standing where an attribute would
   DocNode* phpBlock = nullptr;
   int quoteChar = 0;         // DOUBLE_QUOTE, SINGLE_QUOTE, or 0 when unquoted
-  char* attrName = nullptr;  // owned
+  char* attrName = nullptr;  // owned or shared: see copyAttrName
   char* value = nullptr;     // owned, UTF-8; null when the attribute had no value
 };
 
@@ -48,14 +48,14 @@ struct DocNode {
   NodeAttr* attrList = nullptr;
   const ElementDef* formerDef = nullptr;
   const ElementDef* elemDef = nullptr;
-  char* tagName = nullptr;  // owned
+  char* tagName = nullptr;  // owned or shared: see copyTagName
   uint32_t textStart = 0;
   uint32_t textEnd = 0;
-  int kind = NODE_ROOT;
+  NodeKind kind = NODE_ROOT;
   int line = 0;
   int column = 0;
-  int closed = 0;
-  int implicit = 0;
-  int breakAfter = 0;
+  bool closed = false;
+  bool implicit = false;
+  bool breakAfter = false;
 };
 }  // namespace vemo::engine

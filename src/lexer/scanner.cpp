@@ -1,5 +1,6 @@
 #include "lexer/scanner.h"
 
+#include <algorithm>
 #include <new>
 
 #include "config/options.h"
@@ -77,8 +78,9 @@ void appendByteSlow(Scanner* scanner, uint32_t byte) {
       if (capacity >= 0x80000000u) fatalError("Out of memory!");
       capacity = capacity == 0 ? 8192 : capacity * 2;
     }
+    // The new part is left as it comes: nothing reads past the terminating
+    // NUL, and untouched pages of a large buffer then cost no memory.
     char* grown = static_cast<char*>(memRealloc(scanner->textBuffer, capacity));
-    memZero(grown + scanner->capacity, capacity - scanner->capacity);
     scanner->textBuffer = grown;
     scanner->capacity = capacity;
   }
@@ -436,7 +438,7 @@ void finishStartTag(Document* doc, DocNode* node) {
 }
 
 // The rest of a start tag whose first letter is the last byte of the buffer.
-DocNode* readStartTag(Document* doc, int mode) {
+DocNode* readStartTag(Document* doc, LexMode mode) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
   scanner->tokenStart = scanner->length - 1;
@@ -551,7 +553,7 @@ DocNode* finishProcessingInstruction(Document* doc, bool atEnd = false) {
       strDuplicateN(scanner->textBuffer + scanner->tokenStart, targetEnd - scanner->tokenStart);
   node->textStart = targetEnd;
   node->textEnd = scanner->length;
-  node->closed = closed ? 1 : 0;
+  node->closed = closed;
   scanner->state = LEXSTATE_CONTENT;
   return node;
 }
@@ -595,7 +597,7 @@ struct TokenScan {
   Document* doc;
   Scanner* scanner;
   CharReader* reader;
-  int mode;
+  LexMode mode;
   bool xml;
   uint32_t ltPos;  // where the last "<" of the token stood
   int ltLine = 0;
@@ -803,7 +805,7 @@ ScanOutcome scanComment(TokenScan& t) {
       scanner->state = LEXSTATE_CONTENT;
       uint32_t after = readChar(reader);
       if (isLineEnd(after)) {
-        node->breakAfter = 1;
+        node->breakAfter = true;
       } else {
         ungetChar(after, reader);
       }
@@ -895,9 +897,9 @@ ScanOutcome scanServerScript(TokenScan& t) {
   }
   truncateBuffer(scanner, scanner->length - 1);
   scanner->tokenEnd = scanner->length;
-  int kind = scanner->state == LEXSTATE_ASP    ? NODE_ASP
-             : scanner->state == LEXSTATE_JSTE ? NODE_JSTE
-                                               : NODE_PHP;
+  NodeKind kind = scanner->state == LEXSTATE_ASP    ? NODE_ASP
+                  : scanner->state == LEXSTATE_JSTE ? NODE_JSTE
+                                                    : NODE_PHP;
   scanner->state = LEXSTATE_CONTENT;
   return emitToken(t, makeNodeOfKind(t.doc, kind));
 }
@@ -947,6 +949,97 @@ ScanOutcome scanCdata(TokenScan& t) {
   return emitToken(t, makeNodeOfKind(t.doc, NODE_CDATA));
 }
 
+// Bytes that text takes as themselves: printable ASCII but for the space,
+// which collapses, and "<" and "&", which may start markup or a reference.
+constexpr bool isPlainTextByte(unsigned char b) {
+  return b > ' ' && b < 127 && b != '<' && b != '&';
+}
+
+struct PlainTextBytes {
+  bool plain[256];
+};
+
+constexpr PlainTextBytes buildPlainTextBytes() {
+  PlainTextBytes table{};
+  for (int b = 0; b < 256; ++b) table.plain[b] = isPlainTextByte(static_cast<unsigned char>(b));
+  return table;
+}
+
+constexpr PlainTextBytes plainTextBytes = buildPlainTextBytes();
+
+// A run of plain text, spaces and line ends, taken straight from the
+// reader's bytes: each byte gets what the reader and scanContent would make
+// of it, without a read, an append and a dispatch per byte. Stops at
+// anything else (CR, tabs, "<", "&", non-ASCII bytes), which the character
+// loop handles.
+void scanTextRun(TokenScan& t) {
+  CharReader* reader = t.reader;
+  ByteBuffer* window = reader->window;
+  if (!window || window->position >= window->size) return;
+  Scanner* scanner = t.scanner;
+  // Room for the whole run, as appendByte would leave it.
+  if (scanner->length + 2 >= scanner->capacity) return;
+  const size_t room = scanner->capacity - scanner->length - 2;
+  const unsigned char* start = window->bytes + window->position;
+  const unsigned char* end = start + std::min(room, window->size - window->position);
+  const unsigned char* p = start;
+  char* const buffer = scanner->textBuffer;
+  char* out = buffer + scanner->length;
+  const char* const tokenStart = buffer + scanner->tokenStart;
+  bool afterWhite = scanner->afterWhiteSpace;
+  LexMode mode = t.mode;
+  const bool keepsWhite = mode == LEX_PRE || mode == LEX_NO_MARKUP;
+  int line = reader->line;
+  int column = reader->column;
+  int previousColumn = reader->previousColumn;
+  while (p < end) {
+    const unsigned char* plainStart = p;
+    while (p < end && plainTextBytes.plain[*p]) *out++ = static_cast<char>(*p++);
+    if (p != plainStart) {
+      column += static_cast<int>(p - plainStart);
+      previousColumn = column - 1;
+      afterWhite = false;
+      if (mode == LEX_SKIP_SPACE) mode = LEX_TEXT;
+      if (p == end) break;
+    }
+    const unsigned char b = *p;
+    if (b == ' ') {
+      previousColumn = column++;
+    } else if (b == '\n') {
+      previousColumn = column;
+      ++line;
+      column = 1;
+    } else {
+      break;
+    }
+    ++p;
+    if (keepsWhite) {
+      *out++ = static_cast<char>(b);
+      afterWhite = true;
+    } else if (mode == LEX_SKIP_SPACE && out == tokenStart) {
+      // Leading white space: dropped, and the token starts after it.
+      afterWhite = false;
+      scanner->line = line;
+      scanner->column = column;
+    } else if (afterWhite) {
+      scanner->line = line;
+      scanner->column = column;
+    } else {
+      *out++ = ' ';
+      afterWhite = true;
+    }
+  }
+  if (p == start) return;
+  window->position += size_t(p - start);
+  reader->line = line;
+  reader->column = column;
+  reader->previousColumn = previousColumn;
+  scanner->length = static_cast<uint32_t>(out - buffer);
+  buffer[scanner->length] = '\0';
+  scanner->afterWhiteSpace = afterWhite;
+  t.mode = mode;
+}
+
 // The token the end of input leaves in each state.
 DocNode* tokenAtEndOfInput(TokenScan& t) {
   Document* doc = t.doc;
@@ -982,11 +1075,11 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
       scanner->state = LEXSTATE_CONTENT;
       if (state == LEXSTATE_PROCINSTR) return finishProcessingInstruction(doc, true);
       scanner->tokenEnd = scanner->length;
-      int kind = state == LEXSTATE_PHP       ? NODE_PHP
-                 : state == LEXSTATE_ASP     ? NODE_ASP
-                 : state == LEXSTATE_JSTE    ? NODE_JSTE
-                 : state == LEXSTATE_SECTION ? NODE_SECTION
-                                             : NODE_CDATA;
+      NodeKind kind = state == LEXSTATE_PHP       ? NODE_PHP
+                      : state == LEXSTATE_ASP     ? NODE_ASP
+                      : state == LEXSTATE_JSTE    ? NODE_JSTE
+                      : state == LEXSTATE_SECTION ? NODE_SECTION
+                                                  : NODE_CDATA;
       return makeNodeOfKind(doc, kind);
     }
     default:
@@ -997,7 +1090,7 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
 
 }  // namespace
 
-DocNode* nextToken(Document* doc, int mode) {
+DocNode* nextToken(Document* doc, LexMode mode) {
   if (!doc || !doc->scanner) return nullptr;
   Scanner* scanner = doc->scanner;
 
@@ -1021,7 +1114,9 @@ DocNode* nextToken(Document* doc, int mode) {
   scanner->tokenStart = scanner->tokenEnd = scanner->length;
 
   TokenScan t{doc, scanner, reader, mode, inputIsXml(doc), scanner->length};
-  while ((t.c = readChar(reader)) != END_OF_INPUT) {
+  for (;;) {
+    if (scanner->state == LEXSTATE_CONTENT && !scanner->spaceOwed) scanTextRun(t);
+    if ((t.c = readChar(reader)) == END_OF_INPUT) break;
     if (scanner->spaceOwed) {
       appendChar(scanner, ' ');
       scanner->afterWhiteSpace = true;

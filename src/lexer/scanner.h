@@ -8,6 +8,7 @@
 
 #include "dict/elements.h"
 #include "lexer/charclass.h"
+#include "lexer/lex_mode.h"
 
 namespace vemo::engine {
 
@@ -15,14 +16,6 @@ struct Document;
 struct DocNode;
 struct NodeAttr;
 struct InlineEntry;
-
-enum LexMode : int {
-  LEX_SKIP_SPACE = 0,
-  LEX_TEXT = 1,
-  LEX_PRE = 2,
-  LEX_NO_MARKUP = 3,
-  LEX_SCRIPT = 4,
-};
 
 // Tokenizer states (the `state` field). 7 is not used.
 enum LexState : int {
@@ -132,8 +125,8 @@ inline void appendChar(Scanner* scanner, uint32_t c) {
 void appendString(Scanner* scanner, const char* s);  // each byte as a character
 
 // The next token as a new node (also kept as scanner->token), or null at end
-// of input. `mode` is one of LEX_*.
-DocNode* nextToken(Document* doc, int mode);
+// of input.
+DocNode* nextToken(Document* doc, LexMode mode);
 // The next nextToken returns the last token again.
 void pushBackToken(Document* doc);
 
@@ -143,7 +136,7 @@ uint32_t parseTagName(Document* doc);
 
 // Reads a character reference after the "&" that ends the text buffer and
 // replaces it in the buffer (or leaves it as text with a warning).
-void scanEntity(Document* doc, int mode);
+void scanEntity(Document* doc, LexMode mode);
 // Takes the general entities declared in the internal subset of the XML
 // input's DOCTYPE, whose references are then kept as written.
 void declareSubsetEntities(Document* doc, const DocNode* doctype);

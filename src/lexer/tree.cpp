@@ -1,5 +1,7 @@
 #include "lexer/tree.h"
 
+#include <cstring>
+
 #include "dict/attributes.h"
 #include "dict/elements.h"
 #include "engine/document.h"
@@ -32,7 +34,7 @@ FixedPool& attributePool() {
 }
 
 // A zeroed node at the Scanner's current position.
-DocNode* allocNode(Document* doc, int kind) {
+DocNode* allocNode(Document* doc, NodeKind kind) {
   DocNode* node = static_cast<DocNode*>(nodePool().take());
   memZero(node, sizeof(DocNode));
   node->kind = kind;
@@ -53,7 +55,7 @@ void coverToken(Document* doc, DocNode* node) {
 // Frees what a node owns apart from its children and siblings.
 void freeNodeItself(Document* doc, DocNode* node) {
   releaseAttributeList(doc, node);
-  memFree(node->tagName);
+  releaseTagName(node->tagName);
   nodePool().give(node);
 }
 
@@ -112,32 +114,68 @@ DocNode* makeTextNodeFromString(Document* doc, const char* text) {
   return node;
 }
 
-DocNode* makeNodeOfKind(Document* doc, int kind) {
+DocNode* makeNodeOfKind(Document* doc, NodeKind kind) {
   DocNode* node = allocNode(doc, kind);
   coverToken(doc, node);
   return node;
 }
 
-DocNode* makeTagNode(Document* doc, int kind) {
+DocNode* makeTagNode(Document* doc, NodeKind kind) {
   DocNode* node = allocNode(doc, kind);
-  if (Scanner* scanner = scannerOf(doc)) {
+  const bool element = kind == NODE_START || kind == NODE_END || kind == NODE_STARTEND;
+  Scanner* scanner = scannerOf(doc);
+  if (scanner != nullptr) {
     uint32_t start = scanner->tokenStart;
     uint32_t end = scanner->tokenEnd;
-    if (end > start && end <= scanner->length)
-      node->tagName = strDuplicateN(scanner->textBuffer + start, end - start);
+    if (end > start && end <= scanner->length) {
+      char* text = scanner->textBuffer + start;
+      if (element && end == scanner->length) {
+        // The name ends the buffer, so it is looked up where it stands and
+        // takes the shared name of its definition when it is spelt alike.
+        node->tagName = text;
+        resolveTag(doc, node);
+        const char* shared = sharedTagName(node->elemDef);
+        node->tagName = shared != nullptr && std::strcmp(shared, text) == 0
+                            ? const_cast<char*>(shared)
+                            : strDuplicateN(text, end - start);
+        node->textStart = node->textEnd = start;
+        return node;
+      }
+      node->tagName = strDuplicateN(text, end - start);
+    }
     node->textStart = node->textEnd = start;
   }
-  if (kind == NODE_START || kind == NODE_END || kind == NODE_STARTEND) resolveTag(doc, node);
+  if (element) resolveTag(doc, node);
   return node;
 }
 
 DocNode* newInferredElement(Document* doc, int tagId) {
   DocNode* node = allocNode(doc, NODE_START);
-  node->implicit = 1;
+  node->implicit = true;
   node->elemDef = tagDefById(tagId);
-  if (node->elemDef != nullptr) node->tagName = strDuplicate(node->elemDef->name);
+  if (node->elemDef != nullptr) {
+    const char* shared = sharedTagName(node->elemDef);
+    node->tagName =
+        shared != nullptr ? const_cast<char*>(shared) : strDuplicate(node->elemDef->name);
+  }
   coverToken(doc, node);
   return node;
+}
+
+char* copyTagName(const char* name) {
+  return isSharedTagName(name) ? const_cast<char*>(name) : strDuplicate(name);
+}
+
+void releaseTagName(char* name) {
+  if (!isSharedTagName(name)) memFree(name);
+}
+
+char* copyAttrName(const char* name) {
+  return isSharedAttrName(name) ? const_cast<char*>(name) : strDuplicate(name);
+}
+
+void releaseAttrName(char* name) {
+  if (!isSharedAttrName(name)) memFree(name);
 }
 
 DocNode* cloneElement(Document* doc, const DocNode* source) {
@@ -149,7 +187,7 @@ DocNode* cloneElement(Document* doc, const DocNode* source) {
     node->closed = source->closed;
     node->implicit = source->implicit;
     node->elemDef = source->elemDef;
-    node->tagName = strDuplicate(source->tagName);
+    node->tagName = copyTagName(source->tagName);
     node->attrList = copyAttributeList(doc, source->attrList);
   }
   return node;
@@ -219,7 +257,7 @@ void releaseAttribute(Document* doc, NodeAttr* attr) {
     attr->phpBlock->next = nullptr;
     releaseNodes(doc, attr->phpBlock);
   }
-  memFree(attr->attrName);
+  releaseAttrName(attr->attrName);
   memFree(attr->value);
   attributePool().give(attr);
 }
@@ -242,7 +280,7 @@ NodeAttr* copyAttributeList(Document* doc, const NodeAttr* list) {
   for (const NodeAttr* from = list; from != nullptr; from = from->next) {
     NodeAttr* attr = makeAttribute();
     attr->quoteChar = from->quoteChar;
-    attr->attrName = strDuplicate(from->attrName);
+    attr->attrName = copyAttrName(from->attrName);
     attr->value = strDuplicate(from->value);
     if (doc != nullptr && attr->attrName != nullptr)
       attr->attrDef = lookupAttribute(doc, attr->attrName);
@@ -348,6 +386,27 @@ DocNode* dropElement(Document* doc, DocNode* node) {
 }
 
 // ---------------------------------------------------------------------------
+// Document order
+
+namespace {
+constexpr auto leaveNothing = [](const DocNode*) {};
+}  // namespace
+
+DocNode* nextInDocumentOrder(DocNode* node, const DocNode* root, bool skipChildren) {
+  return nextInDocumentOrder(node, root, skipChildren, leaveNothing);
+}
+
+const DocNode* nextInDocumentOrder(const DocNode* node, const DocNode* root, bool skipChildren) {
+  return nextInDocumentOrder(node, root, skipChildren, leaveNothing);
+}
+
+DocNode* nextAfterRemoval(DocNode* next, DocNode* parent, const DocNode* root) {
+  if (next) return next;
+  if (!parent || parent == root) return nullptr;
+  return nextInDocumentOrder(parent, root, true);
+}
+
+// ---------------------------------------------------------------------------
 // Release
 
 void releaseNodes(Document* doc, DocNode* node) {
@@ -397,7 +456,7 @@ DocNode* firstChildWithTag(DocNode* parent, int tagId) {
   return nullptr;
 }
 
-DocNode* firstChildOfKind(DocNode* parent, int kind) {
+DocNode* firstChildOfKind(DocNode* parent, NodeKind kind) {
   for (DocNode* child = parent->firstChild; child != nullptr; child = child->next)
     if (child->kind == kind) return child;
   return nullptr;

@@ -20,12 +20,19 @@ DocNode* makeNode(Document* doc);
 DocNode* makeTextNode(Document* doc);
 DocNode* makeLineEndNode(Document* doc);
 DocNode* makeTextNodeFromString(Document* doc, const char* text);
-DocNode* makeNodeOfKind(Document* doc, int kind);
-DocNode* makeTagNode(Document* doc, int kind);
+DocNode* makeNodeOfKind(Document* doc, NodeKind kind);
+DocNode* makeTagNode(Document* doc, NodeKind kind);
 DocNode* newInferredElement(Document* doc, int tagId);
 // A shallow copy of `source` (no children, no siblings) with an empty text
 // range at the end of the text buffer; with no source, an empty text node.
 DocNode* cloneElement(Document* doc, const DocNode* source);
+// A node's name: a built-in element's name is shared by all its nodes (see
+// sharedTagName), any other is an owned copy. Names are never written to.
+char* copyTagName(const char* name);
+void releaseTagName(char* name);
+// The same for an attribute's name (see sharedAttrName).
+char* copyAttrName(const char* name);
+void releaseAttrName(char* name);
 
 // Attribute operations.
 NodeAttr* makeAttribute();
@@ -54,6 +61,55 @@ DocNode* dropElement(Document* doc, DocNode* node);
 // Frees the node, its subtree and every following sibling. Iterative, so any
 // depth of nesting is safe. A root node is emptied instead of freed.
 void releaseNodes(Document* doc, DocNode* node);
+
+// Document order. A walk covers the subtree of `root` (or, with `root` the
+// parent of the first node, that node, its following siblings and all their
+// descendants; with no root, everything up to the top of the tree). It is
+// iterative and visits every node once, so any depth of nesting is safe. The
+// step reads the current node's links only when it is taken, so a walk may
+// change the current node's children before stepping, but not its place.
+
+// The node after `node`: its first child unless `skipChildren`, else its
+// next sibling, else the next sibling of its nearest ancestor below `root`;
+// null when the walk is done.
+DocNode* nextInDocumentOrder(DocNode* node, const DocNode* root, bool skipChildren = false);
+const DocNode* nextInDocumentOrder(const DocNode* node, const DocNode* root,
+                                   bool skipChildren = false);
+
+// The same step, calling `leave` on every node whose subtree it finishes:
+// `node` itself when it steps past its children, then each ancestor it
+// climbs out of, below `root`.
+template <class Node, class Leave>
+Node* nextInDocumentOrder(Node* node, const DocNode* root, bool skipChildren, Leave&& leave) {
+  if (!skipChildren && node->firstChild) return node->firstChild;
+  for (; node && node != root; node = node->parent) {
+    leave(node);
+    if (node->next) return node->next;
+  }
+  return nullptr;
+}
+
+// Where a walk goes on after it took a node out of the tree: `next` (what
+// the removal left in the node's place, or its former next sibling), else
+// the node after its former parent's subtree.
+DocNode* nextAfterRemoval(DocNode* next, DocNode* parent, const DocNode* root);
+
+// Visits `first`, its following siblings and all their descendants in
+// document order: `enter` before a node's children, `leave` after them.
+// Either may change the children of the node it is given, not its links.
+template <class Enter, class Leave>
+void walkDocumentOrder(DocNode* first, Enter&& enter, Leave&& leave) {
+  const DocNode* root = first ? first->parent : nullptr;
+  for (DocNode* node = first; node;) {
+    enter(node);
+    node = nextInDocumentOrder(node, root, false, leave);
+  }
+}
+
+template <class Enter>
+void walkDocumentOrder(DocNode* first, Enter&& enter) {
+  walkDocumentOrder(first, enter, [](DocNode*) {});
+}
 
 // Tree queries; null when not found.
 DocNode* locateDoctype(Document* doc);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "lexer/node.h"
+
 namespace vemo::engine {
 
 struct Document;
@@ -26,7 +28,7 @@ void exileToken(Document* doc, DocNode* element, DocNode* token, bool isolateBlo
 // Identity of a token pushed back for an inferred container to read.
 struct HandedToken {
   const DocNode* node;
-  int kind;
+  NodeKind kind;
   int line;
   int column;
   uint32_t textStart;

@@ -9,6 +9,7 @@
 #include "config/options.h"
 #include "dict/attr_checks.h"
 #include "dict/attributes.h"
+#include "lexer/tree.h"
 #include "lexer/version.h"
 #include "parser/parser_internal.h"
 #include "parser/stack_guard.h"
@@ -19,35 +20,6 @@ namespace vemo::engine {
 namespace {
 
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
-
-// Pre-order walk of a node, its following siblings and their descendants.
-// `enter` and `leave` may change the children of the node they are given,
-// but not its own links.
-template <class Enter, class Leave>
-void walkForest(DocNode* first, Enter enter, Leave leave) {
-  if (!first) return;
-  DocNode* const top = first->parent;
-  DocNode* cur = first;
-  for (;;) {
-    enter(cur);
-    if (cur->firstChild) {
-      cur = cur->firstChild;
-      continue;
-    }
-    leave(cur);
-    while (!cur->next) {
-      cur = cur->parent;
-      if (!cur || cur == top) return;
-      leave(cur);
-    }
-    cur = cur->next;
-  }
-}
-
-template <class Enter>
-void walkForest(DocNode* first, Enter enter) {
-  walkForest(first, enter, [](DocNode*) {});
-}
 
 bool isWhite(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
@@ -289,7 +261,7 @@ bool isXmlPreserve(Document* doc, const DocNode* element) {
   return strCompareNoCase(element->tagName, "xsl:text") == 0;
 }
 
-void parseXmlContent(Document* doc, DocNode* element, int mode) {
+void parseXmlContent(Document* doc, DocNode* element, LexMode mode) {
   if (isXmlPreserve(doc, element)) mode = LEX_PRE;
   for (;;) {
     DocNode* token = nextToken(doc, mode);
@@ -301,7 +273,7 @@ void parseXmlContent(Document* doc, DocNode* element, int mode) {
     if (isEndTag(token)) {
       if (token->tagName && element->tagName && strCompare(token->tagName, element->tagName) == 0) {
         freeToken(doc, token);
-        element->closed = 1;
+        element->closed = true;
         break;
       }
       reportTagError(doc, element, token, MSG_UNEXPECTED_ENDTAG_IN);
@@ -332,7 +304,7 @@ void parseXmlContent(Document* doc, DocNode* element, int mode) {
 }
 
 void checkAttributesTree(Document* doc, DocNode* node) {
-  walkForest(node, [doc](DocNode* n) {
+  walkDocumentOrder(node, [doc](DocNode* n) {
     if (!isElementNode(n)) return;
     if (n->elemDef && n->elemDef->attrCheck)
       n->elemDef->attrCheck(doc, n);
@@ -342,7 +314,7 @@ void checkAttributesTree(Document* doc, DocNode* node) {
 }
 
 void upgradeObsoleteElements(Document* doc, DocNode* node) {
-  walkForest(node, [doc](DocNode* n) {
+  walkDocumentOrder(node, [doc](DocNode* n) {
     if (!isElementNode(n)) return;
     // Current HTML gave menu a meaning of its own again.
     if (hasId(n, TAG_DIR) || (hasId(n, TAG_MENU) && !contentIsHtml5(doc)))
@@ -387,7 +359,7 @@ void trimSpaceAroundBlocks(Document* doc, DocNode* node) {
   int preDepth = 0;
   for (const DocNode* p = node->parent; p; p = p->parent)
     if (parsedBy(p, parsePreContent)) preDepth++;
-  walkForest(
+  walkDocumentOrder(
       node,
       [&](DocNode* n) {
         if (isText(n)) {
@@ -426,7 +398,7 @@ void wrapBodyText(Document* doc) {
 }
 
 void wrapBlockText(Document* doc, DocNode* node) {
-  walkForest(node, [doc](DocNode* n) {
+  walkDocumentOrder(node, [doc](DocNode* n) {
     if (!isElementNode(n) || !n->firstChild) return;
     if (!hasId(n, TAG_FORM) && !hasId(n, TAG_NOSCRIPT) && !hasId(n, TAG_BLOCKQUOTE)) return;
     if (startsParagraphRun(doc, n->firstChild)) encloseRun(doc, n->firstChild);

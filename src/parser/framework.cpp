@@ -225,17 +225,17 @@ void openElementReplaced(DocNode* old, DocNode* now) {
   top.intact = top.intact && linksHold(path, now, top.parent);
 }
 
-void retypeNode(DocNode* node, int tagId, int kind) {
+void retypeNode(DocNode* node, int tagId, NodeKind kind) {
   const ElementDef* def = tagDefById(tagId);
   const ElementDef* before = node->elemDef;
   node->elemDef = def;
   node->kind = kind;
-  memFree(node->tagName);
+  releaseTagName(node->tagName);
   node->tagName = strDuplicate(def->name);
   if (before) openElementRetyped(node, before);
 }
 
-void runParseRoutine(Document* doc, DocNode* element, int mode) {
+void runParseRoutine(Document* doc, DocNode* element, LexMode mode) {
   const ElementDef* def = element->elemDef;
   if (!def || !def->parse) return;
   if (stackIsLow()) {
@@ -248,7 +248,7 @@ void runParseRoutine(Document* doc, DocNode* element, int mode) {
   def->parse(doc, element, mode);
 }
 
-void parseElementContent(DocNode* element, Document* doc, int mode) {
+void parseElementContent(DocNode* element, Document* doc, LexMode mode) {
   Scanner* sc = scannerOf(doc);
   const ElementDef* def = element->elemDef;
   if (def && (def->model & MODEL_EMPTY)) {
@@ -444,8 +444,8 @@ void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool 
   node->formerDef = node->elemDef;
   node->elemDef = def;
   node->kind = NODE_START;
-  node->implicit = 1;
-  memFree(node->tagName);
+  node->implicit = true;
+  releaseTagName(node->tagName);
   node->tagName = strDuplicate(def->name);
   if (before) openElementRetyped(node, before);
 }

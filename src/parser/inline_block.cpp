@@ -63,7 +63,7 @@ struct InlineContent {
   Document* doc;
   Scanner* sc;
   DocNode* element;  // a block that splits the element goes on in a copy
-  int mode;
+  LexMode mode;
   DocNode* token = nullptr;
 };
 
@@ -89,7 +89,7 @@ StepOutcome inlineOwnEndTag(InlineContent& c) {
   freeToken(doc, token);
   if (c.mode != LEX_PRE) trimBoundarySpace(element, doc);
   if (hasId(element, TAG_FONT)) swapFontAndAnchor(element);
-  element->closed = 1;
+  element->closed = true;
   trimBoundarySpace(element, doc);
   return STEP_RETURN;
 }
@@ -196,7 +196,7 @@ StepOutcome inlineEndTag(InlineContent& c) {
     releaseNodes(doc, br);
     token->formerDef = token->elemDef;
     retypeNode(token, TAG_BR, NODE_START);
-    token->implicit = 1;
+    token->implicit = true;
     trimBoundarySpace(element, doc);
     appendChild(element, token);
     appendChild(element, newInferredElement(doc, TAG_BR));
@@ -402,7 +402,7 @@ StepOutcome inlineAppend(InlineContent& c) {
 
 }  // namespace
 
-void parseInlineContent(Document* doc, DocNode* element, int mode) {
+void parseInlineContent(Document* doc, DocNode* element, LexMode mode) {
   if (hasModel(element, MODEL_EMPTY)) return;
   if ((hasModel(element, MODEL_BLOCK) || hasId(element, TAG_DT)) && !hasModel(element, MODEL_MIXED))
     inlineReopenAll(doc, nullptr);
@@ -434,7 +434,7 @@ struct BlockContent {
   DocNode* element;
   bool isObject;
   int savedBase;  // the inline stack's base outside an object
-  int mode = LEX_SKIP_SPACE;
+  LexMode mode = LEX_SKIP_SPACE;
   bool firstInline = true;
   DocNode* token = nullptr;  // an inferred container may stand for it
   bool append = false;       // the token goes straight to the append step
@@ -482,7 +482,7 @@ StepOutcome blockOwnEndTag(BlockContent& c) {
         (token->elemDef == element->elemDef || token->elemDef == element->formerDef)))
     return STEP_NEXT;
   freeToken(c.doc, token);
-  element->closed = 1;
+  element->closed = true;
   return finishBlock(c);
 }
 
@@ -519,7 +519,7 @@ StepOutcome blockEndTag(BlockContent& c) {
     token->kind = NODE_START;
   } else if (hasId(token, TAG_P)) {
     token->kind = NODE_STARTEND;
-    token->implicit = 1;
+    token->implicit = true;
   } else if (ancestorHasDef(c.element, token)) {
     pushBackToken(c.doc);
     return finishBlockUnclosed(c);
@@ -587,7 +587,7 @@ StepOutcome blockInlineToAppend(BlockContent& c) {
 
 StepOutcome blockOtherEndTag(BlockContent& c) {
   if (c.append || !isEndTag(c.token)) return STEP_NEXT;
-  if (hasId(c.token, TAG_FORM)) c.doc->formFindings = 1;
+  if (hasId(c.token, TAG_FORM)) c.doc->formFindings = true;
   discardToken(c.doc, c.element, c.token);
   return STEP_CONTINUE;
 }
@@ -724,7 +724,7 @@ StepOutcome blockAppend(BlockContent& c) {
 
 }  // namespace
 
-void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
+void parseBlockContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   if (hasModel(element, MODEL_EMPTY)) return;
   if (hasId(element, TAG_FORM) && hasAncestorWithId(element, TAG_FORM))
     reportTagWarning(doc, element, nullptr, MSG_ILLEGAL_NESTING);
@@ -753,7 +753,7 @@ void parseBlockContent(Document* doc, DocNode* element, int /*mode*/) {
   }
 }
 
-void parseEmptyElement(Document* doc, DocNode* element, int mode) {
+void parseEmptyElement(Document* doc, DocNode* element, LexMode mode) {
   if (!scannerOf(doc)->xhtmlInput) return;
   DocNode* token = nextToken(doc, mode);
   if (token && isEndTag(token) && sameDef(token, element)) {

@@ -41,7 +41,7 @@ bool allowedInPre(const DocNode* token) {
 
 }  // namespace
 
-void parseListContent(Document* doc, DocNode* list, int /*mode*/) {
+void parseListContent(Document* doc, DocNode* list, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (hasModel(list, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
@@ -55,7 +55,7 @@ void parseListContent(Document* doc, DocNode* list, int /*mode*/) {
     // b. Its own end tag.
     if (isEndTag(token) && sameDef(token, list)) {
       freeToken(doc, token);
-      list->closed = 1;
+      list->closed = true;
       return;
     }
     // c. Comments and the like.
@@ -68,7 +68,7 @@ void parseListContent(Document* doc, DocNode* list, int /*mode*/) {
     // e. End tags.
     if (isEndTag(token)) {
       if (hasId(token, TAG_FORM)) {
-        doc->formFindings = 1;
+        doc->formFindings = true;
         discardToken(doc, list, token);
         continue;
       }
@@ -105,7 +105,7 @@ void parseListContent(Document* doc, DocNode* list, int /*mode*/) {
   }
 }
 
-void parseDefinitionList(Document* doc, DocNode* list, int mode) {
+void parseDefinitionList(Document* doc, DocNode* list, LexMode mode) {
   Scanner* sc = scannerOf(doc);
   if (hasModel(list, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
@@ -119,7 +119,7 @@ void parseDefinitionList(Document* doc, DocNode* list, int mode) {
     // b. Its own end tag.
     if (isEndTag(token) && sameDef(token, list)) {
       freeToken(doc, token);
-      list->closed = 1;
+      list->closed = true;
       return;
     }
     // c. Comments and the like.
@@ -138,7 +138,7 @@ void parseDefinitionList(Document* doc, DocNode* list, int mode) {
     // f. End tags.
     if (isEndTag(token)) {
       if (hasId(token, TAG_FORM)) {
-        doc->formFindings = 1;
+        doc->formFindings = true;
         discardToken(doc, list, token);
         continue;
       }
@@ -191,7 +191,7 @@ void parseDefinitionList(Document* doc, DocNode* list, int mode) {
   }
 }
 
-void parsePreContent(Document* doc, DocNode* element, int /*mode*/) {
+void parsePreContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   if (hasModel(element, MODEL_EMPTY)) return;
   inlineReopenAll(doc, nullptr);
   for (;;) {
@@ -213,7 +213,7 @@ void parsePreContent(Document* doc, DocNode* element, int /*mode*/) {
         reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
         pushBackToken(doc);
       }
-      element->closed = 1;
+      element->closed = true;
       trimBoundarySpace(element, doc);
       return;
     }

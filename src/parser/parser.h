@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lexer/lex_mode.h"
+
 namespace vemo::engine {
 // The error-correcting tree builder: one content routine per kind of
 // element (named by the element dictionary rows) and the two document entries.
@@ -12,26 +14,26 @@ void buildHtmlTree(Document* doc);
 void buildXmlTree(Document* doc);
 
 // Content routines (ParseRoutine signature).
-void parseBlockContent(Document* doc, DocNode* element, int mode);
-void parseBodyContent(Document* doc, DocNode* element, int mode);
-void parseColumnGroupContent(Document* doc, DocNode* element, int mode);
-void parseDefinitionList(Document* doc, DocNode* element, int mode);
-void parseEmptyElement(Document* doc, DocNode* element, int mode);
-void parseFramesetContent(Document* doc, DocNode* element, int mode);
-void parseHeadContent(Document* doc, DocNode* element, int mode);
-void parseHtmlContent(Document* doc, DocNode* element, int mode);
-void parseInlineContent(Document* doc, DocNode* element, int mode);
-void parseListContent(Document* doc, DocNode* element, int mode);
-void parseNoFramesContent(Document* doc, DocNode* element, int mode);
-void parseOptionGroupContent(Document* doc, DocNode* element, int mode);
-void parsePreContent(Document* doc, DocNode* element, int mode);
-void parseRowContent(Document* doc, DocNode* element, int mode);
-void parseRowGroupContent(Document* doc, DocNode* element, int mode);
-void parseScriptContent(Document* doc, DocNode* element, int mode);
-void parseSelectContent(Document* doc, DocNode* element, int mode);
-void parseTableContent(Document* doc, DocNode* element, int mode);
-void parseTextOnlyContent(Document* doc, DocNode* element, int mode);
-void parseTitleContent(Document* doc, DocNode* element, int mode);
+void parseBlockContent(Document* doc, DocNode* element, LexMode mode);
+void parseBodyContent(Document* doc, DocNode* element, LexMode mode);
+void parseColumnGroupContent(Document* doc, DocNode* element, LexMode mode);
+void parseDefinitionList(Document* doc, DocNode* element, LexMode mode);
+void parseEmptyElement(Document* doc, DocNode* element, LexMode mode);
+void parseFramesetContent(Document* doc, DocNode* element, LexMode mode);
+void parseHeadContent(Document* doc, DocNode* element, LexMode mode);
+void parseHtmlContent(Document* doc, DocNode* element, LexMode mode);
+void parseInlineContent(Document* doc, DocNode* element, LexMode mode);
+void parseListContent(Document* doc, DocNode* element, LexMode mode);
+void parseNoFramesContent(Document* doc, DocNode* element, LexMode mode);
+void parseOptionGroupContent(Document* doc, DocNode* element, LexMode mode);
+void parsePreContent(Document* doc, DocNode* element, LexMode mode);
+void parseRowContent(Document* doc, DocNode* element, LexMode mode);
+void parseRowGroupContent(Document* doc, DocNode* element, LexMode mode);
+void parseScriptContent(Document* doc, DocNode* element, LexMode mode);
+void parseSelectContent(Document* doc, DocNode* element, LexMode mode);
+void parseTableContent(Document* doc, DocNode* element, LexMode mode);
+void parseTextOnlyContent(Document* doc, DocNode* element, LexMode mode);
+void parseTitleContent(Document* doc, DocNode* element, LexMode mode);
 
 // ---------------------------------------------------------------------------
 // Shared steps of the content routines.
@@ -39,7 +41,7 @@ void parseTitleContent(Document* doc, DocNode* element, int mode);
 struct Scanner;
 
 // Runs the parse routine of a freshly appended element.
-void parseElementContent(DocNode* element, Document* doc, int mode);
+void parseElementContent(DocNode* element, Document* doc, LexMode mode);
 // Moves the leading and trailing space of the element's text out of it.
 void trimBoundarySpace(DocNode* element, Document* doc);
 // The same before a line break is added: a space that ends the text before
@@ -72,7 +74,7 @@ bool isJsScript(const DocNode* element);
 void moveObjectsFromHead(Document* doc, DocNode* html);
 
 // XML content and the passes run after an HTML parse.
-void parseXmlContent(Document* doc, DocNode* element, int mode);
+void parseXmlContent(Document* doc, DocNode* element, LexMode mode);
 bool isXmlPreserve(Document* doc, const DocNode* element);
 void checkAttributesTree(Document* doc, DocNode* node);
 void upgradeObsoleteElements(Document* doc, DocNode* node);

@@ -49,9 +49,9 @@ void freeToken(Document* doc, DocNode* token);
 // Message 8 for the token, then frees it.
 void discardToken(Document* doc, DocNode* element, DocNode* token);
 // Calls the element's parse routine (if any), guarding the stack.
-void runParseRoutine(Document* doc, DocNode* element, int mode);
+void runParseRoutine(Document* doc, DocNode* element, LexMode mode);
 // Turns an end tag into a start tag of another element (no message).
-void retypeNode(DocNode* node, int tagId, int kind);
+void retypeNode(DocNode* node, int tagId, NodeKind kind);
 // The body's content without the moves made when the body starts: for a
 // body that takes up the input again after it gave up on a token.
 void continueBodyContent(Document* doc, DocNode* body);

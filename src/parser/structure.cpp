@@ -74,7 +74,7 @@ DocNode* readHeadTag(Document* doc, DocNode* html) {
 struct HtmlContent {
   Document* doc;
   DocNode* html;
-  int mode;
+  LexMode mode;
   DocNode* frameset = nullptr;
   DocNode* noframes = nullptr;
   DocNode* token = nullptr;
@@ -222,7 +222,7 @@ StepOutcome htmlOtherContent(HtmlContent& c) {
 
 }  // namespace
 
-void parseHtmlContent(Document* doc, DocNode* html, int mode) {
+void parseHtmlContent(Document* doc, DocNode* html, LexMode mode) {
   optionSetBool(doc, OPT_INPUT_XML, false);
 
   DocNode* head = readHeadTag(doc, html);
@@ -240,7 +240,7 @@ void parseHtmlContent(Document* doc, DocNode* html, int mode) {
   }
 }
 
-void parseHeadContent(Document* doc, DocNode* head, int /*mode*/) {
+void parseHeadContent(Document* doc, DocNode* head, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   int titles = 0;
   int bases = 0;
@@ -249,7 +249,7 @@ void parseHeadContent(Document* doc, DocNode* head, int /*mode*/) {
     if (!token) return;
     if (hasId(token, TAG_HEAD) && isEndTag(token)) {
       freeToken(doc, token);
-      head->closed = 1;
+      head->closed = true;
       return;
     }
     if (hasId(token, TAG_HEAD) && token->kind == NODE_START) {
@@ -303,7 +303,7 @@ void parseHeadContent(Document* doc, DocNode* head, int /*mode*/) {
   }
 }
 
-void parseTitleContent(Document* doc, DocNode* title, int /*mode*/) {
+void parseTitleContent(Document* doc, DocNode* title, LexMode /*mode*/) {
   for (;;) {
     DocNode* token = nextToken(doc, LEX_TEXT);
     if (!token) {
@@ -318,7 +318,7 @@ void parseTitleContent(Document* doc, DocNode* title, int /*mode*/) {
     }
     if (hasId(token, TAG_TITLE) && isEndTag(token)) {
       freeToken(doc, token);
-      title->closed = 1;
+      title->closed = true;
       trimBoundarySpace(title, doc);
       return;
     }
@@ -341,7 +341,7 @@ void parseTitleContent(Document* doc, DocNode* title, int /*mode*/) {
   }
 }
 
-void parseScriptContent(Document* doc, DocNode* element, int /*mode*/) {
+void parseScriptContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   sc->container = element;
   DocNode* text = nextToken(doc, LEX_SCRIPT);
@@ -354,7 +354,7 @@ void parseScriptContent(Document* doc, DocNode* element, int /*mode*/) {
   DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
   if (token && isEndTag(token) && sameDef(token, element)) {
     freeToken(doc, token);
-    element->closed = 1;
+    element->closed = true;
     return;
   }
   reportTagWarning(doc, element, nullptr, MSG_MISSING_ENDTAG_FOR);
@@ -400,7 +400,7 @@ void moveObjectsFromHead(Document* doc, DocNode* html) {
   }
 }
 
-void parseBodyContent(Document* doc, DocNode* body, int /*mode*/) {
+void parseBodyContent(Document* doc, DocNode* body, LexMode /*mode*/) {
   moveObjectsFromHead(doc, body->parent);
   continueBodyContent(doc, body);
 }
@@ -412,7 +412,7 @@ struct BodyContent {
   Document* doc;
   Scanner* sc;
   DocNode* body;
-  int mode = LEX_SKIP_SPACE;
+  LexMode mode = LEX_SKIP_SPACE;
   bool firstInline = true;
   ReopenNote reopened{};
   DocNode* token = nullptr;  // an inferred container may stand for it
@@ -457,7 +457,7 @@ StepOutcome bodyOwnEndTag(BodyContent& c) {
   DocNode* body = c.body;
   DocNode* token = c.token;
   if (!(hasId(token, TAG_BODY) && isEndTag(token))) return STEP_NEXT;
-  body->closed = 1;
+  body->closed = true;
   trimBoundarySpace(body, c.doc);
   freeToken(c.doc, token);
   c.sc->bodyEnded = 1;
@@ -600,7 +600,7 @@ StepOutcome bodyAppend(BodyContent& c) {
       token->kind = NODE_START;
     } else if (hasId(token, TAG_P)) {
       token->kind = NODE_STARTEND;
-      token->implicit = 1;
+      token->implicit = true;
     } else if (hasModel(token, MODEL_INLINE)) {
       inlineStackPop(doc, token);
     }
@@ -645,7 +645,7 @@ void continueBodyContent(Document* doc, DocNode* body) {
   }
 }
 
-void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
+void parseFramesetContent(Document* doc, DocNode* frameset, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_FRAMES;
   for (;;) {
@@ -656,7 +656,7 @@ void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
     }
     if (isEndTag(token) && sameDef(token, frameset)) {
       freeToken(doc, token);
-      frameset->closed = 1;
+      frameset->closed = true;
       trimBoundarySpace(frameset, doc);
       return;
     }
@@ -688,7 +688,7 @@ void parseFramesetContent(Document* doc, DocNode* frameset, int /*mode*/) {
   }
 }
 
-void parseNoFramesContent(Document* doc, DocNode* noframes, int /*mode*/) {
+void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_NOFRAMES;
   for (;;) {
@@ -699,7 +699,7 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, int /*mode*/) {
     }
     if (isEndTag(token) && sameDef(token, noframes)) {
       freeToken(doc, token);
-      noframes->closed = 1;
+      noframes->closed = true;
       trimBoundarySpace(noframes, doc);
       return;
     }

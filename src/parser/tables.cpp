@@ -27,7 +27,7 @@ bool isHeadOnlyStart(const DocNode* token) {
 // A form end tag where nothing can close it: remembered for the summary,
 // and the tag goes.
 void discardFormEnd(Document* doc, DocNode* element, DocNode* token) {
-  doc->formFindings = 1;
+  doc->formFindings = true;
   discardToken(doc, element, token);
 }
 
@@ -65,7 +65,7 @@ void padEmptyRow(Document* doc, DocNode* row) {
   reportTagWarning(doc, row, cell, MSG_MISSING_STARTTAG);
 }
 
-void parseTableContent(Document* doc, DocNode* table, int /*mode*/) {
+void parseTableContent(Document* doc, DocNode* table, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (hasModel(table, MODEL_EMPTY)) return;
   // Inline elements open around the table are not re-opened inside it.
@@ -85,7 +85,7 @@ void parseTableContent(Document* doc, DocNode* table, int /*mode*/) {
     // b. Its own end tag.
     if (isEndTag(token) && sameDef(token, table)) {
       freeToken(doc, token);
-      table->closed = 1;
+      table->closed = true;
       leave();
       return;
     }
@@ -146,7 +146,7 @@ void parseTableContent(Document* doc, DocNode* table, int /*mode*/) {
   }
 }
 
-void parseRowGroupContent(Document* doc, DocNode* group, int /*mode*/) {
+void parseRowGroupContent(Document* doc, DocNode* group, LexMode /*mode*/) {
   if (hasModel(group, MODEL_EMPTY)) return;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
@@ -156,7 +156,7 @@ void parseRowGroupContent(Document* doc, DocNode* group, int /*mode*/) {
     if (sameDef(token, group)) {
       if (isEndTag(token)) {
         freeToken(doc, token);
-        group->closed = 1;
+        group->closed = true;
       } else {
         pushBackToken(doc);
       }
@@ -223,7 +223,7 @@ void parseRowGroupContent(Document* doc, DocNode* group, int /*mode*/) {
   }
 }
 
-void parseRowContent(Document* doc, DocNode* row, int /*mode*/) {
+void parseRowContent(Document* doc, DocNode* row, LexMode /*mode*/) {
   Scanner* sc = scannerOf(doc);
   if (hasModel(row, MODEL_EMPTY)) return;
   for (;;) {
@@ -234,7 +234,7 @@ void parseRowContent(Document* doc, DocNode* row, int /*mode*/) {
     if (sameDef(token, row)) {
       if (isEndTag(token)) {
         freeToken(doc, token);
-        row->closed = 1;
+        row->closed = true;
       } else {
         pushBackToken(doc);
       }
@@ -315,7 +315,7 @@ void parseRowContent(Document* doc, DocNode* row, int /*mode*/) {
   }
 }
 
-void parseColumnGroupContent(Document* doc, DocNode* colgroup, int /*mode*/) {
+void parseColumnGroupContent(Document* doc, DocNode* colgroup, LexMode /*mode*/) {
   if (hasModel(colgroup, MODEL_EMPTY)) return;
   for (;;) {
     DocNode* token = nextToken(doc, LEX_SKIP_SPACE);
@@ -324,7 +324,7 @@ void parseColumnGroupContent(Document* doc, DocNode* colgroup, int /*mode*/) {
     // b. Its own end tag.
     if (isEndTag(token) && sameDef(token, colgroup)) {
       freeToken(doc, token);
-      colgroup->closed = 1;
+      colgroup->closed = true;
       return;
     }
     // c. End tags of forms and of enclosing elements.
@@ -365,7 +365,7 @@ void parseColumnGroupContent(Document* doc, DocNode* colgroup, int /*mode*/) {
   }
 }
 
-void parseSelectContent(Document* doc, DocNode* select, int /*mode*/) {
+void parseSelectContent(Document* doc, DocNode* select, LexMode /*mode*/) {
   if (hasModel(select, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
   for (;;) {
@@ -376,7 +376,7 @@ void parseSelectContent(Document* doc, DocNode* select, int /*mode*/) {
     }
     if (isEndTag(token) && sameDef(token, select)) {
       freeToken(doc, token);
-      select->closed = 1;
+      select->closed = true;
       trimBoundarySpace(select, doc);
       return;
     }
@@ -399,7 +399,7 @@ void parseSelectContent(Document* doc, DocNode* select, int /*mode*/) {
   }
 }
 
-void parseOptionGroupContent(Document* doc, DocNode* optgroup, int /*mode*/) {
+void parseOptionGroupContent(Document* doc, DocNode* optgroup, LexMode /*mode*/) {
   if (hasModel(optgroup, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
   for (;;) {
@@ -407,7 +407,7 @@ void parseOptionGroupContent(Document* doc, DocNode* optgroup, int /*mode*/) {
     if (!token) return;
     if (isEndTag(token) && sameDef(token, optgroup)) {
       freeToken(doc, token);
-      optgroup->closed = 1;
+      optgroup->closed = true;
       trimBoundarySpace(optgroup, doc);
       return;
     }
@@ -429,12 +429,12 @@ void parseOptionGroupContent(Document* doc, DocNode* optgroup, int /*mode*/) {
   }
 }
 
-void parseTextOnlyContent(Document* doc, DocNode* element, int /*mode*/) {
+void parseTextOnlyContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   if (hasModel(element, MODEL_EMPTY)) return;
   inlineReopenCancel(doc);
   // A textarea's content is the value it submits: its spaces are kept.
   const bool textarea = hasId(element, TAG_TEXTAREA);
-  const int mode = textarea ? LEX_PRE : LEX_TEXT;
+  const LexMode mode = textarea ? LEX_PRE : LEX_TEXT;
   const bool optionalEnd = hasModel(element, MODEL_OPTIONAL_END);
   for (;;) {
     DocNode* token = nextToken(doc, mode);
@@ -446,7 +446,7 @@ void parseTextOnlyContent(Document* doc, DocNode* element, int /*mode*/) {
     // b. Its own end tag.
     if (isEndTag(token) && sameDef(token, element)) {
       freeToken(doc, token);
-      element->closed = 1;
+      element->closed = true;
       if (!textarea) trimBoundarySpace(element, doc);
       return;
     }

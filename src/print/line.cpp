@@ -71,15 +71,32 @@ void writeLineHead(Document* doc, uint32_t count) {
     bytes[used++] = ' ';
     if (used == sizeof bytes) pass();
   }
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t c = line[i] == KEPT_SPACE ? uint32_t{' '} : line[i];
-    if (c - 32u < 95u) {
-      bytes[used++] = static_cast<char>(c);
-      if (used == sizeof bytes) pass();
-    } else {
-      pass();
-      writeCharSlow(c, writer);
+  static_assert((KEPT_SPACE & 0xFFu) == ' ', "a kept space narrows to a space");
+  for (uint32_t i = 0; i < count;) {
+    // A piece with nothing but such characters is narrowed in one go; the
+    // tests are written without branches so that they run on whole words.
+    const size_t n = std::min<size_t>(count - i, sizeof bytes - used);
+    uint32_t others = 0;
+    for (size_t k = 0; k < n; ++k) {
+      const uint32_t c = line[i + k];
+      others |= static_cast<uint32_t>(c - 32u >= 95u) & static_cast<uint32_t>(c != KEPT_SPACE);
     }
+    if (others == 0) {
+      for (size_t k = 0; k < n; ++k) bytes[used + k] = static_cast<char>(line[i + k]);
+      used += n;
+      i += static_cast<uint32_t>(n);
+    } else {
+      for (const uint32_t end = i + static_cast<uint32_t>(n); i < end; ++i) {
+        const uint32_t c = line[i];
+        if (c - 32u < 95u || c == KEPT_SPACE) {
+          bytes[used++] = static_cast<char>(c);
+        } else {
+          pass();
+          writeCharSlow(c, writer);
+        }
+      }
+    }
+    if (used == sizeof bytes) pass();
   }
   pass();
 }

@@ -22,6 +22,15 @@ namespace vemo::engine {
 
 namespace {
 
+// lineAppend without the call while the line has room.
+inline void putInLine(Document* doc, uint32_t c) {
+  PrintState& ps = doc->printer;
+  if (ps.length + 1 < ps.capacity)
+    ps.line[ps.length++] = c;
+  else
+    lineAppend(doc, c);
+}
+
 void appendText(Document* doc, const char* text) {
   appendAscii(doc, text);
 }
@@ -69,7 +78,7 @@ bool outputCarries(int encoding, int input, uint32_t c) {
       if (m.code != 0 && m.code == c) return true;
     return false;
   };
-  switch (encoding) {
+  switch (static_cast<EncodingId>(encoding)) {
     case ENC_LATIN0:
       if (inTable(latin0Differences)) return true;
       for (const ByteMapping& m : latin0Differences)
@@ -85,17 +94,20 @@ bool outputCarries(int encoding, int input, uint32_t c) {
       return input == ENC_BIG5 && c >= 0x8000 && c <= 0xFFFF;
     case ENC_SHIFTJIS:
       return input == ENC_SHIFTJIS && ((c >= 161 && c <= 223) || (c >= 0x8000 && c <= 0xFFFF));
-    case ENC_ASCII:
-      return false;
     case ENC_ISO2022:
       return input == ENC_ISO2022 && c <= 0xFF;
     case ENC_RAW:
       return (input == ENC_RAW || input == ENC_LATIN1 || input == ENC_ASCII) && c <= 0xFF;
+    case ENC_ASCII:
     case ENC_LATIN1:
-      return c <= 0xFF;
-    default:
-      return true;
+      return c <= encodingDef(static_cast<EncodingId>(encoding)).highestDirect;
+    case ENC_UTF8:
+    case ENC_UTF16LE:
+    case ENC_UTF16BE:
+    case ENC_UTF16:
+      return true;  // what the writer refuses is no character at all
   }
+  return true;
 }
 
 // XML output names no entity that its doctype does not declare.
@@ -114,14 +126,14 @@ const char* nbspReference(Document* doc) {
 void appendGuardedChar(Document* doc, uint32_t c) {
   PrintState& ps = doc->printer;
   if (ps.guard == 1 && c == '-' && ps.guardLast == '-') {
-    lineAppend(doc, KEPT_SPACE);
+    putInLine(doc, KEPT_SPACE);
     ps.guardLast = ' ';
   } else if (ps.guard == 2 && c == '>' && ps.guardLast == ']' && ps.guardBeforeLast == ']') {
     appendAscii(doc, "]]><![CDATA[");
   } else if (ps.guard == 3 && c == '>' && ps.guardLast == '?') {
-    lineAppend(doc, KEPT_SPACE);
+    putInLine(doc, KEPT_SPACE);
   }
-  lineAppend(doc, c == ' ' ? KEPT_SPACE : c);
+  putInLine(doc, c == ' ' ? KEPT_SPACE : c);
   ps.guardBeforeLast = ps.guardLast;
   ps.guardLast = c;
 }
@@ -188,7 +200,7 @@ void appendUtf8(Document* doc, const char* text, bool upper) {
       i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
     else if (upper && c >= 'a' && c <= 'z')
       c -= 32;
-    lineAppend(doc, c);
+    putInLine(doc, c);
   }
 }
 
@@ -264,7 +276,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
     // An entity reference kept as written, unless the subset that declares
     // it cannot be printed: then it is text.
     if (ps.keptReferences)
-      lineAppend(doc, '&');
+      putInLine(doc, '&');
     else
       appendText(doc, "&amp;");
     return;
@@ -301,7 +313,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
     if (ps.guard != 0)
       appendGuardedChar(doc, c);
     else
-      lineAppend(doc, c);
+      putInLine(doc, c);
     return;
   }
 
@@ -334,7 +346,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
     case NO_BREAK_SPACE:
       if (encoding != ENC_RAW) {
         if (!optionGetBool(doc, OPT_QUOTE_NBSP) && outputCarries(encoding, input, c))
-          lineAppend(doc, c);
+          putInLine(doc, c);
         else
           appendText(doc, nbspReference(doc));
         return;
@@ -344,14 +356,14 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
       break;
   }
 
-  switch (encoding) {
+  switch (static_cast<EncodingId>(encoding)) {
     case ENC_UTF8:
     case ENC_UTF16LE:
     case ENC_UTF16BE:
     case ENC_UTF16:
       if (!(mode & PM_PRE) && optionGetBool(doc, OPT_PUNCTUATION_WRAP))
         noteBreakClass(doc, punctuationClass(c));
-      lineAppend(doc, c);
+      putInLine(doc, c);
       return;
     case ENC_BIG5:
       if (fromReference || !outputCarries(encoding, input, c)) {
@@ -360,7 +372,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
       }
       if (!(mode & PM_PRE) && optionGetBool(doc, OPT_PUNCTUATION_WRAP))
         noteBreakClass(doc, big5PunctuationClass(c));
-      lineAppend(doc, c);
+      putInLine(doc, c);
       return;
     case ENC_LATIN1:
       if (c > 255)
@@ -368,7 +380,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
       else if (c >= 127 && c <= 159)
         appendNumericReference(doc, c);
       else
-        lineAppend(doc, c);
+        putInLine(doc, c);
       return;
     case ENC_ASCII:
     case ENC_LATIN0:
@@ -379,22 +391,25 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
         if ((encoding == ENC_ASCII && c > 127) || !outputCarries(encoding, input, c))
           appendNumericReference(doc, c);
         else
-          lineAppend(doc, c);
+          putInLine(doc, c);
       } else if (encoding == ENC_ASCII && (c > 126 || (c < 32 && c != '\t'))) {
         appendReference(doc, c);
       } else if (!outputCarries(encoding, input, c)) {
         appendReference(doc, c);
       } else {
-        lineAppend(doc, c);
+        putInLine(doc, c);
       }
       return;
-    default:  // raw, iso2022, shiftjis: byte values go out as they are
-      if (!fromReference && outputCarries(encoding, input, c))
-        lineAppend(doc, c);
-      else
-        appendUncarried(doc, c);
-      return;
+    case ENC_RAW:
+    case ENC_ISO2022:
+    case ENC_SHIFTJIS:
+      break;
   }
+  // Byte values go out as they are.
+  if (!fromReference && outputCarries(encoding, input, c))
+    putInLine(doc, c);
+  else
+    appendUncarried(doc, c);
 }
 
 }  // namespace
@@ -433,7 +448,11 @@ void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
       const uint64_t room = ps.capacity > 0 ? ps.capacity - 1u : 0u;
       const uint64_t width = widthOrZeroOf(ps);
       const uint64_t limit = std::min<uint64_t>(room, wrap > width ? wrap - width : 0u);
-      while (ix < end && length < limit) {
+      // Each character adds at most one code point, so stopping this many
+      // bytes on keeps the line below the limit.
+      const uint64_t free = limit > length ? limit - length : 0u;
+      const uint32_t stop = ix + static_cast<uint32_t>(std::min<uint64_t>(end - ix, free));
+      while (ix < stop) {
         const unsigned char b = text[ix];
         const uint8_t kind = COPY_CLASS[b];
         if (kind & copied) {
@@ -482,12 +501,12 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
     mode |= PM_RAW;
   if (delimiter == 0) delimiter = '"';
 
-  lineAppend(doc, '=');
+  putInLine(doc, '=');
   if (!optionGetBool(doc, OPT_OUTPUT_XML) || optionGetBool(doc, OPT_OUTPUT_XHTML)) {
     noteBreak(doc, indent);
     wrapIfFull(doc, indent);
   }
-  lineAppend(doc, delimiter);
+  putInLine(doc, delimiter);
 
   if (value) {
     const int32_t valueMark = static_cast<int32_t>(ps.length);
@@ -495,6 +514,8 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
     ps.records[ps.current].literalStart = -1;
     int32_t literal = -1;
     const bool literals = scriptAttr && optionGetBool(doc, OPT_WRAP_SCRIPT_LITERALS);
+    // Printable ASCII without a meaning in markup goes into the line as itself.
+    const bool plainAsIs = !(mode & (PM_COMMENT | PM_RAW)) || ps.guard == 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(value);
     for (size_t i = 0; bytes[i] != 0; ++i) {
       uint32_t c = bytes[i];
@@ -506,19 +527,24 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
             ps.length + width >= static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP)))
           breakLineInValue(doc);
       }
+      if (COPY_CLASS[c] == COPY_PLAIN && plainAsIs) {
+        // What emitChar would do with it, without the way there.
+        putInLine(doc, c);
+        continue;
+      }
       if (c == delimiter) {
         appendText(doc, c == '"' ? "&quot;" : "&#39;");
       } else if (c == '"') {
         if (optionGetBool(doc, OPT_QUOTE_MARKS))
           appendText(doc, "&quot;");
         else
-          lineAppend(doc, c);
+          putInLine(doc, c);
         if (delimiter == '\'' && literals) literal = toggleLiteral(doc);
       } else if (c == '\'') {
         if (optionGetBool(doc, OPT_QUOTE_MARKS))
           appendText(doc, "&#39;");
         else
-          lineAppend(doc, c);
+          putInLine(doc, c);
         if (delimiter == '"' && literals) literal = toggleLiteral(doc);
       } else {
         if (c > 127) i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
@@ -531,6 +557,6 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
     ps.records[ps.current].valueStart = -1;
     ps.records[ps.current].literalStart = -1;
   }
-  lineAppend(doc, delimiter);
+  putInLine(doc, delimiter);
 }
 }  // namespace vemo::engine

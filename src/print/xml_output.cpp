@@ -287,9 +287,7 @@ bool isXmlCharacter(const Document* doc, uint32_t c) {
   const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
   if (c < 32) return c == 9 || c == 10 || c == 13 || (c == 27 && encoding == ENC_ISO2022);
   // The byte-carrying encodings hold bytes and byte pairs, not code points.
-  if (encoding == ENC_RAW || encoding == ENC_ISO2022 || encoding == ENC_BIG5 ||
-      encoding == ENC_SHIFTJIS)
-    return true;
+  if (isEncodingId(encoding) && encodingTable[encoding].byteCarrying) return true;
   if (c >= 0xD800 && c <= 0xDFFF) return false;
   return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }

@@ -271,6 +271,9 @@ enum AccessMessageCode : int {
   ACC_SKIPOVER_ASCII_ART = 1131,  // [13.10.1.1]: skip over ascii art.
 };
 
+// What a lookup of an accessibility message gives when there is none.
+constexpr AccessMessageCode ACC_NONE{};
+
 constexpr int ACC_FIRST = ACC_IMG_MISSING_ALT;
 constexpr int ACC_LAST = ACC_SKIPOVER_ASCII_ART;
 }  // namespace vemo::engine

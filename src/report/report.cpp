@@ -576,10 +576,16 @@ CharWriter* sinkOf(Document* doc) {
 // A Unicode sink gets the characters it encodes; any other sink gets the
 // bytes as they are, so that byte-oriented sinks pass them through.
 void writeText(CharWriter* sink, const char* text) {
-  bool unicodeSink = sink->encoding == ENC_UTF8 || sink->encoding == ENC_UTF16LE ||
-                     sink->encoding == ENC_UTF16BE || sink->encoding == ENC_UTF16;
+  const EncodingFamily family =
+      isEncodingId(sink->encoding) ? encodingTable[sink->encoding].family : FAMILY_BYTES;
+  const bool unicodeSink = family == FAMILY_UTF8 || family == FAMILY_UTF16;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
+    const unsigned char* run = p;
+    while (*p - 32u < 95u) ++p;
+    if (p > run)
+      writePrintableAscii(sink, reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+    if (!*p) break;
     uint32_t c = *p;
     if (unicodeSink && c >= 0x80) p += decodeUtf8Char(p, &c);
     writeChar(c, sink);
@@ -805,7 +811,7 @@ void reportBadOptionValue(Document* doc, const char* name) {
   reportPlain(doc, LEVEL_CONFIG, "missing or malformed argument for option: %s", name ? name : "");
 }
 
-void reportEncodingMismatch(Document* doc, int code, int detectedEncoding) {
+void reportEncodingMismatch(Document* doc, MessageCode code, int detectedEncoding) {
   if (!doc || code != MSG_ENCODING_MISMATCH) return;
   int specified =
       doc->activeReader ? readerEncoding(doc->activeReader) : optionGetInt(doc, OPT_INPUT_ENCODING);
@@ -816,7 +822,7 @@ void reportEncodingMismatch(Document* doc, int code, int detectedEncoding) {
                 detectedName ? detectedName : "unknown");
 }
 
-void reportCharacterProblem(Document* doc, int code, uint32_t value, bool discarded) {
+void reportCharacterProblem(Document* doc, MessageCode code, uint32_t value, bool discarded) {
   if (!doc) return;
   uint32_t bit = 0;
   bool hex = false;
@@ -850,7 +856,7 @@ void reportCharacterProblem(Document* doc, int code, uint32_t value, bool discar
   emitAtScanner(doc, LEVEL_WARNING, code, discarded ? "discarding" : "replacing", number);
 }
 
-void reportEntityProblem(Document* doc, int code, const char* entityText) {
+void reportEntityProblem(Document* doc, MessageCode code, const char* entityText) {
   switch (code) {
     case MSG_ENTITY_MISSING_SEMICOLON:
     case MSG_NCR_MISSING_SEMICOLON:
@@ -867,7 +873,7 @@ void reportEntityProblem(Document* doc, int code, const char* entityText) {
   }
 }
 
-void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr, int code) {
+void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr, MessageCode code) {
   if (!doc) return;
   char node[SHORT_DESC_SIZE];
   describeNode(element, node, sizeof node);
@@ -935,7 +941,7 @@ void reportAbsentAttribute(Document* doc, DocNode* element, const char* attrName
              attrName ? attrName : "NULL");
 }
 
-void reportElementNote(Document* doc, DocNode* a, DocNode* b, int code) {
+void reportElementNote(Document* doc, DocNode* a, DocNode* b, MessageCode code) {
   const DocNode* at = eitherNode(a, b);
   switch (code) {
     case MSG_NESTED_EMPHASIS:
@@ -955,7 +961,7 @@ void reportElementNote(Document* doc, DocNode* a, DocNode* b, int code) {
   }
 }
 
-void reportReplacement(Document* doc, DocNode* a, DocNode* b, int code) {
+void reportReplacement(Document* doc, DocNode* a, DocNode* b, MessageCode code) {
   switch (code) {
     case MSG_TRIM_EMPTY_ELEMENT:
       emitAtNode(doc, LEVEL_WARNING, a, code, LongDesc(a).text);
@@ -968,7 +974,7 @@ void reportReplacement(Document* doc, DocNode* a, DocNode* b, int code) {
   }
 }
 
-void reportTagWarning(Document* doc, DocNode* element, DocNode* node, int code) {
+void reportTagWarning(Document* doc, DocNode* element, DocNode* node, MessageCode code) {
   if (!doc) return;
   const DocNode* either = eitherNode(element, node);
   const ReportLevel warning = LEVEL_WARNING;
@@ -1040,7 +1046,7 @@ void reportTagWarning(Document* doc, DocNode* element, DocNode* node, int code) 
   }
 }
 
-void reportTagError(Document* doc, DocNode* element, DocNode* node, int code) {
+void reportTagError(Document* doc, DocNode* element, DocNode* node, MessageCode code) {
   const DocNode* either = eitherNode(element, node);
   switch (code) {
     case MSG_UNEXPECTED_ENDTAG:
@@ -1061,7 +1067,7 @@ void reportTagError(Document* doc, DocNode* element, DocNode* node, int code) {
   }
 }
 
-void reportAccess(Document* doc, DocNode* node, int code) {
+void reportAccess(Document* doc, DocNode* node, AccessMessageCode code) {
   if (!doc || code < ACC_FIRST || code > ACC_LAST || !messageFormat(code)) return;
   doc->accessFindings = ACCESS_CHECKER_FINDINGS;
   emitAtNode(doc, LEVEL_ACCESS, node, code);

@@ -38,14 +38,14 @@ void reportCantWrite(Document* doc, const char* path, const char* reason);
 void reportNoSuchOption(Document* doc, const char* name);
 void reportBadOptionValue(Document* doc, const char* name);
 
-void reportEncodingMismatch(Document* doc, int code, int detectedEncoding);
-void reportCharacterProblem(Document* doc, int code, uint32_t value, bool discarded);
-void reportEntityProblem(Document* doc, int code, const char* entityText);
-void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr, int code);
+void reportEncodingMismatch(Document* doc, MessageCode code, int detectedEncoding);
+void reportCharacterProblem(Document* doc, MessageCode code, uint32_t value, bool discarded);
+void reportEntityProblem(Document* doc, MessageCode code, const char* entityText);
+void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr, MessageCode code);
 void reportAbsentAttribute(Document* doc, DocNode* element, const char* attrName);
-void reportElementNote(Document* doc, DocNode* a, DocNode* b, int code);
-void reportReplacement(Document* doc, DocNode* a, DocNode* b, int code);
-void reportTagWarning(Document* doc, DocNode* element, DocNode* node, int code);
-void reportTagError(Document* doc, DocNode* element, DocNode* node, int code);
-void reportAccess(Document* doc, DocNode* node, int code);
+void reportElementNote(Document* doc, DocNode* a, DocNode* b, MessageCode code);
+void reportReplacement(Document* doc, DocNode* a, DocNode* b, MessageCode code);
+void reportTagWarning(Document* doc, DocNode* element, DocNode* node, MessageCode code);
+void reportTagError(Document* doc, DocNode* element, DocNode* node, MessageCode code);
+void reportAccess(Document* doc, DocNode* node, AccessMessageCode code);
 }  // namespace vemo::engine

@@ -19,18 +19,9 @@ constexpr const char UNICODE_READING[] =
     "For more information see https://www.unicode.org/ and https://www.iso.org/\n\n";
 
 const char* encodingWord(const Document* doc) {
-  switch (optionGetInt(doc, OPT_CHAR_ENCODING)) {
-    case ENC_WIN1252:
-      return "Windows-1252";
-    case ENC_MAC:
-      return "MacRoman";
-    case ENC_IBM858:
-      return "ibm858";
-    case ENC_LATIN0:
-      return "latin0";
-    default:
-      return "specified";
-  }
+  const int encoding = optionGetInt(doc, OPT_CHAR_ENCODING);
+  const char* name = isEncodingId(encoding) ? encodingTable[encoding].explanationName : nullptr;
+  return name ? name : "specified";
 }
 
 void printCharacterExplanations(Document* doc) {

@@ -6,6 +6,7 @@
 namespace vemo::engine {
 
 constexpr uint32_t NO_BREAK_SPACE = 0xA0;
+inline constexpr char NO_BREAK_SPACE_UTF8[] = "\xC2\xA0";  // as the text buffer holds it
 constexpr uint32_t BYTE_ORDER_MARK = 0xFEFF;
 // Stands for input that could not be decoded.
 constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;

@@ -3,11 +3,9 @@
 // accessibility level, and gives back the Access lines it reported, the
 // printed document and everything written to the message sink.
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <sstream>
@@ -18,6 +16,8 @@
 #include "config/options.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
+#include "support/document.h"
+#include "support/files.h"
 
 using namespace vemo::engine;
 
@@ -30,48 +30,26 @@ struct AccessRunResult {
 };
 
 inline std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return vemo_test::readFile(path);
 }
 
 inline AccessRunResult runAtLevel(const std::string& html, int level,
                                   const std::function<void(Document*)>& setup = nullptr) {
-  static int serial = 0;
-  const std::string base =
-      (std::filesystem::temp_directory_path() /
-       ("vemo-access-" + std::to_string(::getpid()) + "-" + std::to_string(++serial)))
-          .string();
-  const std::string sinkPath = base + ".err", outPath = base + ".out";
   AccessRunResult result;
   Document* doc = createDocument();
-  openErrorFile(doc, sinkPath.c_str());
+  vemo_test::MessageCapture messages(doc, "access");
   optionSetBool(doc, OPT_QUIET, false);
   optionSetBool(doc, OPT_FORCE_OUTPUT, true);
   optionSetInt(doc, OPT_ACCESSIBILITY_CHECK, level);
   if (setup) setup(doc);
-  ByteBuffer buffer;
-  buffer.bytes = reinterpret_cast<const unsigned char*>(html.data());
-  buffer.size = buffer.capacity = html.size();
-  CharReader* reader = makeMemoryReader(doc, &buffer, optionGetInt(doc, OPT_INPUT_ENCODING));
-  parseFromReader(doc, reader);
-  releaseReader(reader);
+  vemo_test::parseString(doc, html);
   repairDocument(doc);
   result.status = diagnoseDocument(doc);
   result.accessCount = getAccessMessageCount(doc);
-  FILE* out = std::fopen(outPath.c_str(), "wb");
-  CharWriter* writer =
-      makeFileWriter(out, optionGetInt(doc, OPT_OUTPUT_ENCODING), optionGetInt(doc, OPT_NEWLINE));
-  saveToWriter(doc, writer);
-  releaseWriter(writer);  // closes the file
+  result.output = vemo_test::saveToString(doc);
   releaseDocument(doc);
   // Line ends follow the newline option; the tests read lines.
-  for (char c : readWhole(sinkPath))
-    if (c != '\r') result.messages += c;
-  result.output = readWhole(outPath);
-  std::filesystem::remove(sinkPath);
-  std::filesystem::remove(outPath);
+  result.messages = vemo_test::withoutCarriageReturns(messages.all());
   std::istringstream lines(result.messages);
   for (std::string line; std::getline(lines, line);)
     if (line.find("Access: ") != std::string::npos) result.access.push_back(line);
@@ -128,6 +106,7 @@ inline void expectFamily(const std::vector<AccessCase>& cases,
                          const std::vector<std::string>& prefixes,
                          const std::function<void(Document*)>& setup = nullptr) {
   for (const AccessCase& c : cases) {
+    SCOPED_TRACE(c.what);
     AccessRunResult result = runAtLevel(c.html, c.level, setup);
     std::vector<std::string> got = accessLines(result, prefixes);
     if (std::getenv("VEMO_ACCESS_DUMP")) {

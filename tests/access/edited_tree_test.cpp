@@ -30,28 +30,18 @@ DocNode* firstOfTag(DocNode* top, int tag) {
 std::vector<std::string> checkEdited(const std::string& page, int level,
                                      const std::function<void(Document*)>& edit,
                                      const std::vector<std::string>& prefixes) {
-  const std::string sink = (std::filesystem::temp_directory_path() /
-                            ("vemo-access-edited-" + std::to_string(::getpid())))
-                               .string();
   Document* doc = createDocument();
   openErrorFile(doc, "/dev/null");
-  ByteBuffer buffer;
-  buffer.bytes = reinterpret_cast<const unsigned char*>(page.data());
-  buffer.size = buffer.capacity = page.size();
-  CharReader* reader = makeMemoryReader(doc, &buffer, optionGetInt(doc, OPT_INPUT_ENCODING));
-  parseFromReader(doc, reader);
-  releaseReader(reader);
+  vemo_test::parseString(doc, page);
   edit(doc);
   EXPECT_TRUE(checkTreeIntegrity(&doc->root));
-  openErrorFile(doc, sink.c_str());
+  vemo_test::MessageCapture messages(doc, "access-edited");
   optionSetInt(doc, OPT_ACCESSIBILITY_CHECK, level);
   runAccessibilityChecks(doc);
   releaseDocument(doc);
   AccessRunResult result;
-  std::istringstream lines(readWhole(sink));
-  for (std::string line; std::getline(lines, line);)
+  for (const std::string& line : messages.lines())
     if (line.find("Access: ") != std::string::npos) result.access.push_back(line);
-  std::filesystem::remove(sink);
   return accessLines(result, prefixes);
 }
 

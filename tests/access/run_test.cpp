@@ -11,6 +11,7 @@
 #include "engine/document.h"
 #include "lexer/node.h"
 #include "lexer/tree.h"
+#include "support/cases.h"
 
 using namespace vemo::engine;
 
@@ -138,16 +139,11 @@ TEST(AccessRun, TextBuffersCutOnCharacterBoundaries) {
       {std::string(124, 'a') + "\xF0\x9F\x98\x80", 124},    // four-byte character across
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     Document* doc = createDocument();
-    ByteBuffer buffer;
-    const std::string page = "<p>" + c.text + "</p>";
-    buffer.bytes = reinterpret_cast<const unsigned char*>(page.data());
-    buffer.size = buffer.capacity = page.size();
     optionParseNamed(doc, "input-encoding", "utf8");
-    CharReader* reader = makeMemoryReader(doc, &buffer, optionGetInt(doc, OPT_INPUT_ENCODING));
     openErrorFile(doc, "/dev/null");
-    parseFromReader(doc, reader);
-    releaseReader(reader);
+    vemo_test::parseString(doc, "<p>" + c.text + "</p>");
     DocNode* body = locateBody(doc);
     ASSERT_TRUE(body && body->firstChild);
     AccessRun run(doc, doc->access, 3);

@@ -13,6 +13,7 @@
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
 #include "print/print_support.h"
+#include "support/cases.h"
 #include "util/mem.h"
 
 using namespace vemo::engine;
@@ -148,6 +149,7 @@ struct CleanCase {
 
 void runCleanCases(const std::vector<CleanCase>& cases) {
   for (const CleanCase& c : cases) {
+    SCOPED_TRACE(c.what);
     PrintFixture f;
     const std::string out =
         f.run(std::string(DOCTYPE) + "<title>t</title>" + c.body, options(c.settings));
@@ -211,6 +213,7 @@ TEST(PresentationPasses, EmphasisDirectlyInTheSameEmphasisGoes) {
                {TAG_I, "p(b(\"a\" i(\"x\") \"b\"))"},
                {TAG_EM, "p(b(\"a\" em(i(\"x\")) \"b\"))"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     PrintFixture f;
     f.parse(std::string(DOCTYPE) + "<title>t</title><p><b>a<span><i>x</i></span>b</b></p>",
             options({}));
@@ -423,6 +426,7 @@ TEST(FontSizes, MapToPercentages) {
                {"7", "larger"}, {"+2", "144%"},    {"+9", "larger"}, {"-1", "80%"},
                {"-6", "26%"},   {"-x", "smaller"}, {"x0", "100%"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
     const char* got = fontSizeName(c.value);
     EXPECT_STREQ(got, c.name) << "'" << c.value << "'";
   }

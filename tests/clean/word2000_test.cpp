@@ -48,6 +48,7 @@ TEST(Word2000, Recognition) {
       {"<p>x</p>", false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
     PrintFixture f;
     f.parse(c.input, options(true));
     EXPECT_EQ(isWord2000(f.doc), c.word) << c.input;

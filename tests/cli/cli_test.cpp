@@ -1,7 +1,6 @@
 // The command line run as a program: switches, file arguments, standard
 // input, the error file, configuration files and the exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "cli/cli_support.h"
+#include "support/files.h"
+#include "support/process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using cli_support::quoted;
-using cli_support::readFile;
-using cli_support::writeFile;
+using vemo_test::readFile;
+using vemo_test::writeFile;
 
 const char GOOD[] =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
@@ -62,8 +61,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 class CommandLine : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vemo-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir = vemo_test::uniqueTempPath("cli");
     fs::remove_all(dir);
     fs::create_directories(dir);
     writeFile(dir / "good.html", GOOD);
@@ -81,23 +79,21 @@ class CommandLine : public ::testing::TestWithParam<Case> {
 
   RunResult run(const Case& c) {
     writeFile(dir / "stdin.txt", c.stdinText);
-    std::string command = "cd " + quoted(dir.string()) + " && env -u HTML_VEMO ";
-    if (c.configEnv) command += "HTML_VEMO=" + quoted(c.configEnv) + " ";
-    command += quoted(VEMO_BINARY);
-    for (const std::string& a : c.args) command += " " + quoted(a);
-    command += " <stdin.txt >stdout.txt 2>stderr.txt";
-    int status = std::system(command.c_str());
+    vemo_test::ChildProcess child;
+    child.workDir = dir;
+    child.input = dir / "stdin.txt";
+    child.output = dir / "stdout.txt";
+    child.errors = dir / "stderr.txt";
+    if (c.configEnv) child.environment = {{"HTML_VEMO", c.configEnv}};
     RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exitCode = vemo_test::runVemo(c.args, child).status();
     r.out = readFile(dir / "stdout.txt");
     r.err = readFile(dir / "stderr.txt");
     return r;
   }
 
   fs::path dir;
-  static int counter;
 };
-int CommandLine::counter = 0;
 
 TEST_P(CommandLine, Runs) {
   const Case& c = GetParam();
@@ -647,17 +643,18 @@ class SwitchEffects : public ::testing::TestWithParam<SwitchCase> {};
 
 TEST_P(SwitchEffects, SetTheOptions) {
   const SwitchCase& c = GetParam();
-  fs::path dir = fs::temp_directory_path() / ("vemo-switch-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::string command =
-      "cd " + quoted(dir.string()) + " && env -u HTML_VEMO " + quoted(VEMO_BINARY);
-  for (const std::string& a : c.args) command += " " + quoted(a);
-  command += " -show-config </dev/null >listing.txt 2>errors.txt";
-  int status = std::system(command.c_str());
+  vemo_test::ScratchDir scratch("switch");
+  const fs::path& dir = scratch.path();
+  vemo_test::ChildProcess child;
+  child.workDir = dir;
+  child.output = dir / "listing.txt";
+  child.errors = dir / "errors.txt";
+  std::vector<std::string> args = c.args;
+  args.push_back("-show-config");
+  const int status = vemo_test::runVemo(args, child).status();
   std::string listing = readFile(dir / "listing.txt");
   std::string errors = readFile(dir / "errors.txt");
-  fs::remove_all(dir);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+  ASSERT_EQ(status, 0) << errors;
   std::map<std::string, std::string> values = shownValues(listing);
   for (const auto& [option, value] : c.values) {
     ASSERT_TRUE(values.count(option)) << option << " not listed:\n" << listing;

@@ -71,6 +71,7 @@ TEST(WrapPiece, Cuts) {
       {" abcdefg", 5, " abcd", "efg"},     // a space at 0 does not count
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     char piece[16];
     const char* rest = wrapPiece(c.text, c.width, piece);
     EXPECT_STREQ(piece, c.piece) << (c.text ? c.text : "(none)");

@@ -2,7 +2,6 @@
 // no option changes left over from an earlier input), lines ended the way
 // the platform ends them, and indent-spaces kept as the user set it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_support.h"
+#include "support/cases.h"
+#include "support/files.h"
+#include "support/process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using cli_support::quoted;
-using cli_support::readFile;
-using cli_support::writeFile;
+using vemo_test::readFile;
+using vemo_test::writeFile;
 
 struct Outcome {
   int exitCode = -1;
@@ -38,13 +38,12 @@ class Reading : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   Outcome run(const std::vector<std::string>& args) {
-    std::string command =
-        "cd " + quoted(dir.string()) + " && env -u HTML_VEMO " + quoted(VEMO_BINARY);
-    for (const std::string& a : args) command += " " + quoted(a);
-    command += " </dev/null >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
+    vemo_test::ChildProcess child;
+    child.workDir = dir;
+    child.output = dir / "stdout.txt";
+    child.errors = dir / "stderr.txt";
     Outcome r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exitCode = vemo_test::runVemo(args, child).status();
     r.out = readFile(dir / "stdout.txt");
     r.err = readFile(dir / "stderr.txt");
     return r;
@@ -135,6 +134,7 @@ TEST_F(Reading, IndentSpacesFromAConfigurationFileAreKept) {
       {{"-config", "four.cfg", "page.html"}, "\n<li>item</li>\n"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     const Outcome r = run(c.args);
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.out.find(c.item), std::string::npos) << c.args[2] << "\n" << r.out;

@@ -86,6 +86,7 @@ TEST_F(ConfigFileTest, LineLayouts) {
       {"tag list at the end of the file", "wrap: 32\nnew-inline-tags: a\n", OPT_WRAP, 32},
   };
   for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
     optionResetAll(doc);
     const std::string path = writeTemp("layout.cfg", c.content);
     EXPECT_EQ(loadConfigFile(doc, path.c_str()), 0) << c.what;

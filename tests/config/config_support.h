@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "config/config_file.h"
@@ -12,6 +12,8 @@
 #include "engine/vemo.h"
 #include "io/stream.h"
 #include "lexer/version.h"
+#include "support/document.h"
+#include "support/files.h"
 
 using namespace vemo::engine;
 
@@ -19,32 +21,20 @@ class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
     doc = createDocument();
-    sink = std::tmpfile();
-    ASSERT_NE(sink, nullptr);
-    doc->messageSink = makeFileWriter(sink, ENC_ASCII, NL_LF);
+    capture = std::make_unique<vemo_test::MessageCapture>(doc, ENC_ASCII, NL_LF);
+    ASSERT_NE(doc->messageSink, nullptr);
   }
   void TearDown() override { releaseDocument(doc); }  // closes the sink's file
 
   // The messages written since the previous call.
-  std::string takeMessages() {
-    std::fflush(sink);
-    std::fseek(sink, static_cast<long>(readOffset), SEEK_SET);
-    std::string text;
-    for (int ch; (ch = std::fgetc(sink)) != EOF;) text.push_back(static_cast<char>(ch));
-    readOffset += text.size();
-    std::fseek(sink, 0, SEEK_END);
-    return text;
-  }
+  std::string takeMessages() { return capture->take(); }
 
   static std::string fixture(const char* name) { return std::string(VEMO_TEST_DIR) + "/" + name; }
 
   // Writes text to a fresh temporary file and returns its path.
   std::string writeTemp(const char* name, const std::string& text) {
     std::string path = ::testing::TempDir() + "vemo_config_" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    vemo_test::writeFile(path, text);
     return path;
   }
 
@@ -55,6 +45,5 @@ class ConfigTest : public ::testing::Test {
   }
 
   Document* doc = nullptr;
-  FILE* sink = nullptr;
-  size_t readOffset = 0;
+  std::unique_ptr<vemo_test::MessageCapture> capture;
 };

@@ -67,7 +67,7 @@ TEST_F(OptionsTest, LookupByIdAndByName) {
   EXPECT_EQ(optionDefType(nullptr), -1);
   EXPECT_EQ(optionDefCategory(nullptr), -1);
   EXPECT_STREQ(optionCategoryName(optionDefCategory(optionById(OPT_SHOW_ERRORS))), "diagnostics");
-  EXPECT_EQ(optionCategoryName(5), nullptr);
+  EXPECT_EQ(optionCategoryName(OptionCategory(5)), nullptr);
   EXPECT_EQ(optionDefType(optionById(OPT_ALT_TEXT)), OPTTYPE_STRING);
 }
 
@@ -248,6 +248,7 @@ TEST_F(OptionsTest, AdjustDerivesDependentOptions) {
        {{OPT_UPPERCASE_TAGS, 1}, {OPT_HIDE_ENDTAGS, 1}, {OPT_OUTPUT_XML, 0}}},
   };
   for (const AdjustCase& c : cases) {
+    SCOPED_TRACE(c.what);
     optionResetAll(doc);
     for (const Setting& s : c.set) optionSetInt(doc, s.id, s.value);
     adjustOptions(doc);

@@ -56,6 +56,7 @@ TEST_F(ParseTest, NumbersBooleansAndEnumerations) {
       {"output-encoding", "raw", 1, ENC_RAW},
   };
   for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.name);
     optionResetAll(doc);
     const OptionId id = optionByName(c.name)->id;
     EXPECT_EQ(optionParseNamed(doc, c.name, c.text), c.result) << c.name << " '" << c.text << "'";
@@ -86,6 +87,7 @@ TEST_F(ParseTest, CharEncodingSetsTheInputAndOutputEncodings) {
       {"ShiftJIS", ENC_SHIFTJIS, ENC_SHIFTJIS},
   };
   for (const EncodingCase& c : cases) {
+    SCOPED_TRACE(c.name);
     optionResetAll(doc);
     ASSERT_EQ(optionParseNamed(doc, "char-encoding", c.name), 1) << c.name;
     EXPECT_EQ(number(OPT_CHAR_ENCODING), encodingIdFromOptionName(c.name)) << c.name;
@@ -132,6 +134,7 @@ TEST_F(ParseTest, StringsNamesAndPrefixes) {
       {"css-prefix", "", 0, "<none>"},
   };
   for (const StringCase& c : cases) {
+    SCOPED_TRACE(c.name);
     optionResetAll(doc);
     const OptionId id = optionByName(c.name)->id;
     EXPECT_EQ(optionParseNamed(doc, c.name, c.text), c.result) << c.name << " '" << c.text << "'";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dict/dict_fixture.h"
+#include "support/cases.h"
 
 using namespace vemo::engine;
 
@@ -69,6 +70,7 @@ TEST(ImgAttributes, MissingAltSrcAndServerSideMaps) {
        ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     DictDoc d;
     if (c.altText) optionSetString(&d.doc, OPT_ALT_TEXT, c.altText);
     optionSetInt(&d.doc, OPT_ACCESSIBILITY_CHECK, c.access);
@@ -121,6 +123,7 @@ TEST(CaptionAttributes, AlignNarrowsVersions) {
       {"middle", 0xFFFF, "<caption> attribute \"align\" has invalid value \"middle\"\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
     DictDoc d;
     DocNode* caption = d.element("caption", {{"align", c.align}});
     checkCaptionAttributes(&d.doc, caption);
@@ -160,6 +163,7 @@ TEST(ScriptAttributes, TypeFromLanguage) {
       {"Tcl", nullptr, "<script> lacks \"type\" attribute\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
     DictDoc d;
     DocNode* script =
         c.language ? d.element("script", {{"language", c.language}}) : d.element("script");

@@ -68,6 +68,7 @@ TEST(AttributeTable, SampleRowsAndPredicates) {
       {"type", 0x07FE, checkTypeValue},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const AttrDef* def = lookupAttribute(&d.doc, c.name);
     ASSERT_NE(def, nullptr) << c.name;
     EXPECT_EQ(def->versions, c.versions) << c.name;
@@ -174,6 +175,7 @@ TEST(RepeatedAttributes, JoinClassesAndStyles) {
       {"style", "", "margin: 0", "margin: 0"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     DictDoc d;
     optionSetBool(&d.doc, OPT_JOIN_CLASSES, true);
     DocNode* p = d.element("p", {{c.name, c.first}, {"id", "x"}, {c.name, c.second}});
@@ -601,6 +603,7 @@ TEST(NameSyntax, HtmlAndXmlForms) {
       {"", false, false, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     EXPECT_EQ(isHtmlIdSyntax(c.text), c.html) << c.text;
     EXPECT_EQ(isXmlIdSyntax(c.text), c.xmlId) << c.text;
     EXPECT_EQ(isXmlNameText(c.text), c.xmlName) << c.text;

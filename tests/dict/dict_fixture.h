@@ -2,8 +2,8 @@
 // A Document with its dictionaries, a Scanner for the version and XHTML
 // state, and a message sink that tests can read back.
 
-#include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "lexer/node.h"
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
+#include "support/document.h"
 #include "util/str.h"
 
 using namespace vemo::engine;
@@ -28,7 +29,6 @@ struct AttrSpec {
 struct DictDoc {
   Document doc;
   Scanner scanner;
-  FILE* file = nullptr;
   std::vector<DocNode*> nodes;
 
   DictDoc() {
@@ -36,8 +36,7 @@ struct DictDoc {
     initCharacterClasses();
     initTagTable(&doc);
     initAttrTable(&doc);
-    file = std::tmpfile();
-    doc.messageSink = makeFileWriter(file, ENC_UTF8, NL_LF);
+    capture = std::make_unique<vemo_test::MessageCapture>(&doc, ENC_UTF8, NL_LF);
     doc.scanner = &scanner;
   }
   ~DictDoc() {
@@ -67,20 +66,10 @@ struct DictDoc {
   }
 
   // Everything reported since the last call.
-  std::string messages() {
-    std::fflush(file);
-    long end = std::ftell(file);
-    std::string out(static_cast<size_t>(end - consumed), '\0');
-    std::fseek(file, consumed, SEEK_SET);
-    size_t got = std::fread(out.data(), 1, out.size(), file);
-    out.resize(got);
-    std::fseek(file, 0, SEEK_END);
-    consumed = end;
-    return out;
-  }
+  std::string messages() { return capture->take(); }
 
  private:
-  long consumed = 0;
+  std::unique_ptr<vemo_test::MessageCapture> capture;
 };
 
 inline const char* valueOf(const DocNode* node, const char* name) {

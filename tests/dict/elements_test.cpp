@@ -1,7 +1,6 @@
 #include "dict/elements.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,9 @@
 #include "dict/dict_fixture.h"
 #include "dict/html5_ids.h"
 #include "parser/parser.h"
+#include "support/cases.h"
+#include "support/files.h"
+#include "support/process.h"
 
 using namespace vemo::engine;
 
@@ -77,6 +79,7 @@ TEST(ElementTable, RowsCarryTheirModelAndRoutines) {
        parseBlockContent, nullptr},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     const ElementDef* def = lookupTagById(c.id);
     ASSERT_NE(def, nullptr) << c.id;
     EXPECT_EQ(def->versions, c.versions) << def->name;
@@ -156,6 +159,7 @@ TEST(AttributeLists, SampleOfOtherElements) {
       {TAG_FRAMESET, ATTR_ROWS, 0x0490},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     std::map<int, uint32_t> list = listOf(c.tag);
     uint32_t got = list.count(c.attr) ? list[c.attr] : 0;
     EXPECT_EQ(got, c.versions) << lookupTagById(c.tag)->name << " " << c.attr;
@@ -165,12 +169,14 @@ TEST(AttributeLists, SampleOfOtherElements) {
 // The committed lists are what the generator makes from the DTDs now.
 TEST(AttributeLists, GeneratedFileIsUpToDate) {
   std::string root = std::string(VEMO_TEST_DIR) + "/../..";
-  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
-  std::string command = "python3 '" + root + "/tools/gen_attr_allowances.py' --check";
-  int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "w3c-sgml-lib DTDs not installed";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "rerun tools/gen_attr_allowances.py";
+  if (!vemo_test::haveCommand("python3")) GTEST_SKIP() << "no python3";
+  std::string command =
+      "python3 " + vemo_test::shellQuoted(root + "/tools/gen_attr_allowances.py") + " --check 2>&1";
+  std::string output;
+  const int status = vemo_test::runShellCommand(command, &output);
+  ASSERT_GE(status, 0);
+  if (status == 77) GTEST_SKIP() << "w3c-sgml-lib DTDs not installed";
+  EXPECT_EQ(status, 0) << output << "rerun tools/gen_attr_allowances.py";
 }
 
 TEST(DeclaredTags, DeclaringABuiltinNameChangesNothing) {
@@ -192,6 +198,7 @@ TEST(DeclaredTags, KindsGiveModelAndRoutine) {
       {TAGKIND_PRE, 0x140008, parsePreContent},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     DictDoc d;
     declareTag(&d.doc, c.kind, "x-tag");
     const ElementDef* def = lookupTag(&d.doc, "x-tag");

@@ -7,6 +7,7 @@
 
 #include "encoding/convert_support.h"
 #include "io/stream.h"
+#include "support/cases.h"
 
 using namespace vemo::engine;
 
@@ -180,6 +181,7 @@ TEST(DocumentEncoding, DetectionLooksOnlyAtTheBytes) {
        -1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
     EXPECT_EQ(detectEncodingOfBytes(bytes, c.bytes.size()), c.encoding) << c.bytes;
   }

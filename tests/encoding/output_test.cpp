@@ -59,6 +59,7 @@ TEST(XmlDeclaration, NamesTheEncodingWritten) {
        "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const Result r = convert(c.input, c.options);
     EXPECT_EQ(firstLine(r.output), c.declaration) << c.what;
     EXPECT_EQ(r.output.find("<?xml", 1), std::string::npos) << c.what;
@@ -111,6 +112,7 @@ TEST(ByteEncodingOutput, WritesReferencesForWhatItHasNoBytesFor) {
        "<p>\xC3\xA9\xC3\x83\xC2\xA9</p>"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const Result r = convert(c.input, c.options);
     EXPECT_NE(r.output.find(c.paragraph), std::string::npos) << c.what << "\n" << r.output;
   }

@@ -16,6 +16,9 @@
 #include "engine/vemo.h"
 #include "io/stream.h"
 #include "report/report.h"
+#include "support/cases.h"
+#include "support/document.h"
+#include "support/files.h"
 #include "util/mem.h"
 
 using namespace vemo::engine;
@@ -24,17 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using vemo_test::readFile;
+using vemo_test::writeFile;
 
 // A fresh folder per test, removed afterwards.
 class EngineTest : public ::testing::Test {
@@ -60,15 +54,7 @@ class EngineTest : public ::testing::Test {
     return readFile(dir / "messages.txt");
   }
   // Parses text from memory.
-  int parseText(const std::string& text) {
-    ByteBuffer buffer;
-    buffer.bytes = reinterpret_cast<const unsigned char*>(text.data());
-    buffer.size = buffer.capacity = text.size();
-    CharReader* reader = makeMemoryReader(doc, &buffer, optionGetInt(doc, OPT_INPUT_ENCODING));
-    int status = parseFromReader(doc, reader);
-    releaseReader(reader);
-    return status;
-  }
+  int parseText(const std::string& text) { return vemo_test::parseString(doc, text); }
 
   fs::path dir;
   Document* doc = nullptr;
@@ -94,6 +80,7 @@ TEST(EngineStatus, FollowsTheCounters) {
                         {1, 0, 0, 2}, {4, 2, 7, 2}, {0, 1, 1, 1}};
   Document* doc = createDocument();
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     doc->errorTotal = c.errors;
     doc->warningTotal = c.warnings;
     doc->accessMessageCount = c.access;
@@ -168,6 +155,7 @@ TEST_F(EngineTest, EncodingNames) {
       {"ascii", 0, ENC_LATIN1, ENC_ASCII},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(applyEncodingName(doc, c.name), c.result) << c.name;
     EXPECT_EQ(optionGetInt(doc, OPT_INPUT_ENCODING), c.input) << c.name;
     EXPECT_EQ(optionGetInt(doc, OPT_OUTPUT_ENCODING), c.output) << c.name;
@@ -277,6 +265,7 @@ TEST_F(EngineTest, ByteOrderMarkOnOutput) {
   };
   int n = 0;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
     std::string input = std::string(c.inputMark ? "\xEF\xBB\xBF" : "") + "<p>x</p>";
     applyEncodingName(doc, c.encoding);
     optionSetInt(doc, OPT_OUTPUT_BOM, c.outputBom);

@@ -65,6 +65,7 @@ TEST(TreeIntegrity, EachBrokenLinkIsFound) {
        }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     SmallTree t;
     c.damage(t);
     EXPECT_FALSE(checkTreeIntegrity(&t.root)) << c.what;

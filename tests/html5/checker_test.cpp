@@ -4,42 +4,30 @@
 // checker's jar is missing. Also: the generated tables match the schemas.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
+using vemo_test::readFile;
+
 std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+  return vemo_test::shellQuoted(text);
 }
 
+// Standard output and error of a shell command, and its exit status.
 int capture(const std::string& command, std::string* output) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, n);
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return vemo_test::runShellCommand(command + " 2>&1", output);
 }
 
 std::string findJar() {
@@ -84,29 +72,13 @@ std::map<std::string, std::map<std::string, int>> checkerErrors(
   return result;
 }
 
-class WorkDir {
- public:
-  WorkDir() {
-    path_ = fs::temp_directory_path() / ("vemo-html5-checker-" + std::to_string(::getpid()));
-    fs::create_directories(path_);
-  }
-  ~WorkDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 TEST(NuChecker, FixtureOutputAddsNoCheckerError) {
   std::vector<fs::path> inputs;
   for (const auto& entry : fs::directory_iterator(fs::path(VEMO_TEST_DIR) / "cases"))
     if (entry.path().extension() == ".html") inputs.push_back(entry.path());
   ASSERT_FALSE(inputs.empty());
 
-  WorkDir work;
+  vemo_test::ScratchDir work("html5-checker");
   std::vector<fs::path> outputs;
   for (const fs::path& in : inputs) {
     SCOPED_TRACE(in.filename().string());
@@ -128,7 +100,7 @@ TEST(NuChecker, FixtureOutputAddsNoCheckerError) {
     outputs.push_back(out);
   }
 
-  if (std::system("command -v java >/dev/null 2>&1") != 0)
+  if (!vemo_test::haveCommand("java"))
     GTEST_SKIP() << "no Java runtime (package default-jre-headless): output not checked";
   const std::string jar = findJar();
   if (jar.empty() || !fs::exists(jar))
@@ -152,7 +124,7 @@ TEST(NuChecker, FixtureOutputAddsNoCheckerError) {
 
 TEST(GeneratedTables, MatchTheSchemasInTheCheckerJar) {
   const std::string root = std::string(VEMO_TEST_DIR) + "/../..";
-  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  if (!vemo_test::haveCommand("python3")) GTEST_SKIP() << "no python3";
   std::string output;
   int status =
       capture("python3 " + quoted(root + "/tools/gen_html5_tables.py") + " --check", &output);

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <cstdio>
 #include <string>
 
 #include "clean/clean.h"
 #include "html5_support.h"
+#include "support/files.h"
+#include "support/process.h"
 
 using namespace vemo::engine;
 
@@ -116,12 +117,14 @@ TEST(ForeignContent, XhtmlOutputNamesTheNamespacesAndIsWellFormed) {
   EXPECT_NE(run(input).output.find("non&nbsp;breaking"), std::string::npos);
   // Stable, and well-formed for an XML reader when one is installed.
   EXPECT_EQ(run(out, {{"output-xhtml", "yes"}}).output, out);
-  if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+  if (!vemo_test::haveCommand("xmllint"))
     GTEST_SKIP() << "xmllint (package libxml2-utils) not installed: well-formedness not checked";
   const std::string path = html5_test::tempPath("xhtml");
-  std::ofstream(path, std::ios::binary) << out;
-  const std::string command = "xmllint --noout --nonet '" + path + "' 2>/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0) << out;
+  vemo_test::writeFile(path, out);
+  std::string ignored;
+  const std::string command =
+      "xmllint --noout --nonet " + vemo_test::shellQuoted(path) + " 2>/dev/null";
+  EXPECT_EQ(vemo_test::runShellCommand(command, &ignored), 0) << out;
   std::remove(path.c_str());
 }
 

@@ -2,12 +2,6 @@
 // Running documents through the whole pipeline in memory, for the tests of
 // current-HTML documents: the output text and the message lines.
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +11,8 @@
 #include "engine/document.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
+#include "support/document.h"
+#include "support/files.h"
 
 using namespace vemo::engine;
 
@@ -28,56 +24,29 @@ struct Result {
   int status = -100;
 };
 
-inline void appendByte(uint32_t byte, void* data) {
-  static_cast<std::string*>(data)->push_back(static_cast<char>(byte & 0xFF));
-}
-
 inline std::string tempPath(const char* tag) {
-  static int serial = 0;
-  const std::string name = "vemo-html5-" + std::string(tag) + "-" + std::to_string(getpid()) + "-" +
-                           std::to_string(++serial);
-  return (std::filesystem::temp_directory_path() / name).string();
+  return vemo_test::uniqueTempPath(std::string("html5-") + tag).string();
 }
 
 // Parses, repairs, diagnoses and saves `input` (UTF-8) with output forced,
 // line feeds, no generator mark, and the named options given.
-inline Result run(const std::string& input,
-                  const std::vector<std::pair<const char*, const char*>>& options = {}) {
+inline Result run(const std::string& input, const vemo_test::NamedOptions& options = {}) {
   Result result;
-  const std::string errors = tempPath("errors");
   Document* doc = createDocument();
-  FILE* sink = openErrorFile(doc, errors.c_str());
-  (void)sink;
-  optionParseNamed(doc, "force-output", "yes");
-  optionParseNamed(doc, "newline", "LF");
-  optionParseNamed(doc, "vemo-mark", "no");
-  optionParseNamed(doc, "input-encoding", "utf8");
-  optionParseNamed(doc, "output-encoding", "utf8");
-  for (const auto& [name, value] : options) optionParseNamed(doc, name, value);
-
-  ByteBuffer buffer;
-  buffer.bytes = reinterpret_cast<const unsigned char*>(input.data());
-  buffer.size = buffer.capacity = input.size();
-  CharReader* reader = makeMemoryReader(doc, &buffer, optionGetInt(doc, OPT_INPUT_ENCODING));
-  parseFromReader(doc, reader);
-  releaseReader(reader);
+  vemo_test::MessageCapture messages(doc, "html5-errors");
+  vemo_test::setOptions(doc, {{"force-output", "yes"},
+                              {"newline", "LF"},
+                              {"vemo-mark", "no"},
+                              {"input-encoding", "utf8"},
+                              {"output-encoding", "utf8"}});
+  vemo_test::setOptions(doc, options);
+  vemo_test::parseString(doc, input);
   repairDocument(doc);
   diagnoseDocument(doc);
-  CharWriter writer;
-  writer.encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
-  writer.newlineMode = optionGetInt(doc, OPT_NEWLINE);
-  writer.sink.data = &result.output;
-  writer.sink.putByte = appendByte;
-  result.status = saveToWriter(doc, &writer);
+  result.output = vemo_test::saveToString(doc, &result.status);
   releaseDocument(doc);
-
-  std::ifstream in(errors, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
   // Message lines end as the platform's text files do; compare them bare.
-  for (char c : text.str())
-    if (c != '\r') result.messages.push_back(c);
-  std::remove(errors.c_str());
+  result.messages = vemo_test::withoutCarriageReturns(messages.all());
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/vemo.h"
 #include "io/stream.h"
 #include "lexer/scanner.h"
+#include "support/document.h"
 
 using namespace vemo::engine;
 
@@ -25,9 +27,8 @@ class IoDocumentTest : public ::testing::Test {
   void SetUp() override {
     doc = createDocument();
     ASSERT_NE(doc, nullptr);
-    messageFile = std::tmpfile();
-    ASSERT_NE(messageFile, nullptr);
-    doc->messageSink = makeFileWriter(messageFile, ENC_ASCII, NL_LF);
+    capture = std::make_unique<vemo_test::MessageCapture>(doc, ENC_ASCII, NL_LF);
+    ASSERT_NE(doc->messageSink, nullptr);
     newScanner(doc);
   }
 
@@ -35,18 +36,11 @@ class IoDocumentTest : public ::testing::Test {
     if (reader) releaseReader(reader);
     for (ByteBuffer* b : buffers) delete b;
     doc->activeReader = nullptr;
-    releaseDocument(doc);  // closes messageFile with the sink
+    releaseDocument(doc);  // closes the message file with the sink
   }
 
   // Everything reported so far.
-  std::string messages() {
-    std::fflush(messageFile);
-    std::string text;
-    std::rewind(messageFile);
-    for (int c; (c = std::fgetc(messageFile)) != EOF;) text += char(c);
-    std::fseek(messageFile, 0, SEEK_END);
-    return text;
-  }
+  std::string messages() { return capture->all(); }
 
   // A memory reader over a copy of the bytes, made the active reader.
   CharReader* readerOver(const std::string& bytes, int encoding) {
@@ -64,7 +58,7 @@ class IoDocumentTest : public ::testing::Test {
   }
 
   Document* doc = nullptr;
-  FILE* messageFile = nullptr;
+  std::unique_ptr<vemo_test::MessageCapture> capture;
   CharReader* reader = nullptr;
   std::deque<std::string> storage;  // stable addresses for the buffers
   std::vector<ByteBuffer*> buffers;
@@ -120,17 +114,8 @@ inline FILE* openChunked(ChunkedBytes* bytes) {
 }
 
 // A writer whose sink appends to a string.
-struct StringWriter {
-  std::string bytes;
-  CharWriter writer;
-  StringWriter(int encoding, int newline = NL_LF) {
-    writer.encoding = encoding;
-    writer.newlineMode = newline;
-    writer.sink.data = &bytes;
-    writer.sink.putByte = [](uint32_t b, void* data) {
-      static_cast<std::string*>(data)->push_back(char(b & 0xFF));
-    };
-  }
+struct StringWriter : vemo_test::StringWriter {
+  using vemo_test::StringWriter::StringWriter;
   void put(uint32_t c) { writeChar(c, &writer); }
   void put(const std::vector<uint32_t>& cs) {
     for (uint32_t c : cs) put(c);

@@ -7,6 +7,7 @@
 
 #include "io/charsets.h"
 #include "io_helpers.h"
+#include "support/cases.h"
 
 using namespace vemo::engine;
 
@@ -47,6 +48,18 @@ TEST(EncodingNames, LookupsByIdAndName) {
   EXPECT_EQ(encodingIdFromCharsetName("iso-2022-jp"), -1);
 }
 
+// A charset name the program writes must read back, when a document
+// declares it, as the encoding it was written for; "utf-16" reads as UTF-16
+// with the byte order left to the mark.
+TEST(EncodingNames, WrittenCharsetNamesReadBackWhenDeclared) {
+  for (const EncodingDef& row : encodingTable) {
+    if (!row.charsetName) continue;
+    SCOPED_TRACE(row.optionName);
+    const int expected = row.family == FAMILY_UTF16 ? ENC_UTF16 : row.id;
+    EXPECT_EQ(encodingIdFromDeclaredName(row.charsetName), expected);
+  }
+}
+
 // Converts one byte with the C library; 0 when it calls the byte invalid.
 uint32_t convertByte(iconv_t cd, unsigned char byte) {
   char in[1] = {char(byte)};
@@ -78,6 +91,7 @@ void compareWithConverter(const std::array<ByteMapping, N>& table,
   iconv_t cd = openConverter(names, &used);
   if (cd == iconv_t(-1)) GTEST_SKIP() << "no converter for " << *names.begin() << " on this system";
   for (const ByteMapping& row : table) {
+    SCOPED_TRACE(vemo_test::rowOf(table, row));
     uint32_t system = convertByte(cd, row.byte);
     // Two Mac OS Roman entries where converters follow older readings of
     // Apple's table: the logo at 0xF0 sits somewhere in the private use

@@ -110,13 +110,19 @@ TEST(Writer, FileWriterWritesWhatTheEncoderWrites) {
   const std::vector<uint32_t> text = {'<', 'p', '>',  ' ',    '~',     '\n', 0xE9, 0x20AC, 'a',
                                       27,  '$', 'B',  0xB0,   0xA1,    'x',  27,   '(',    'B',
                                       'y', 9,   0x7F, 0x3042, 0x1F600, 'z',  '\n'};
+  // A block of printable ASCII, also written between two-byte runs.
+  const std::string run = "a run of <printable> ASCII ~ written as one block";
   for (int encoding = 0; encoding < ENCODING_COUNT; ++encoding) {
     for (int newline : {NL_LF, NL_CRLF, NL_CR}) {
       StringWriter expected(encoding, newline);
       expected.put(text);
+      expected.put(std::vector<uint32_t>(run.begin(), run.end()));
+      expected.put(text);
       FILE* file = std::tmpfile();
       ASSERT_NE(file, nullptr);
       CharWriter* w = makeFileWriter(file, encoding, newline);
+      for (uint32_t c : text) writeChar(c, w);
+      writePrintableAscii(w, run.data(), run.size());
       for (uint32_t c : text) writeChar(c, w);
       flushWriter(w);
       std::rewind(file);
@@ -124,6 +130,12 @@ TEST(Writer, FileWriterWritesWhatTheEncoderWrites) {
       for (int c; (c = std::fgetc(file)) != EOF;) got += char(c);
       releaseWriter(w);
       EXPECT_EQ(hexBytes(got), hexBytes(expected.bytes)) << encoding << " " << newline;
+      // A writer over any other sink takes the block a character at a time.
+      StringWriter sink(encoding, newline);
+      sink.put(text);
+      writePrintableAscii(&sink.writer, run.data(), run.size());
+      sink.put(text);
+      EXPECT_EQ(hexBytes(sink.bytes), hexBytes(expected.bytes)) << encoding << " " << newline;
     }
   }
 }
@@ -166,7 +178,14 @@ TEST(Writer, StandardErrorGetsWholeLinesInOrder) {
   std::fputs("|", stderr);
   const std::string longLine(1500, 'x');
   put(longLine + "\n");
-  std::thread([&put] { put("from a thread"); }).join();
+  // A block of printable ASCII goes the same way, also past the buffer's size.
+  writePrintableAscii(w, "some", 4);
+  writePrintableAscii(w, longLine.data(), longLine.size());
+  put("\n");
+  std::thread([&put, w] {
+    put("from ");
+    writePrintableAscii(w, "a thread", 8);
+  }).join();
   put("e");
   flushWriter(w);
   std::fflush(stderr);
@@ -176,7 +195,7 @@ TEST(Writer, StandardErrorGetsWholeLinesInOrder) {
   std::string got;
   for (int c; (c = std::fgetc(capture)) != EOF;) got += char(c);
   std::fclose(capture);
-  EXPECT_EQ(got, "ab|c\n|" + longLine + "\nfrom a threade");
+  EXPECT_EQ(got, "ab|c\n|" + longLine + "\nsome" + longLine + "\nfrom a threade");
 }
 
 }  // namespace

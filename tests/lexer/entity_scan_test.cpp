@@ -19,7 +19,7 @@ struct EntityCase {
   const char* message;  // the whole message output
 };
 
-void runEntityCases(const EntityCase* cases, size_t count, void (*setup)(Document*), int mode) {
+void runEntityCases(const EntityCase* cases, size_t count, void (*setup)(Document*), LexMode mode) {
   for (size_t i = 0; i < count; ++i) {
     std::string messages;
     EXPECT_EQ(tokensOf(cases[i].input, mode, setup, &messages), cases[i].text)

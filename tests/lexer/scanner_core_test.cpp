@@ -8,6 +8,7 @@
 #include "lexer/charclass.h"
 #include "lexer/scanner.h"
 #include "lexer/token_dump.h"
+#include "support/cases.h"
 #include "util/str.h"
 
 using namespace vemo::engine;
@@ -41,6 +42,7 @@ TEST(CharClass, AsciiMembership) {
   initCharacterClasses();
   initCharacterClasses();  // repeating it changes nothing
   for (const Row& r : rows) {
+    SCOPED_TRACE(vemo_test::rowOf(rows, r));
     EXPECT_EQ(isDigit(r.c), r.digit) << r.c;
     EXPECT_EQ(isLetter(r.c), r.letter) << r.c;
     EXPECT_EQ(isNameChar(r.c), r.name) << r.c;
@@ -82,6 +84,7 @@ TEST(CharClass, XmlNameClasses) {
       {0x10000, false, false},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(vemo_test::rowOf(rows, r));
     EXPECT_EQ(isXmlLetter(r.c), r.letter) << std::hex << r.c;
     EXPECT_EQ(isXmlNameChar(r.c), r.nameChar) << std::hex << r.c;
   }
@@ -183,9 +186,9 @@ TEST(HostileInput, EveryInputEndsInEveryMode) {
       "]]>]]>",
       "\xFF\xFE\xC3",
   };
-  const int modes[] = {LEX_SKIP_SPACE, LEX_TEXT, LEX_PRE, LEX_NO_MARKUP, LEX_SCRIPT};
+  const LexMode modes[] = {LEX_SKIP_SPACE, LEX_TEXT, LEX_PRE, LEX_NO_MARKUP, LEX_SCRIPT};
   for (const std::string& input : inputs) {
-    for (int mode : modes) {
+    for (LexMode mode : modes) {
       TokenizerRun run;
       run.open(input);
       DocNode container;

@@ -146,7 +146,7 @@ struct TokenizerRun {
   }
 
   // The next token, described, or "" at the end; the node is freed.
-  std::string next(int mode, bool positions = false) {
+  std::string next(LexMode mode, bool positions = false) {
     DocNode* node = nextToken(doc, mode);
     if (!node) return "";
     std::string out = describe(node, positions);
@@ -162,7 +162,7 @@ struct TokenizerRun {
   // longer than the input means the tokenizer loops: it is cut off there,
   // and the test fails at once instead of running on (for minutes under the
   // sanitizers).
-  std::string all(int mode, bool positions = false) {
+  std::string all(LexMode mode, bool positions = false) {
     std::string out;
     const size_t limit = 16 * input.size() + 64;
     for (size_t i = 0; i < limit; ++i) {
@@ -191,7 +191,7 @@ struct TokenizerRun {
 
 // Tokens of `text` in `mode`, with the options already set by `setup`.
 template <typename Setup>
-std::string tokensOf(const std::string& text, int mode, Setup setup,
+std::string tokensOf(const std::string& text, LexMode mode, Setup setup,
                      std::string* messages = nullptr, bool positions = false) {
   TokenizerRun run;
   setup(run.doc);
@@ -201,7 +201,7 @@ std::string tokensOf(const std::string& text, int mode, Setup setup,
   return out;
 }
 
-inline std::string tokensOf(const std::string& text, int mode, std::string* messages = nullptr,
+inline std::string tokensOf(const std::string& text, LexMode mode, std::string* messages = nullptr,
                             bool positions = false) {
   return tokensOf(
       text, mode, [](Document*) {}, messages, positions);

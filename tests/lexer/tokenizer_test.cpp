@@ -14,7 +14,7 @@ namespace {
 
 struct TokenCase {
   const char* input;
-  int mode;
+  LexMode mode;
   const char* tokens;
   const char* messages;  // substrings expected in order, separated by '|'; "" means none
 };
@@ -79,6 +79,54 @@ TEST(TokenizerText, WhiteSpaceByMode) {
       {"   ", LEX_SKIP_SPACE, "", ""},
   };
   runCases(cases, std::size(cases));
+}
+
+// Runs of plain text and spaces are taken in one go: what they collapse to,
+// where each token starts and where messages point must not depend on it.
+TEST(TokenizerText, RunsKeepTextPositionsAndMessages) {
+  struct PositionCase {
+    const char* input;
+    LexMode mode;
+    const char* tokens;
+    const char* messages;
+  };
+  const PositionCase cases[] = {
+      {"a   b  <i>", LEX_TEXT, "T\"a b \"@1:8 <i>@1:8", ""},
+      {"   a b  <i>", LEX_SKIP_SPACE, "T\"a b \"@1:9 <i>@1:9", ""},
+      {"  a  b <i>", LEX_PRE, "T\"  a  b \"@1:1 <i>@1:8", ""},
+      {"a\n  b\n<i>", LEX_PRE, "T\"a\n  b\n\"@1:1 <i>@3:1", ""},
+      {"x  <b>  y", LEX_NO_MARKUP, "T\"x  <b>  y\"@1:1", ""},
+      {"ab \t cd\n  ef  &bogus; gh</p>", LEX_TEXT, "T\"ab cd ef &bogus; gh\"@2:7 </p>@2:17",
+       "line 2 column 7 - Warning: unescaped & "},
+      {"\n  \n  text <b>", LEX_SKIP_SPACE, "T\"text \"@3:3 <b>@3:8", ""},
+      {"one&amp;  two <b>", LEX_TEXT, "T\"one& two \"@1:11 <b>@1:15", ""},
+  };
+  for (const PositionCase& c : cases) {
+    std::string messages;
+    EXPECT_EQ(tokensOf(
+                  c.input, c.mode, [](Document*) {}, &messages, true),
+              c.tokens)
+        << "input: " << c.input;
+    expectMessages(messages, c.messages, c.input);
+  }
+}
+
+TEST(TokenizerText, LongRunsGrowTheBuffer) {
+  // Far longer than the text buffer's first size, so runs meet its end.
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    input += i % 7 == 0 ? "word  \t " : "word ";
+    expected += "word ";
+  }
+  int column = 1;  // of the "<" to come, tabs expanded to stops of 8
+  for (char ch : input) column += ch == '\t' ? 8 - (column - 1) % 8 : 1;
+  input += "<b>";
+  TokenizerRun run;
+  run.open(input);
+  EXPECT_EQ(run.next(LEX_TEXT), "T\"" + expected + "\"");
+  EXPECT_EQ(run.next(LEX_TEXT, true), "<b>@1:" + std::to_string(column));
+  EXPECT_EQ(run.messages(), "");
 }
 
 TEST(TokenizerText, LessThanThatStartsNoMarkup) {
@@ -338,6 +386,7 @@ TEST(TokenizerRawContent, Cases) {
       {"<script>abc", "T\"abc\"", "", "missing </script>"},
   };
   for (const RawCase& c : cases) {
+    SCOPED_TRACE(c.input);
     TokenizerRun run;
     run.open(c.input);
     DocNode* container = nextToken(run.doc, LEX_TEXT);

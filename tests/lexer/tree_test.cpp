@@ -4,11 +4,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dict/attributes.h"
 #include "dict/elements.h"
+#include "dict/html5_ids.h"
 #include "engine/vemo.h"
 #include "lexer/scanner.h"
+#include "util/str.h"
 
 using namespace vemo::engine;
 
@@ -298,23 +301,33 @@ TEST_F(TreeTest, TextConstructorsCoverTheirBytes) {
 }
 
 TEST_F(TreeTest, TagNodesTakeTheTokenAsName) {
+  // A built-in element's name spelt as its definition's is shared by the
+  // nodes; any other is the node's own copy, wherever the token stands.
   struct {
-    int kind;
+    NodeKind kind;
     const char* name;
     int expectedId;  // -1: no definition
+    bool shared;
+    const char* after;  // text put in the buffer after the token
   } cases[] = {
-      {NODE_START, "table", TAG_TABLE},     {NODE_END, "p", TAG_P},
-      {NODE_STARTEND, "br", TAG_BR},        {NODE_START, "blurb", -1},
-      {NODE_PROCINS, "xml-stylesheet", -1},  // not an element: never looked up
+      {NODE_START, "table", TAG_TABLE, true, ""},
+      {NODE_END, "p", TAG_P, true, ""},
+      {NODE_STARTEND, "br", TAG_BR, true, ""},
+      {NODE_START, "em", TAG_EM, false, " class"},
+      {NODE_START, "section", TAG_SECTION, false, ""},  // current HTML's rows are not shared
+                                                        // {NODE_START, "blurb", -1, false, ""},
+      {NODE_PROCINS, "xml-stylesheet", -1, false, ""},  // not an element: never looked up
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     setToken(c.name);
+    for (const char* p = c.after; *p; ++p) appendByte(doc->scanner, static_cast<unsigned char>(*p));
     uint32_t start = doc->scanner->tokenStart;
     DocNode* node = makeTagNode(doc, c.kind);
     EXPECT_EQ(node->kind, c.kind);
     ASSERT_NE(node->tagName, nullptr);
     EXPECT_STREQ(node->tagName, c.name);
+    EXPECT_EQ(isSharedTagName(node->tagName), c.shared);
     EXPECT_EQ(node->textStart, start);
     EXPECT_EQ(node->textEnd, start);
     if (c.expectedId < 0) {
@@ -327,14 +340,14 @@ TEST_F(TreeTest, TagNodesTakeTheTokenAsName) {
   }
 }
 
-TEST_F(TreeTest, InferredElementIsImplicitWithItsOwnName) {
+TEST_F(TreeTest, InferredElementIsImplicitWithTheSharedName) {
   DocNode* node = newInferredElement(doc, TAG_TBODY);
   EXPECT_EQ(node->kind, NODE_START);
   EXPECT_EQ(node->implicit, 1);
   ASSERT_NE(node->elemDef, nullptr);
   EXPECT_EQ(node->elemDef->id, TAG_TBODY);
   EXPECT_STREQ(node->tagName, "tbody");
-  EXPECT_NE(node->tagName, node->elemDef->name);  // a copy the node owns
+  EXPECT_TRUE(isSharedTagName(node->tagName));
   releaseNodes(doc, node);
 }
 
@@ -351,7 +364,7 @@ TEST_F(TreeTest, CloneCopiesNameAndAttributesButNoChildren) {
   DocNode* copy = cloneElement(doc, b);
   EXPECT_EQ(copy->kind, NODE_START);
   EXPECT_STREQ(copy->tagName, "b");
-  EXPECT_NE(copy->tagName, b->tagName);
+  EXPECT_EQ(copy->tagName, b->tagName);  // a built-in element's name is shared
   EXPECT_EQ(copy->elemDef, b->elemDef);
   EXPECT_EQ(copy->closed, 1);
   EXPECT_EQ(copy->implicit, 1);
@@ -374,6 +387,15 @@ TEST_F(TreeTest, CloneCopiesNameAndAttributesButNoChildren) {
 
   copy->parent = nullptr;
   releaseNodes(doc, copy);
+
+  // Any other name is the copy's own.
+  DocNode* made = makeNodeOfKind(doc, NODE_START);
+  made->tagName = copyTagName("made-up");
+  DocNode* madeCopy = cloneElement(doc, made);
+  EXPECT_STREQ(madeCopy->tagName, "made-up");
+  EXPECT_NE(madeCopy->tagName, made->tagName);
+  releaseNodes(doc, madeCopy);
+  releaseNodes(doc, made);
 
   DocNode* plain = cloneElement(doc, nullptr);
   EXPECT_EQ(plain->kind, NODE_TEXT);
@@ -455,6 +477,38 @@ TEST_F(TreeTest, AttributeListEdits) {
   deleteAttribute(doc, a, odd);
   EXPECT_EQ(attrNames(a), "href");
   releaseNodes(doc, a);
+}
+
+// A built-in attribute spelt as its row takes the row's shared name once its
+// definition is attached, also when attached again; any other keeps its own
+// copy. Copies of the list share what is shared and copy the rest.
+TEST_F(TreeTest, BuiltInAttributeNamesAreShared) {
+  DocNode* p = element(TAG_P);
+  const struct {
+    const char* name;
+    bool shared;
+  } cases[] = {{"class", true}, {"href", true}, {"frobnicate", false}, {"data-x", false}};
+  for (const auto& c : cases) {
+    NodeAttr* attr = makeAttribute();
+    attr->attrName = strDuplicate(c.name);
+    attachAttrDef(doc, attr);
+    attachAttrDef(doc, attr);
+    EXPECT_STREQ(attr->attrName, c.name);
+    EXPECT_EQ(isSharedAttrName(attr->attrName), c.shared) << c.name;
+    appendAttribute(p, attr);
+  }
+  NodeAttr* copy = copyAttributeList(doc, p->attrList);
+  const NodeAttr* from = p->attrList;
+  for (const NodeAttr* to = copy; to != nullptr; to = to->next, from = from->next) {
+    EXPECT_STREQ(to->attrName, from->attrName);
+    EXPECT_EQ(to->attrName == from->attrName, isSharedAttrName(from->attrName)) << from->attrName;
+  }
+  while (copy != nullptr) {
+    NodeAttr* next = copy->next;
+    releaseAttribute(doc, copy);
+    copy = next;
+  }
+  releaseNodes(doc, p);
 }
 
 // An anchor entry refers to its element; freeing the element must take the
@@ -557,6 +611,71 @@ TEST_F(TreeTest, ReleaseFreesFollowingSiblingsToo) {
   releaseNodes(doc, first);  // leak-checked under the sanitiser
 }
 
+// --- Document order ---------------------------------------------------------
+
+// Walks a small forest built as <div><p><b/></p><i/></div><ul/> with a
+// preceding sibling <hr/> that a walk from div must not visit.
+TEST_F(TreeTest, DocumentOrderWalkStaysBelowItsRoot) {
+  DocNode* hr = element(TAG_HR);
+  DocNode* div = element(TAG_DIV);
+  DocNode* p = element(TAG_P);
+  DocNode* b = element(TAG_B);
+  DocNode* i = element(TAG_I);
+  DocNode* ul = element(TAG_UL);
+  appendChild(&doc->root, hr);
+  appendChild(&doc->root, div);
+  appendChild(div, p);
+  appendChild(p, b);
+  appendChild(div, i);
+  appendChild(&doc->root, ul);
+
+  auto names = [](const std::vector<DocNode*>& nodes) {
+    std::string out;
+    for (const DocNode* n : nodes) out += std::string(n->tagName) + " ";
+    return out;
+  };
+  std::vector<DocNode*> entered, left;
+  walkDocumentOrder(
+      div, [&](DocNode* n) { entered.push_back(n); }, [&](DocNode* n) { left.push_back(n); });
+  EXPECT_EQ(names(entered), "div p b i ul ");
+  EXPECT_EQ(names(left), "b p i div ul ");
+
+  // Bounded by an element: its subtree only, never its following siblings.
+  std::vector<DocNode*> below;
+  for (DocNode* n = div->firstChild; n; n = nextInDocumentOrder(n, div)) below.push_back(n);
+  EXPECT_EQ(names(below), "p b i ");
+
+  EXPECT_EQ(nextInDocumentOrder(p, div, true), i);
+  EXPECT_EQ(nextInDocumentOrder(b, div), i);
+  EXPECT_EQ(nextInDocumentOrder(i, div), nullptr);
+  EXPECT_EQ(nextInDocumentOrder(i, nullptr), ul);
+  EXPECT_EQ(nextInDocumentOrder(static_cast<const DocNode*>(b), &doc->root), i);
+
+  // After a removal the walk goes on at the given node, else past the parent.
+  EXPECT_EQ(nextAfterRemoval(i, div, &doc->root), i);
+  EXPECT_EQ(nextAfterRemoval(nullptr, p, &doc->root), i);
+  EXPECT_EQ(nextAfterRemoval(nullptr, div, div), nullptr);
+  EXPECT_EQ(nextAfterRemoval(nullptr, nullptr, &doc->root), nullptr);
+}
+
+TEST_F(TreeTest, DocumentOrderWalkHandlesAVeryDeepTree) {
+  // A recursive walk would overflow the stack at this depth.
+  constexpr int depth = 1000000;
+  DocNode* top = element(TAG_DIV);
+  DocNode* cur = top;
+  for (int d = 0; d < depth; ++d) {
+    DocNode* child = element(TAG_DIV);
+    appendChild(cur, child);
+    cur = child;
+  }
+  appendChild(&doc->root, top);
+  long entered = 0, left = 0;
+  walkDocumentOrder(
+      top, [&](DocNode*) { ++entered; }, [&](DocNode*) { ++left; });
+  EXPECT_EQ(entered, depth + 1);
+  EXPECT_EQ(left, depth + 1);
+}
+
 // --- Queries ----------------------------------------------------------------
 
 TEST_F(TreeTest, LocatesDocumentParts) {
@@ -632,7 +751,7 @@ TEST_F(TreeTest, NearestNonInlineAncestorSkipsInlines) {
 
 TEST_F(TreeTest, OpenStartTags) {
   struct {
-    int kind;
+    NodeKind kind;
     const char* name;
     bool open;
   } cases[] = {

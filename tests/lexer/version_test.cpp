@@ -11,6 +11,7 @@
 #include "io/stream.h"
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
+#include "support/document.h"
 #include "util/str.h"
 
 using namespace vemo::engine;
@@ -653,13 +654,7 @@ namespace {
 
 // Parses `input` as a whole document with the Document's current options.
 void parseText(Document* doc, const char* input) {
-  ByteBuffer buffer{};
-  buffer.bytes = reinterpret_cast<const unsigned char*>(input);
-  buffer.size = std::strlen(input);
-  buffer.capacity = buffer.size;
-  CharReader* reader = makeMemoryReader(doc, &buffer, ENC_UTF8);
-  parseFromReader(doc, reader);
-  releaseReader(reader);
+  vemo_test::parseString(doc, input, ENC_UTF8);
 }
 
 }  // namespace

@@ -2,44 +2,30 @@
 // itself lists (-xml-help, -xml-config): every switch and every option must
 // be documented, and the page must pass the roff checkers that are present.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "support/files.h"
+#include "support/process.h"
+
 namespace {
 
 std::string readFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return vemo_test::readFile(path);
 }
 
 // Standard output and exit status of a shell command.
 std::string run(const std::string& command, int* status) {
   std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    *status = -1;
-    return output;
-  }
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  int raw = pclose(pipe);
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  *status = vemo_test::runShellCommand(command, &output);
   return output;
 }
 
 bool haveProgram(const char* name) {
-  int status = 0;
-  run(std::string("command -v ") + name + " >/dev/null 2>&1", &status);
-  return status == 0;
+  return vemo_test::haveCommand(name);
 }
 
 // The text of every <name> element in an XML listing, first word only

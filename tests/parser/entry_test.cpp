@@ -45,6 +45,7 @@ TEST(PostParse, ObsoleteElementsAndPruning) {
       {"<b></b><div class=\"c\"></div><span><b></b></span>", "div"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
     ParsedDocument parsed(withPreamble(c.input));
     EXPECT_EQ(parsed.body(), c.body) << c.input << "\n" << parsed.allMessages();
   }
@@ -90,6 +91,7 @@ TEST(PostParse, SpaceAroundBlocksIsTrimmed) {
       {"<pre> a <div> b </div></pre>", "pre(\" a \") div(\"b\")"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
     ParsedDocument parsed(withPreamble(c.input));
     EXPECT_EQ(parsed.body(), c.body) << c.input;
   }
@@ -144,6 +146,7 @@ TEST(XmlInput, ElementsEndTagsAndWhiteSpace) {
        {"line 1 column 13 - Warning: discarding unexpected <!DOCTYPE>"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ParsedDocument parsed(c.input, xmlInput);
     EXPECT_EQ(parsed.tree(), c.tree) << c.name;
     EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
@@ -215,6 +218,7 @@ TEST(XmlInput, NotWellFormedInputIsReported) {
        {}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ParsedDocument parsed(c.input, xmlInput);
     EXPECT_EQ(parsed.tree(), c.tree) << c.name;
     EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
@@ -261,6 +265,7 @@ TEST(XmlInput, DeclaredEntitiesStayReferences) {
        {"line 8 column 4 - Warning: unescaped & or unknown entity \"&pub\""}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     PrintFixture fixture;
     const std::string out = fixture.run(doctype + c.body, [](Document* d) {
       optionSetBool(d, OPT_INPUT_XML, true);

@@ -8,6 +8,7 @@
 #include "dict/tag_ids.h"
 #include "parser/parse_support.h"
 #include "parser/parser.h"
+#include "support/cases.h"
 
 using namespace vemo::engine;
 
@@ -33,6 +34,7 @@ TEST(RenameElement, EachReasonHasItsOwnMessage) {
       {false, false, "line 2 column 1 - Warning: replacing <b> by <i>"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     ParsedDocument parsed(withPreamble("<b class=\"k\">x</b>"));
     DocNode* b = locateBody(parsed.doc)->firstChild;
     const ElementDef* before = b->elemDef;
@@ -102,6 +104,7 @@ TEST(PruneEmptyElements, SpaceUncoveredAtAnEdgeLeavesTheInlineParent) {
       {"<pre><em>a <span></span></em>b</pre>", "pre(em(\"a \") \"b\")"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
     ParsedDocument parsed(withPreamble(c.body));
     EXPECT_EQ(parsed.body(), c.tree) << c.body;
   }

@@ -5,6 +5,7 @@
 #include "config/config_file.h"
 #include "parser/parse_support.h"
 #include "print/print_support.h"
+#include "support/files.h"
 
 using namespace vemo::engine;
 
@@ -20,6 +21,7 @@ struct Case {
 void runCases(const std::vector<Case>& cases,
               const std::function<void(Document*)>& setup = nullptr) {
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ParsedDocument parsed(withPreamble(c.input), setup);
     EXPECT_EQ(parsed.body(), c.body) << c.name;
     EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
@@ -290,6 +292,7 @@ TEST(EmptyElements, EmptyElementTagsCountAsStartTags) {
       {"frame in a list item is dropped", "<ul><li>a<frame src=\"f\"/></li></ul>", "ul(li(\"a\"))"},
   };
   for (const EmptyCase& c : cases) {
+    SCOPED_TRACE(c.name);
     std::string asStart = c.input;
     for (size_t at; (at = asStart.find("/>")) != std::string::npos;) asStart.erase(at, 1);
     ParsedDocument empty(withPreamble(c.input));
@@ -333,11 +336,10 @@ TEST(EmptyElements, OwnXhtmlOutputKeepsAreasAndParams) {
 // A documentation page whose generator writes image maps in XHTML: every
 // area, with its link and title, is in the tree.
 TEST(EmptyElements, GeneratedImageMapKeepsEveryArea) {
-  std::ifstream in(std::string(VEMO_TEST_DIR) + "/pages/doxygen-group-map.html", std::ios::binary);
-  ASSERT_TRUE(in) << "fixture missing";
-  std::stringstream text;
-  text << in.rdbuf();
-  ParsedDocument parsed(text.str());
+  const std::string text =
+      vemo_test::readFile(std::string(VEMO_TEST_DIR) + "/pages/doxygen-group-map.html");
+  ASSERT_FALSE(text.empty()) << "fixture missing";
+  ParsedDocument parsed(text);
   EXPECT_EQ(parsed.body(), "div(img) map(area area area area)") << parsed.allMessages();
   EXPECT_EQ(parsed.allMessages().find("discarding"), std::string::npos) << parsed.allMessages();
 }

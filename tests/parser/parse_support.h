@@ -7,13 +7,8 @@
 // a comment is <!--text-->, a DOCTYPE !DOCTYPE, an XML declaration ?xml, a
 // processing instruction ?target. Siblings are separated by one space.
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +18,7 @@
 #include "lexer/node.h"
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
+#include "support/document.h"
 
 using namespace vemo::engine;
 
@@ -31,39 +27,18 @@ class ParsedDocument {
   // `setup` may set options before the parse.
   explicit ParsedDocument(const std::string& text,
                           const std::function<void(Document*)>& setup = nullptr) {
-    static int serial = 0;
-    sinkPath_ = (std::filesystem::temp_directory_path() /
-                 ("vemo-parser-" + std::to_string(::getpid()) + "-" + std::to_string(++serial)))
-                    .string();
     doc = createDocument();
-    openErrorFile(doc, sinkPath_.c_str());
+    messages_ = std::make_unique<vemo_test::MessageCapture>(doc, "parser");
     optionSetBool(doc, OPT_QUIET, false);
     if (setup) setup(doc);
-    ByteBuffer buffer;
-    buffer.bytes = reinterpret_cast<const unsigned char*>(text.data());
-    buffer.size = buffer.capacity = text.size();
-    CharReader* reader = makeMemoryReader(doc, &buffer, optionGetInt(doc, OPT_INPUT_ENCODING));
-    status = parseFromReader(doc, reader);
-    releaseReader(reader);
+    status = vemo_test::parseString(doc, text);
   }
-  ~ParsedDocument() {
-    releaseDocument(doc);
-    std::filesystem::remove(sinkPath_);
-  }
+  ~ParsedDocument() { releaseDocument(doc); }
   ParsedDocument(const ParsedDocument&) = delete;
   ParsedDocument& operator=(const ParsedDocument&) = delete;
 
   // Message lines, in order.
-  std::vector<std::string> messages() const {
-    std::fflush(nullptr);
-    std::ifstream in(sinkPath_, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-  }
+  std::vector<std::string> messages() const { return messages_->lines(); }
   std::string allMessages() const {
     std::string out;
     for (const std::string& line : messages()) out += line + "\n";
@@ -142,7 +117,7 @@ class ParsedDocument {
     }
   }
 
-  std::string sinkPath_;
+  std::unique_ptr<vemo_test::MessageCapture> messages_;
 };
 
 // A document with a DOCTYPE, a title and a body start tag on its first

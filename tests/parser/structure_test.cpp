@@ -43,6 +43,7 @@ TEST(DocumentSkeleton, HeadElementsAndText) {
         "line 1 column 7 - Warning: <title> isn't allowed in <body> elements"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ParsedDocument parsed(c.input);
     EXPECT_EQ(parsed.tree(), c.tree) << c.name;
     EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
@@ -86,6 +87,7 @@ TEST(DocumentSkeleton, HeadAndTitleRepairs) {
   };
   const std::string doctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ParsedDocument parsed(doctype + c.input);
     EXPECT_EQ(parsed.tree(), std::string("!DOCTYPE ") + c.tree) << c.name;
     EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();
@@ -123,6 +125,7 @@ TEST(DocumentSkeleton, StrayElementsInTheBodyGetTheirContainers) {
       {"<option>x</option>y", "\"x\" \"y\""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
     ParsedDocument parsed(withPreamble(c.input));
     EXPECT_EQ(parsed.body(), c.body) << c.input << "\n" << parsed.allMessages();
   }
@@ -150,6 +153,7 @@ TEST(DocumentSkeleton, ReopenedElementsThatHandTheTagBackDoNotLoop) {
       {"<a href='#'><servlet><ins><body><a href='#'>x", "a(servlet(ins(body(a(\"x\")))))"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
     ParsedDocument parsed(c.input);
     EXPECT_EQ(parsed.tree(), std::string("html*(head*(title*) body*(") + c.body + "))") << c.input;
     EXPECT_TRUE(checkTreeIntegrity(&parsed.doc->root)) << c.input;
@@ -271,6 +275,7 @@ TEST(Frames, ContentBesideTheFramesetAndAfterTheNoframesBody) {
   const std::string frameset =
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"><title>t</title>";
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ParsedDocument parsed(frameset + c.input);
     EXPECT_EQ(parsed.tree(), std::string("!DOCTYPE html*(head*(title(\"t\")) ") + c.frameset + ")")
         << c.name;

@@ -23,6 +23,7 @@ struct Case {
 
 void runCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ParsedDocument parsed(withPreamble(c.input));
     EXPECT_EQ(parsed.body(), c.body) << c.name;
     EXPECT_EQ(parsed.messages(), c.messages) << c.name << "\n" << parsed.allMessages();

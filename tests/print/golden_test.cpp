@@ -23,19 +23,8 @@ fs::path casesDir() {
   return fs::path(VEMO_TEST_DIR) / "cases";
 }
 
-std::string readFile(const fs::path& path) {
-  return readWholeFile(path);
-}
-
-std::vector<std::string> readArguments(const fs::path& path) {
-  std::vector<std::string> args;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) args.push_back(line);
-  }
-  return args;
-}
+using vemo_test::readArguments;
+using vemo_test::readFile;
 
 std::vector<std::string> caseNames() {
   std::vector<std::string> names;
@@ -50,8 +39,7 @@ class GoldenCase : public testing::TestWithParam<std::string> {};
 TEST_P(GoldenCase, OutputAndMessagesMatch) {
   const std::string name = GetParam();
   const fs::path dir = casesDir();
-  const fs::path work = fs::temp_directory_path() / ("vemo-golden-" + std::to_string(getpid()));
-  fs::create_directories(work);
+  const ScratchDir work("golden");
   const fs::path outPath = work / (name + ".out");
   const fs::path errPath = work / (name + ".err");
   fs::remove(errPath);
@@ -72,7 +60,6 @@ TEST_P(GoldenCase, OutputAndMessagesMatch) {
   for (size_t at; (at = messages.find(fullPath)) != std::string::npos;)
     messages.replace(at, fullPath.size(), name + ".html");
   EXPECT_EQ(messages, readFile(dir / (name + ".err"))) << name << ".err";
-  fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, testing::ValuesIn(caseNames()),

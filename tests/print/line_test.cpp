@@ -8,6 +8,49 @@
 
 namespace {
 
+// A writer to a file takes whole pieces of a line where they are printable
+// ASCII; what reaches the file must be what a writer taking one character
+// at a time gets: long lines past the piece size, kept spaces, indentation
+// and characters that need the encoder, in each kind of encoding.
+TEST(LineBuffer, FileWriterGetsWhatACharacterSinkGets) {
+  std::string pre(1500, 'x');
+  pre.replace(300, 2, "  ");
+  pre.replace(700, 2, "\xC3\xA9");
+  pre.replace(1100, 3, "\xE2\x82\xAC");
+  std::string words;
+  for (int i = 0; i < 120; ++i) words += (i % 7 == 0 ? "caf\xC3\xA9 " : "word ");
+  const std::string pages[] = {
+      "<title>t</title><pre>" + pre + "</pre>",
+      "<title>t</title><div><div><p>" + words + "</p><!-- a  kept   comment --></div></div>",
+  };
+  for (int encoding : {ENC_UTF8, ENC_LATIN1, ENC_ASCII, ENC_UTF16LE}) {
+    for (const std::string& page : pages) {
+      SCOPED_TRACE(encoding);
+      const auto setup = [encoding](Document* d) {
+        optionSetInt(d, OPT_OUTPUT_ENCODING, encoding);
+        optionSetBool(d, OPT_INDENT, true);
+      };
+      PrintFixture bySink(encoding);
+      const std::string expected = bySink.run(page, setup);
+
+      PrintFixture byFile(encoding);
+      byFile.parse(page, setup);
+      repairDocument(byFile.doc);
+      FILE* file = std::tmpfile();
+      ASSERT_NE(file, nullptr);
+      CharWriter* writer = makeFileWriter(file, encoding, NL_LF);
+      saveToWriter(byFile.doc, writer);
+      flushWriter(writer);
+      std::rewind(file);
+      std::string got;
+      for (int c; (c = std::fgetc(file)) != EOF;) got += static_cast<char>(c);
+      releaseWriter(writer);
+      EXPECT_GT(expected.size(), 1000u);
+      EXPECT_EQ(got, expected);
+    }
+  }
+}
+
 TEST(LineBuffer, GrowsByDoublingFrom256AndKeepsAFreeSlot) {
   PrintFixture f;
   EXPECT_EQ(f.doc->printer.capacity, 0u);

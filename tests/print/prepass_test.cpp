@@ -159,6 +159,7 @@ TEST(DeepTrees, MillionLevelsPrintWithoutRecursion) {
     const char* close;
   } cases[] = {{"<div>", "</div>"}, {"<span>", "</span>"}};  // b in b would be folded
   for (const Case& k : cases) {
+    SCOPED_TRACE(k.open);
     PrintFixture f;
     const std::string input = std::string(DOCTYPE) + "<title>t</title><p>" +
                               nested(k.open, k.close, DEPTH, "x<!--c-->&#160;y") + "</p>";

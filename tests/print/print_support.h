@@ -2,31 +2,23 @@
 // A Document whose printer writes into a string, for testing the line
 // buffer, the character output and the tree layouts without files.
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include "config/options.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
 #include "print/print.h"
+#include "support/document.h"
 
 using namespace vemo::engine;
 
 class PrintFixture {
  public:
   explicit PrintFixture(int encoding = ENC_UTF8) {
-    static int serial = 0;
-    sinkPath_ = (std::filesystem::temp_directory_path() /
-                 ("vemo-print-" + std::to_string(::getpid()) + "-" + std::to_string(++serial)))
-                    .string();
     doc = createDocument();
-    openErrorFile(doc, sinkPath_.c_str());
+    messages_ = std::make_unique<vemo_test::MessageCapture>(doc, "print");
     optionSetInt(doc, OPT_OUTPUT_ENCODING, encoding);
     optionSetInt(doc, OPT_NEWLINE, NL_LF);
     writer_.encoding = encoding;
@@ -37,22 +29,14 @@ class PrintFixture {
     };
     doc->activeWriter = &writer_;
   }
-  ~PrintFixture() {
-    releaseDocument(doc);
-    std::filesystem::remove(sinkPath_);
-  }
+  ~PrintFixture() { releaseDocument(doc); }
   PrintFixture(const PrintFixture&) = delete;
   PrintFixture& operator=(const PrintFixture&) = delete;
 
   // Parses the text as the input, with options set by `setup` first.
   int parse(const std::string& text, const std::function<void(Document*)>& setup = nullptr) {
     if (setup) setup(doc);
-    ByteBuffer buffer;
-    buffer.bytes = reinterpret_cast<const unsigned char*>(text.data());
-    buffer.size = buffer.capacity = text.size();
-    CharReader* reader = makeMemoryReader(doc, &buffer, optionGetInt(doc, OPT_INPUT_ENCODING));
-    int status = parseFromReader(doc, reader);
-    releaseReader(reader);
+    const int status = vemo_test::parseString(doc, text);
     doc->activeWriter = &writer_;
     return status;
   }
@@ -88,18 +72,12 @@ class PrintFixture {
     doc->printer.length = lineAppendText(doc, ascii.c_str(), doc->printer.length);
   }
 
-  std::string messages() const {
-    std::fflush(nullptr);
-    std::ifstream in(sinkPath_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string messages() const { return messages_->all(); }
 
   Document* doc = nullptr;
   std::string out;
 
  private:
   CharWriter writer_;
-  std::string sinkPath_;
+  std::unique_ptr<vemo_test::MessageCapture> messages_;
 };

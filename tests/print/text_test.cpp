@@ -143,6 +143,7 @@ TEST(EmitChar, EscapesAndReferencesByModeEncodingAndOptions) {
       {"ibm858 beyond", ENC_IBM858, none, 0x2122, 0, "&trade;"},
   };
   for (const CharCase& k : cases) {
+    SCOPED_TRACE(k.name);
     PrintFixture f(k.encoding);
     f.parse(HTML401);
     k.setup(f.doc);
@@ -227,6 +228,7 @@ TEST(EmitAttrValue, DelimitersEscapesAndServerCode) {
       {"utf8 decoded", none, "\xC3\xA9t\xC3\xA9", '"', "=\"\xC3\xA9t\xC3\xA9\""},
   };
   for (const ValueCase& k : cases) {
+    SCOPED_TRACE(k.name);
     PrintFixture f(ENC_UTF8);
     f.parse("<p>x</p>");
     k.setup(f.doc);

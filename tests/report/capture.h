@@ -2,7 +2,7 @@
 // A Document whose message sink is a temporary file, so that tests can read
 // back exactly what the reporters wrote.
 
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "config/options.h"
@@ -10,18 +10,17 @@
 #include "io/stream.h"
 #include "lexer/node.h"
 #include "lexer/scanner.h"
+#include "support/document.h"
 
 using namespace vemo::engine;
 
 struct Capture {
   Document doc;
   Scanner scanner;
-  FILE* file = nullptr;
 
   explicit Capture(int encoding = ENC_ASCII, int newline = NL_LF) {
     optionResetAll(&doc);
-    file = std::tmpfile();
-    doc.messageSink = makeFileWriter(file, encoding, newline);
+    capture = std::make_unique<vemo_test::MessageCapture>(&doc, encoding, newline);
   }
   ~Capture() {
     releaseWriter(doc.messageSink);  // closes the file
@@ -39,24 +38,14 @@ struct Capture {
   }
 
   // Everything written so far; the next text() returns only what follows.
-  std::string text() {
-    std::fflush(file);
-    long end = std::ftell(file);
-    std::string out(static_cast<size_t>(end - consumed), '\0');
-    std::fseek(file, consumed, SEEK_SET);
-    size_t got = std::fread(out.data(), 1, out.size(), file);
-    out.resize(got);
-    std::fseek(file, 0, SEEK_END);
-    consumed = end;
-    return out;
-  }
+  std::string text() { return capture->take(); }
 
  private:
-  long consumed = 0;
+  std::unique_ptr<vemo_test::MessageCapture> capture;
 };
 
 // A node that borrows its name; enough for describing and positioning.
-inline DocNode makeNode(int kind, const char* name, int line = 0, int column = 0) {
+inline DocNode makeNode(NodeKind kind, const char* name, int line = 0, int column = 0) {
   DocNode node;
   node.kind = kind;
   node.tagName = const_cast<char*>(name);

@@ -10,6 +10,7 @@
 #include "config/options.h"
 #include "report/capture.h"
 #include "report/message_codes.h"
+#include "support/cases.h"
 
 using namespace vemo::engine;
 
@@ -54,6 +55,7 @@ TEST(MessageLine, PrefixLabelAndLineEnd) {
       {LEVEL_ERROR, false, nullptr, "line 12 column 5 - Error: missing </b>\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     Capture cap;
     optionSetBool(&cap.doc, OPT_GNU_EMACS, c.gnuEmacs);
     if (c.file) optionSetString(&cap.doc, OPT_GNU_EMACS_FILE, c.file);
@@ -210,6 +212,7 @@ TEST(Counting, HiddenWarningsAndErrorsAreKeptCount) {
        0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Capture cap;
     optionSetInt(&cap.doc, OPT_SHOW_ERRORS, c.showErrors);
     optionSetBool(&cap.doc, OPT_SHOW_WARNINGS, c.showWarnings);
@@ -243,7 +246,7 @@ TEST(PrintPlain, WritesTextAsIsUnlessQuiet) {
 
 TEST(DescribeNode, ByKind) {
   struct Case {
-    int kind;
+    NodeKind kind;
     const char* name;
     const char* expected;
   } cases[] = {
@@ -257,6 +260,7 @@ TEST(DescribeNode, ByKind) {
       {NODE_COMMENT, nullptr, ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     DocNode node = makeNode(c.kind, c.name);
     char buffer[64];
     std::memset(buffer, 'z', sizeof buffer);
@@ -287,6 +291,7 @@ struct ReporterCase {
 
 void runCases(const std::vector<ReporterCase>& cases) {
   for (const ReporterCase& c : cases) {
+    SCOPED_TRACE(c.what);
     Capture cap;
     cap.atScanner(9, 1);
     c.call(&cap.doc);
@@ -302,27 +307,33 @@ TEST(Reporters, AttributeProblems) {
   withValue.attrName = const_cast<char*>("align");
   withValue.value = const_cast<char*>("middel");
   runCases({
-      {"unknown", [](Document* d) { reportAttributeProblem(d, &img, &noValue, 48); },
+      {"unknown", [](Document* d) { reportAttributeProblem(d, &img, &noValue, MessageCode(48)); },
        "line 3 column 4 - Warning: <img> unknown attribute \"alt\"\n"},
-      {"no value prints NULL", [](Document* d) { reportAttributeProblem(d, &img, &noValue, 51); },
+      {"no value prints NULL",
+       [](Document* d) { reportAttributeProblem(d, &img, &noValue, MessageCode(51)); },
        "line 3 column 4 - Warning: <img> attribute \"alt\" has invalid value \"NULL\"\n"},
-      {"no attribute", [](Document* d) { reportAttributeProblem(d, &img, nullptr, 72); },
+      {"no attribute",
+       [](Document* d) { reportAttributeProblem(d, &img, nullptr, MessageCode(72)); },
        "line 3 column 4 - Warning: <img> attribute name \"NULL\" (value=\"NULL\") is invalid\n"},
-      {"value before name", [](Document* d) { reportAttributeProblem(d, &img, &withValue, 55); },
+      {"value before name",
+       [](Document* d) { reportAttributeProblem(d, &img, &withValue, MessageCode(55)); },
        "line 3 column 4 - Warning: <img> dropping value \"middel\" for repeated attribute "
        "\"align\"\n"},
-      {"value only", [](Document* d) { reportAttributeProblem(d, &img, &withValue, 54); },
+      {"value only",
+       [](Document* d) { reportAttributeProblem(d, &img, &withValue, MessageCode(54)); },
        "line 3 column 4 - Warning: <img> proprietary attribute value \"middel\"\n"},
-      {"node only", [](Document* d) { reportAttributeProblem(d, &img, &withValue, 52); },
+      {"node only",
+       [](Document* d) { reportAttributeProblem(d, &img, &withValue, MessageCode(52)); },
        "line 3 column 4 - Warning: <img> missing '>' for end of tag\n"},
-      {"three arguments", [](Document* d) { reportAttributeProblem(d, &img, &withValue, 73); },
+      {"three arguments",
+       [](Document* d) { reportAttributeProblem(d, &img, &withValue, MessageCode(73)); },
        "line 3 column 4 - Warning: <img> attribute \"align\" had invalid value \"middel\" and "
        "has been replaced\n"},
       {"no element: at the scanner",
-       [](Document* d) { reportAttributeProblem(d, nullptr, &withValue, 53); },
+       [](Document* d) { reportAttributeProblem(d, nullptr, &withValue, MessageCode(53)); },
        "line 9 column 1 - Warning:  proprietary attribute \"align\"\n"},
-      {"not an attribute code", [](Document* d) { reportAttributeProblem(d, &img, &withValue, 6); },
-       ""},
+      {"not an attribute code",
+       [](Document* d) { reportAttributeProblem(d, &img, &withValue, MessageCode(6)); }, ""},
       {"missing attribute", [](Document* d) { reportAbsentAttribute(d, &img, "src"); },
        "line 3 column 4 - Warning: <img> lacks \"src\" attribute\n"},
   });
@@ -388,9 +399,10 @@ TEST(Reporters, CharacterProblems) {
       {82, 131, false, 0x40, "replacing invalid numeric character reference 131"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     Capture cap;
     cap.atScanner(2, 8);
-    reportCharacterProblem(&cap.doc, c.code, c.value, c.discarded);
+    reportCharacterProblem(&cap.doc, MessageCode(c.code), c.value, c.discarded);
     EXPECT_EQ(cap.text(), std::string("line 2 column 8 - Warning: ") + c.expected + "\n");
     EXPECT_EQ(cap.doc.charFindings, c.bit) << c.code;
   }
@@ -402,15 +414,15 @@ TEST(Reporters, CharacterProblems) {
 
 TEST(Reporters, EntityProblems) {
   runCases({
-      {"with text", [](Document* d) { reportEntityProblem(d, 1, "&amp"); },
+      {"with text", [](Document* d) { reportEntityProblem(d, MessageCode(1), "&amp"); },
        "line 9 column 1 - Warning: entity \"&amp\" doesn't end in ';'\n"},
-      {"without text", [](Document* d) { reportEntityProblem(d, 3, nullptr); },
+      {"without text", [](Document* d) { reportEntityProblem(d, MessageCode(3), nullptr); },
        "line 9 column 1 - Warning: unescaped & or unknown entity \"NULL\"\n"},
-      {"no argument", [](Document* d) { reportEntityProblem(d, 4, "&"); },
+      {"no argument", [](Document* d) { reportEntityProblem(d, MessageCode(4), "&"); },
        "line 9 column 1 - Warning: unescaped & which should be written as &amp;\n"},
-      {"apos", [](Document* d) { reportEntityProblem(d, 5, nullptr); },
+      {"apos", [](Document* d) { reportEntityProblem(d, MessageCode(5), nullptr); },
        "line 9 column 1 - Warning: named entity &apos; only defined in XML/XHTML\n"},
-      {"not an entity code", [](Document* d) { reportEntityProblem(d, 6, "x"); }, ""},
+      {"not an entity code", [](Document* d) { reportEntityProblem(d, MessageCode(6), "x"); }, ""},
   });
 }
 
@@ -433,50 +445,53 @@ TEST(Reporters, TagWarningsAndErrors) {
   static DocNode li = makeNode(NODE_START, "li", 6, 3);
   static DocNode endB = makeNode(NODE_END, "b", 7, 2);
   runCases({
-      {"6 at E", [](Document* d) { reportTagWarning(d, &ul, &li, 6); },
+      {"6 at E", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(6)); },
        "line 5 column 1 - Warning: missing </ul>\n"},
-      {"6 at N without E", [](Document* d) { reportTagWarning(d, nullptr, &li, 6); },
+      {"6 at N without E", [](Document* d) { reportTagWarning(d, nullptr, &li, MessageCode(6)); },
        "line 6 column 3 - Warning: missing </>\n"},
-      {"7", [](Document* d) { reportTagWarning(d, &ul, &li, 7); },
+      {"7", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(7)); },
        "line 5 column 1 - Warning: missing </ul> before <li>\n"},
-      {"8 at N", [](Document* d) { reportTagWarning(d, &ul, &endB, 8); },
+      {"8 at N", [](Document* d) { reportTagWarning(d, &ul, &endB, MessageCode(8)); },
        "line 7 column 2 - Warning: discarding unexpected </b>\n"},
-      {"10 names N twice", [](Document* d) { reportTagWarning(d, &ul, &endB, 10); },
+      {"10 names N twice", [](Document* d) { reportTagWarning(d, &ul, &endB, MessageCode(10)); },
        "line 5 column 1 - Warning: replacing unexpected b by </b>\n"},
-      {"11", [](Document* d) { reportTagWarning(d, &ul, &li, 11); },
+      {"11", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(11)); },
        "line 5 column 1 - Warning: <li> isn't allowed in <ul> elements\n"},
-      {"12 at N", [](Document* d) { reportTagWarning(d, &ul, &li, 12); },
+      {"12 at N", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(12)); },
        "line 6 column 3 - Warning: missing <li>\n"},
-      {"13 warning", [](Document* d) { reportTagWarning(d, &ul, &endB, 13); },
+      {"13 warning", [](Document* d) { reportTagWarning(d, &ul, &endB, MessageCode(13)); },
        "line 7 column 2 - Warning: unexpected </b>\n"},
-      {"13 error", [](Document* d) { reportTagError(d, &ul, &endB, 13); },
+      {"13 error", [](Document* d) { reportTagError(d, &ul, &endB, MessageCode(13)); },
        "line 7 column 2 - Error: unexpected </b>\n"},
-      {"16 error without E", [](Document* d) { reportTagError(d, nullptr, &li, 16); },
+      {"16 error without E", [](Document* d) { reportTagError(d, nullptr, &li, MessageCode(16)); },
        "line 6 column 3 - Error: missing quote mark for attribute value\n"},
-      {"22 error", [](Document* d) { reportTagError(d, &ul, &li, 22); },
+      {"22 error", [](Document* d) { reportTagError(d, &ul, &li, MessageCode(22)); },
        "line 6 column 3 - Error: <li> is not recognized!\n"},
-      {"23 describes E", [](Document* d) { reportTagWarning(d, &ul, &li, 23); },
+      {"23 describes E", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(23)); },
        "line 5 column 1 - Warning: trimming empty <ul>\n"},
-      {"25 describes E", [](Document* d) { reportTagWarning(d, &ul, &li, 25); },
+      {"25 describes E", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(25)); },
        "line 5 column 1 - Warning: <ul> shouldn't be nested\n"},
-      {"27 no argument", [](Document* d) { reportTagWarning(d, &ul, &li, 27); },
+      {"27 no argument", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(27)); },
        "line 5 column 1 - Warning: content occurs after end of body\n"},
-      {"36 at E", [](Document* d) { reportTagWarning(d, &ul, &li, 36); },
+      {"36 at E", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(36)); },
        "line 5 column 1 - Warning: unexpected end of file <ul>\n"},
-      {"44 at N", [](Document* d) { reportTagWarning(d, &ul, &li, 44); },
+      {"44 at N", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(44)); },
        "line 6 column 3 - Warning: missing <!DOCTYPE> declaration\n"},
-      {"44 without N: scanner", [](Document* d) { reportTagWarning(d, &ul, nullptr, 44); },
+      {"44 without N: scanner",
+       [](Document* d) { reportTagWarning(d, &ul, nullptr, MessageCode(44)); },
        "line 9 column 1 - Warning: missing <!DOCTYPE> declaration\n"},
-      {"46", [](Document* d) { reportTagWarning(d, &ul, &li, 46); },
+      {"46", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(46)); },
        "line 6 column 3 - Warning: too many li elements in <ul>\n"},
-      {"47 warning", [](Document* d) { reportTagWarning(d, &ul, &endB, 47); },
+      {"47 warning", [](Document* d) { reportTagWarning(d, &ul, &endB, MessageCode(47)); },
        "line 7 column 2 - Warning: unexpected </b> in <ul>\n"},
-      {"47 error", [](Document* d) { reportTagError(d, &ul, &endB, 47); },
+      {"47 error", [](Document* d) { reportTagError(d, &ul, &endB, MessageCode(47)); },
        "line 7 column 2 - Error: unexpected </b> in <ul>\n"},
-      {"84", [](Document* d) { reportTagWarning(d, &ul, &li, 84); },
+      {"84", [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(84)); },
        "line 5 column 1 - Warning: replacing unexpected <ul> by <li>\n"},
-      {"warning ignores other codes", [](Document* d) { reportTagWarning(d, &ul, &li, 48); }, ""},
-      {"error ignores warning codes", [](Document* d) { reportTagError(d, &ul, &li, 6); }, ""},
+      {"warning ignores other codes",
+       [](Document* d) { reportTagWarning(d, &ul, &li, MessageCode(48)); }, ""},
+      {"error ignores warning codes",
+       [](Document* d) { reportTagError(d, &ul, &li, MessageCode(6)); }, ""},
   });
 }
 
@@ -498,23 +513,25 @@ TEST(Reporters, ElementNotesAndReplacements) {
   static DocNode span = makeNode(NODE_START, "span", 4, 6);
   static DocNode em = makeNode(NODE_START, "em", 3, 3);
   runCases({
-      {"9 describes B at A", [](Document* d) { reportElementNote(d, &span, &em, 9); },
+      {"9 describes B at A", [](Document* d) { reportElementNote(d, &span, &em, MessageCode(9)); },
        "line 4 column 6 - Warning: nested emphasis <em>\n"},
-      {"9 at B without A", [](Document* d) { reportElementNote(d, nullptr, &em, 9); },
+      {"9 at B without A", [](Document* d) { reportElementNote(d, nullptr, &em, MessageCode(9)); },
        "line 3 column 3 - Warning: nested emphasis <em>\n"},
-      {"20", [](Document* d) { reportElementNote(d, &font, &span, 20); },
+      {"20", [](Document* d) { reportElementNote(d, &font, &span, MessageCode(20)); },
        "line 2 column 1 - Warning: replacing obsolete element <font> by <span>\n"},
-      {"40", [](Document* d) { reportElementNote(d, &em, &em, 40); },
+      {"40", [](Document* d) { reportElementNote(d, &em, &em, MessageCode(40)); },
        "line 3 column 3 - Warning: nested q elements, possible typo.\n"},
-      {"85 names B twice", [](Document* d) { reportElementNote(d, &font, &em, 85); },
+      {"85 names B twice", [](Document* d) { reportElementNote(d, &font, &em, MessageCode(85)); },
        "line 2 column 1 - Warning: <em> is probably intended as </em>\n"},
-      {"23 replacement", [](Document* d) { reportReplacement(d, &span, &font, 23); },
+      {"23 replacement", [](Document* d) { reportReplacement(d, &span, &font, MessageCode(23)); },
        "line 4 column 6 - Warning: trimming empty <span>\n"},
-      {"83 at B without A", [](Document* d) { reportReplacement(d, nullptr, &font, 83); },
+      {"83 at B without A",
+       [](Document* d) { reportReplacement(d, nullptr, &font, MessageCode(83)); },
        "line 2 column 1 - Warning: replacing  by <font>\n"},
-      {"83", [](Document* d) { reportReplacement(d, &font, &span, 83); },
+      {"83", [](Document* d) { reportReplacement(d, &font, &span, MessageCode(83)); },
        "line 2 column 1 - Warning: replacing <font> by <span>\n"},
-      {"note ignores other codes", [](Document* d) { reportElementNote(d, &font, &em, 83); }, ""},
+      {"note ignores other codes",
+       [](Document* d) { reportElementNote(d, &font, &em, MessageCode(83)); }, ""},
   });
 }
 
@@ -522,12 +539,12 @@ TEST(Reporters, AccessibilityFindings) {
   Capture cap;
   DocNode img = makeNode(NODE_START, "img", 8, 2);
   cap.doc.accessFindings = 0x6;
-  reportAccess(&cap.doc, &img, 1001);
+  reportAccess(&cap.doc, &img, AccessMessageCode(1001));
   EXPECT_EQ(cap.text(), "line 8 column 2 - Access: [1.1.1.1]: <img> missing 'alt' text.\n");
   EXPECT_EQ(cap.doc.accessFindings, 1u);  // the whole set, not a bit
   EXPECT_EQ(cap.doc.accessMessageCount, 1u);
   EXPECT_EQ(cap.doc.warningTotal + cap.doc.errorTotal, 0u);
-  reportAccess(&cap.doc, &img, MSG_MISSING_ENDTAG_FOR);
+  reportAccess(&cap.doc, &img, AccessMessageCode(MSG_MISSING_ENDTAG_FOR));
   EXPECT_EQ(cap.text(), "");
 }
 

@@ -8,6 +8,7 @@
 #include "dict/elements.h"
 #include "report/capture.h"
 #include "report/report.h"
+#include "support/cases.h"
 
 using namespace vemo::engine;
 
@@ -49,6 +50,7 @@ TEST(CountSummary, Forms) {
       {2, 0, 0, true, "2 warnings, 0 errors were found! Not all warnings/errors were shown.\n\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     Capture cap;
     optionSetInt(&cap.doc, OPT_SHOW_ERRORS, c.showErrors);
     optionSetBool(&cap.doc, OPT_SHOW_WARNINGS, c.showWarnings);
@@ -113,6 +115,7 @@ TEST(Summaries, DoctypeInfoNamesTheVersionTheContentFits) {
       {0xE000, "Info: Document content looks like HTML Proprietary\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     Capture cap;
     cap.atScanner(40, 1);  // the lines carry no position
     cap.scanner.versions = c.versions;
@@ -184,6 +187,7 @@ TEST(Explanations, EncodingWord) {
       {ENC_LATIN0, "latin0"},        {ENC_UTF8, "specified"}, {ENC_ASCII, "specified"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     Capture cap;
     optionSetInt(&cap.doc, OPT_CHAR_ENCODING, c.encoding);
     cap.doc.charFindings = 0x1;
@@ -206,6 +210,7 @@ TEST(Explanations, FramesAdviceOnlyWithoutNoframes) {
       {0x31, false, 0x1},  // other findings stay
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     Capture cap;
     cap.doc.accessFindings = c.found;
     printExplanations(&cap.doc);

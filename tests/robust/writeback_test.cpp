@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -236,24 +235,30 @@ TEST_F(WriteBackTest, ReplacedFileKeepsItsExtendedAttributes) {
 TEST_F(WriteBackTest, FailedStandardOutputIsAnError) {
   writeWholeFile(file("page.html"), "<p>x</p>");
   // A document and the listings alike.
-  for (const char* args : {"-q page.html", "-help", "-show-config", "-version"}) {
-    SCOPED_TRACE(args);
-    const std::string command =
-        "cd '" + folder_.string() + "' && '" + VEMO_BINARY + "' " + args + " >/dev/full 2>err.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::vector<std::vector<std::string>> runs = {
+      {"-q", "page.html"}, {"-help"}, {"-show-config"}, {"-version"}};
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args[0]);
+    vemo_test::ChildProcess child;
+    child.workDir = folder_;
+    child.output = "/dev/full";
+    child.errors = file("err.txt");
+    const vemo_test::ProcessResult run = vemo_test::runVemo(args, child);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.code, 2);
     EXPECT_NE(readWholeFile(file("err.txt"))
                   .find("Error: Can't write \"standard output\": No space left on device"),
               std::string::npos);
   }
 
   // Messages lost on standard error leave nowhere to say so, but still fail.
-  const std::string lost =
-      "cd '" + folder_.string() + "' && '" + VEMO_BINARY + "' -q page.html >out.txt 2>/dev/full";
-  const int lostStatus = std::system(lost.c_str());
-  ASSERT_TRUE(WIFEXITED(lostStatus));
-  EXPECT_EQ(WEXITSTATUS(lostStatus), 2);
+  vemo_test::ChildProcess lost;
+  lost.workDir = folder_;
+  lost.output = file("out.txt");
+  lost.errors = "/dev/full";
+  const vemo_test::ProcessResult lostRun = vemo_test::runVemo({"-q", "page.html"}, lost);
+  ASSERT_TRUE(lostRun.exited);
+  EXPECT_EQ(lostRun.code, 2);
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 // The DTD folder may be moved with W3C_DTD_DIR, like the shell validators.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "support/files.h"
+#include "support/process.h"
 
 namespace vemo_validate {
 
@@ -32,35 +33,19 @@ inline std::string dtdDir() {
   return dir && *dir ? dir : "/usr/share/xml/w3c-sgml-lib/schema/dtd";
 }
 
-inline bool haveCommand(const std::string& name) {
-  std::string probe = "command -v " + name + " >/dev/null 2>&1";
-  return std::system(probe.c_str()) == 0;
-}
+using vemo_test::haveCommand;
 
 inline bool readable(const std::string& path) {
   return std::ifstream(path).good();
 }
 
 inline std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'')
-      out += "'\\''";
-    else
-      out += c;
-  }
-  return out + "'";
+  return vemo_test::shellQuoted(text);
 }
 
 // Runs a shell command; gives its exit status and everything it printed.
 inline int capture(const std::string& command, std::string* output) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, n);
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return vemo_test::runShellCommand(command + " 2>&1", output);
 }
 
 inline Outcome validateHtml(const std::string& path) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/cases.h"
+
 using namespace vemo::engine;
 
 namespace {
@@ -40,6 +42,7 @@ TEST(Steps, RunInOrderUpToTheFirstThatApplies) {
       {'d', STEP_RETURN, "abcd", STEP_RETURN},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(vemo_test::rowOf(cases, c));
     Trace t;
     t.stopAt = c.stopAt;
     t.stopWith = c.stopWith;

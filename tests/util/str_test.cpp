@@ -108,7 +108,8 @@ TEST(Str, Searches) {
   EXPECT_EQ(strSearchBuffer(text, 5, "abd"), nullptr);  // the match needs the sixth byte
   EXPECT_EQ(strSearchBuffer(text, 6, ""), text);
   EXPECT_EQ(strSearchBuffer(text, 2, "abc"), nullptr);
-  EXPECT_EQ(strSearchNoCase("xxABD", "abd"), "xxABD" + 2);
+  const char haystack[] = "xxABD";
+  EXPECT_EQ(strSearchNoCase(haystack, "abd"), haystack + 2);
   EXPECT_EQ(strSearchNoCase("ab", "abc"), nullptr);
   const char* empty = "q";
   EXPECT_EQ(strSearchNoCase(empty, ""), empty);

@@ -58,7 +58,8 @@ TEST(Wrapper, MovesHandTheDocumentOver) {
   vemo::Document third;
   third = std::move(second);  // releases third's own document
   EXPECT_EQ(third.handle(), handle);
-  third = std::move(third);
+  vemo::Document& same = third;  // a self-move, out of the compiler's sight
+  third = std::move(same);
   EXPECT_EQ(third.handle(), handle);
 }
 
