@@ -1,6 +1,7 @@
 #include "lexer/scanner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "config/options.h"
@@ -150,8 +151,8 @@ bool readsNbspAsSpace(const Document* doc) {
 // becomes a space, for readsNbspAsSpace, and collapses as white space read
 // as such does.
 void nbspReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t at, int mode) {
-  if (scanner->length != at + 2 || static_cast<unsigned char>(scanner->textBuffer[at]) != 0xC2 ||
-      static_cast<unsigned char>(scanner->textBuffer[at + 1]) != 0xA0)
+  if (scanner->length != at + 2 ||
+      std::memcmp(scanner->textBuffer + at, NO_BREAK_SPACE_UTF8, 2) != 0)
     return;
   truncateBuffer(scanner, at);
   if (mode == LEX_SKIP_SPACE && at == scanner->tokenStart) {

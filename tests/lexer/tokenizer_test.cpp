@@ -113,6 +113,7 @@ TEST(TokenizerText, RunsKeepTextPositionsAndMessages) {
        "line 1 column 2 - Warning: replacing invalid character code 147"},
   };
   for (const PositionCase& c : cases) {
+    SCOPED_TRACE(c.input);
     std::string messages;
     EXPECT_EQ(tokensOf(
                   c.input, c.mode, [](Document*) {}, &messages, true),
