@@ -487,7 +487,7 @@ void ungetChar(uint32_t c, CharReader* r) {
 
 // Nothing is left when no character is pushed back or owed and the source
 // is exhausted.
-bool atEndOfInput(CharReader* r) {
+bool atEndOfInputSlow(CharReader* r) {
   if (!r) return true;
   if (r->pushbackCount > 0 || r->hasLookahead || r->pendingTabSpaces > 0) return false;
   return r->source.endOfInput(r->source.data) != 0;
@@ -625,11 +625,5 @@ int readerEncoding(const CharReader* reader) {
 void setReaderEncoding(CharReader* reader, int encoding) {
   reader->encoding = encoding;
   updateWindow(reader);
-}
-int readerLine(const CharReader* reader) {
-  return reader->line;
-}
-int readerColumn(const CharReader* reader) {
-  return reader->column;
 }
 }  // namespace vemo::engine

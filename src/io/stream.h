@@ -83,7 +83,12 @@ inline uint32_t readChar(CharReader* reader) {
   return readCharSlow(reader);
 }
 void ungetChar(uint32_t c, CharReader* reader);  // END_OF_INPUT is ignored
-bool atEndOfInput(CharReader* reader);
+bool atEndOfInputSlow(CharReader* reader);
+inline bool atEndOfInput(CharReader* reader) {
+  // Bytes left in the window: nothing waits before them, and they are input.
+  if (reader && reader->window && reader->window->position < reader->window->size) return false;
+  return atEndOfInputSlow(reader);
+}
 int readByteOrderMark(CharReader* reader);  // 4, 9, 10 or -1
 // The input's bytes not yet read, all of them, without consuming them (a
 // file's are read ahead into memory); false once characters are pending.
@@ -98,8 +103,12 @@ using ByteVisitor = bool (*)(void* context, const unsigned char* bytes, size_t s
 bool scanRestOfInput(CharReader* reader, ByteVisitor visit, void* context);
 int readerEncoding(const CharReader* reader);
 void setReaderEncoding(CharReader* reader, int encoding);
-int readerLine(const CharReader* reader);
-int readerColumn(const CharReader* reader);
+inline int readerLine(const CharReader* reader) {
+  return reader->line;
+}
+inline int readerColumn(const CharReader* reader) {
+  return reader->column;
+}
 
 // Byte sources on their own, for callers that read bytes directly.
 // releaseFileSource closes the file only when asked to.

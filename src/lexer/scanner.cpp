@@ -646,6 +646,12 @@ ScanOutcome emitTextBeforeLt(TokenScan& t) {
   return SCAN_READ_ON;
 }
 
+// Whether text was gathered before the construct at the last "<", to be
+// returned ahead of it (as emitTextBeforeLt does).
+bool hasTextBeforeLt(const TokenScan& t) {
+  return t.ltPos > t.scanner->tokenStart;
+}
+
 // XML has no "<" as text: such a "<" is kept as text, and reported.
 void reportTextLt(TokenScan& t) {
   if (!t.xml) return;
@@ -716,8 +722,17 @@ ScanOutcome scanAfterLt(TokenScan& t) {
     if (letter == END_OF_INPUT) return SCAN_READ_ON;  // stays after "<" until the end
     if (isLetter(letter)) {
       truncateBuffer(scanner, t.ltPos);
-      ungetChar(letter, reader);
       scanner->state = LEXSTATE_ENDTAG;
+      if (!hasTextBeforeLt(t)) {
+        // Nothing to return first: the tag is read on from the letter in
+        // hand. The column is the one giving the letter back (to the one
+        // previous column the reader keeps), stepping back over "</" and
+        // reading the letter again would leave.
+        appendChar(scanner, letter);
+        reader->column = reader->previousColumn - 1;
+        return emitToken(t, readEndTag(t.doc));
+      }
+      ungetChar(letter, reader);
       reader->column -= 2;
       return emitTextBeforeLt(t);
     }
@@ -781,6 +796,17 @@ ScanOutcome scanAfterLt(TokenScan& t) {
     return emitTextBeforeLt(t);
   }
   if (isLetter(c)) {
+    if (!hasTextBeforeLt(t)) {
+      // Nothing to return first: the tag is read on from the letter in
+      // hand. The column is the one giving back the letter and the "<" (to
+      // the one previous column the reader keeps) and reading them again
+      // would leave.
+      truncateBuffer(scanner, t.ltPos);
+      appendChar(scanner, c);
+      reader->column = reader->previousColumn + 1;
+      scanner->state = LEXSTATE_STARTTAG;
+      return emitToken(t, readStartTag(t.doc, t.mode));
+    }
     ungetChar(c, reader);
     ungetChar('<', reader);
     reader->column -= 1;
