@@ -199,6 +199,24 @@ bool containerHoldsJavaScript(const DocNode* container) {
 enum RawState { RAW_NORMAL, RAW_NESTED_START, RAW_END_TAG };
 
 // Raw content of a script or style element, up to its own end tag.
+// An end tag inside script or style content that ends nothing: reported,
+// and in a script "</" becomes "<\/", which means the same there.
+void escapeStrayEndTag(Document* doc, const DocNode* container, uint32_t nameStart) {
+  Scanner* scanner = doc->scanner;
+  CharReader* reader = doc->activeReader;
+  scanner->line = readerLine(reader);
+  scanner->column = readerColumn(reader) - 3;
+  reportTagWarning(doc, nullptr, nullptr, MSG_BAD_CDATA_CONTENT);
+  if (container && containerHoldsJavaScript(container)) {
+    // Insert a backslash before the "/" so the script stays the same.
+    uint32_t slashPos = nameStart - 1;
+    appendByte(scanner, 0);
+    char* buffer = scanner->textBuffer;
+    for (uint32_t i = scanner->length - 1; i > slashPos; --i) buffer[i] = buffer[i - 1];
+    buffer[slashPos] = '\\';
+  }
+}
+
 DocNode* readRawContent(Document* doc) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
@@ -377,21 +395,24 @@ DocNode* readRawContent(Document* doc) {
     } else if (asWritten) {
       // Markup inside is kept; nothing to report.
     } else if (!backslashed) {
-      scanner->line = readerLine(reader);
-      scanner->column = readerColumn(reader) - 3;
-      reportTagWarning(doc, nullptr, nullptr, MSG_BAD_CDATA_CONTENT);
-      if (container && containerHoldsJavaScript(container)) {
-        // Insert a backslash before the "/" so the script stays the same.
-        uint32_t slashPos = nameStart - 1;
-        appendByte(scanner, 0);
-        char* buffer = scanner->textBuffer;
-        for (uint32_t i = scanner->length - 1; i > slashPos; --i) buffer[i] = buffer[i - 1];
-        buffer[slashPos] = '\\';
-      }
+      escapeStrayEndTag(doc, container, nameStart);
     }
     onlyWhite = false;
     state = RAW_NORMAL;
     ungetChar(c, reader);
+  }
+
+  // Input that ends inside an end tag: the tag is judged as when the
+  // output, which goes on after it, is read again. The container's own ends
+  // the content; another is stray.
+  if (c == END_OF_INPUT && state == RAW_END_TAG && !onlyWhite && !backslashed && !asWritten) {
+    const uint32_t nameLength = scanner->length - nameStart;
+    if (nameLength == containerLength &&
+        strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0) {
+      if (nesting == 0) truncateBuffer(scanner, nameStart - 2);
+    } else {
+      escapeStrayEndTag(doc, container, nameStart);
+    }
   }
 
   if (reachedEnd) reportTagWarning(doc, container, nullptr, MSG_MISSING_ENDTAG_FOR);

@@ -257,6 +257,8 @@ const PassCase PASS_CASES[] = {
     {"noframes in a document without frames",
      {},
      "<title>f</title><noframes><p>a</p><noframes><p>b</p></noframes></noframes>"},
+    {"script ended inside another end tag", {}, "<p>x<script>a</x"},
+    {"script ended inside its own end tag", {}, "<p>x<script>a</script"},
     {"comment first in the body without its start tag",
      {"--hide-endtags", "yes"},
      "<html><body><!-- c --><p>x</p></body></html>"},
