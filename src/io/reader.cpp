@@ -343,6 +343,27 @@ void releaseReader(CharReader* reader) {
 
 uint32_t readCharSlow(CharReader* r) {
   if (!r) return END_OF_INPUT;
+  // Taken from the block without the general rules, which give the same: a
+  // line end, and under UTF-8 a well-formed sequence the block holds whole.
+  if (ByteBuffer* w = r->window; w && w->position < w->size) {
+    const unsigned char* p = w->bytes + w->position;
+    if (*p == '\n') {
+      ++w->position;
+      r->previousColumn = r->column;
+      ++r->line;
+      r->column = 1;
+      return '\n';
+    }
+    uint32_t c = 0;
+    if (r->encoding == ENC_UTF8) {
+      // U+0080 to U+009F take the general rules' Windows-1252 reading.
+      if (const int length = decodeUtf8InBlock(p, w->size - w->position, &c); length && c > 159) {
+        w->position += size_t(length);
+        r->previousColumn = r->column++;
+        return c;
+      }
+    }
+  }
   const uint32_t c = readCharOnce(r);
   updateWindow(r);
   return c;

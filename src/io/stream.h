@@ -151,6 +151,24 @@ int decodeUtf8Char(const unsigned char* p, uint32_t* ch);
 // the source. On success *ch is the character; on failure it is the value
 // gathered so far. *count gets the bytes consumed, the lead byte included.
 bool decodeUtf8FromSource(uint32_t first, InputSource* source, uint32_t* ch, int* count);
+// The length of the multi-byte sequence at p when it is well-formed (as
+// decodeUtf8FromSource judges it) and lies whole within `left` bytes, with
+// its value in *ch; 0 otherwise, for the full decoder to handle.
+inline int decodeUtf8InBlock(const unsigned char* p, size_t left, uint32_t* ch) {
+  const uint32_t lead = p[0];
+  if (lead < 0xC2 || lead > 0xF4) return 0;  // ASCII, continuation, overlong or too high
+  const int length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (left < size_t(length)) return 0;
+  uint32_t value = lead & (0x7Fu >> length);
+  for (int i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (p[i] & 0x3Fu);
+  }
+  static constexpr uint32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < minimum[length] || value > 0x10FFFF || value == 0xFFFE || value == 0xFFFF) return 0;
+  *ch = value;
+  return length;
+}
 // Encodes c into buf (at least 6 bytes; may be null); *count gets the length.
 // Returns false (refusal) for U+FFFE, U+FFFF and values above U+10FFFF.
 bool encodeUtf8Char(uint32_t c, unsigned char* buf, int* count);

@@ -3,6 +3,8 @@
 // rolled back once they are copied out; server-script blocks standing among
 // the attributes keep their text there.
 
+#include <algorithm>
+
 #include "config/options.h"
 #include "dict/attributes.h"
 #include "dict/html5.h"
@@ -39,6 +41,57 @@ char* copyOut(Scanner* scanner, uint32_t start) {
 
 char lastByte(const Scanner* scanner, uint32_t start) {
   return scanner->length > start ? scanner->textBuffer[scanner->length - 1] : '\0';
+}
+
+// Bytes of a quoted value that the character loop of scanAttributeValue
+// would only append (folded when asked): printable ASCII but for the
+// space, the quotes, "&", the backslash, "<" and ">".
+struct ValueBytes {
+  bool plain[256];
+};
+
+constexpr ValueBytes buildValueBytes() {
+  ValueBytes table{};
+  for (int b = '!'; b < 127; ++b)
+    table.plain[b] = b != '"' && b != '\'' && b != '&' && b != '\\' && b != '<' && b != '>';
+  return table;
+}
+
+constexpr ValueBytes valueBytes = buildValueBytes();
+
+// A run of plain bytes and spaces of a quoted value, taken straight from
+// the reader's bytes with the loop's rules for them, without a read and an
+// append per character; anything else is left to the loop.
+void takeQuotedRun(Scanner* scanner, CharReader* reader, uint32_t start, bool collapse,
+                   bool foldCase) {
+  ByteBuffer* window = reader->window;
+  if (!window || window->position >= window->size) return;
+  if (scanner->length + 2 >= scanner->capacity) return;
+  const size_t room = scanner->capacity - scanner->length - 2;
+  const unsigned char* begin = window->bytes + window->position;
+  const unsigned char* end = begin + std::min(room, window->size - window->position);
+  const unsigned char* p = begin;
+  const char* const valueStart = scanner->textBuffer + start;
+  char* out = scanner->textBuffer + scanner->length;
+  while (p < end) {
+    const unsigned char b = *p;
+    if (valueBytes.plain[b]) {
+      *out++ = static_cast<char>(foldCase ? toLower(b) : b);
+      ++p;
+    } else if (b == ' ') {
+      ++p;
+      if (!(collapse && out > valueStart && out[-1] == ' ')) *out++ = ' ';
+    } else {
+      break;
+    }
+  }
+  if (p == begin) return;
+  const int taken = static_cast<int>(p - begin);
+  window->position += size_t(taken);
+  reader->column += taken;
+  reader->previousColumn = reader->column - 1;
+  scanner->length = static_cast<uint32_t>(out - scanner->textBuffer);
+  scanner->textBuffer[scanner->length] = '\0';
 }
 
 // Reports an attribute problem about a name and value not (yet) in a list.
@@ -202,7 +255,8 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
     break;
   }
 
-  const bool xml = inputIsXml(doc);
+  // Foreign vocabularies are case-sensitive (viewBox).
+  const bool fold = !inputIsXml(doc) && !isForeignRoot(element);
   const uint32_t start = scanner->length;
   for (;; c = readChar(reader)) {
     if (c == '=' || c == '>' || c == '<' || c == END_OF_INPUT) {
@@ -228,8 +282,8 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
         break;
       }
     }
-    // Foreign vocabularies are case-sensitive (viewBox).
-    appendChar(scanner, (xml || isForeignRoot(element)) ? c : toLower(c));
+    appendChar(scanner, fold ? toLower(c) : c);
+    takeNameRun(scanner, reader, fold);
   }
   if (scanner->length == start) return nullptr;
   return copyOut(scanner, start);
@@ -274,6 +328,7 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
   bool sawGreater = false;
 
   for (;;) {
+    if (quote) takeQuotedRun(scanner, reader, start, collapse, foldCase);
     c = readChar(reader);
     if (c == END_OF_INPUT) {
       reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_END_OF_FILE_ATTR);

@@ -1,6 +1,7 @@
 #include "lexer/scanner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "config/options.h"
@@ -150,8 +151,8 @@ bool readsNbspAsSpace(const Document* doc) {
 // becomes a space, for readsNbspAsSpace, and collapses as white space read
 // as such does.
 void nbspReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t at, int mode) {
-  if (scanner->length != at + 2 || static_cast<unsigned char>(scanner->textBuffer[at]) != 0xC2 ||
-      static_cast<unsigned char>(scanner->textBuffer[at + 1]) != 0xA0)
+  if (scanner->length != at + 2 ||
+      std::memcmp(scanner->textBuffer + at, NO_BREAK_SPACE_UTF8, 2) != 0)
     return;
   truncateBuffer(scanner, at);
   if (mode == LEX_SKIP_SPACE && at == scanner->tokenStart) {
@@ -566,6 +567,29 @@ bool tokenTextEquals(const Scanner* scanner, const char* text) {
 
 }  // namespace
 
+void takeNameRun(Scanner* scanner, CharReader* reader, bool fold) {
+  ByteBuffer* window = reader->window;
+  if (!window || window->position >= window->size) return;
+  if (scanner->length + 2 >= scanner->capacity) return;
+  const size_t room = scanner->capacity - scanner->length - 2;
+  const unsigned char* begin = window->bytes + window->position;
+  const unsigned char* end = begin + std::min(room, window->size - window->position);
+  const unsigned char* p = begin;
+  char* out = scanner->textBuffer + scanner->length;
+  if (fold) {
+    while (p < end && isNameChar(*p)) *out++ = static_cast<char>(toLower(*p++));
+  } else {
+    while (p < end && isNameChar(*p)) *out++ = static_cast<char>(*p++);
+  }
+  if (p == begin) return;
+  const int taken = static_cast<int>(p - begin);
+  window->position += size_t(taken);
+  reader->column += taken;
+  reader->previousColumn = reader->column - 1;
+  scanner->length = static_cast<uint32_t>(out - scanner->textBuffer);
+  scanner->textBuffer[scanner->length] = '\0';
+}
+
 uint32_t parseTagName(Document* doc) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
@@ -574,6 +598,7 @@ uint32_t parseTagName(Document* doc) {
   if (!xml && isUpper(static_cast<unsigned char>(*first)))
     *first = static_cast<char>(toLower(static_cast<unsigned char>(*first)));
   uint32_t c;
+  if (!xml) takeNameRun(scanner, reader, true);
   while ((c = readChar(reader)) != END_OF_INPUT) {
     if (xml ? !isXmlNameChar(c) : !isNameChar(c)) break;
     if (!xml) c = toLower(c);
@@ -967,11 +992,21 @@ constexpr PlainTextBytes buildPlainTextBytes() {
 
 constexpr PlainTextBytes plainTextBytes = buildPlainTextBytes();
 
+// A UTF-8 character (of `length` bytes, 0 when malformed or cut off by the
+// block) that text keeps byte for byte, as plain text: not one the reader
+// maps (C1 codes), the no-break space, which may read as a space, nor one
+// the text buffer replaces (surrogates, the kept-reference mark).
+bool takesUtf8AsWritten(uint32_t c, int length) {
+  return length > 0 && c > 159 && c != NO_BREAK_SPACE && !(c >= 0xD800 && c <= 0xDFFF) &&
+         c != KEPT_REFERENCE_MARK;
+}
+
 // A run of plain text, spaces and line ends, taken straight from the
 // reader's bytes: each byte gets what the reader and scanContent would make
-// of it, without a read, an append and a dispatch per byte. Stops at
-// anything else (CR, tabs, "<", "&", non-ASCII bytes), which the character
-// loop handles.
+// of it, without a read, an append and a dispatch per byte. Under UTF-8 the
+// run takes well-formed characters too, as written. Stops at anything else
+// (CR, tabs, "<", "&", other non-ASCII bytes), which the character loop
+// handles.
 void scanTextRun(TokenScan& t) {
   CharReader* reader = t.reader;
   ByteBuffer* window = reader->window;
@@ -989,6 +1024,7 @@ void scanTextRun(TokenScan& t) {
   bool afterWhite = scanner->afterWhiteSpace;
   LexMode mode = t.mode;
   const bool keepsWhite = mode == LEX_PRE || mode == LEX_NO_MARKUP;
+  const bool utf8 = reader->encoding == ENC_UTF8;
   int line = reader->line;
   int column = reader->column;
   int previousColumn = reader->previousColumn;
@@ -1009,6 +1045,15 @@ void scanTextRun(TokenScan& t) {
       previousColumn = column;
       ++line;
       column = 1;
+    } else if (utf8 && b >= 0x80) {
+      uint32_t c = 0;
+      const int length = decodeUtf8InBlock(p, size_t(end - p), &c);
+      if (!takesUtf8AsWritten(c, length)) break;
+      for (int i = 0; i < length; ++i) *out++ = static_cast<char>(*p++);
+      previousColumn = column++;
+      afterWhite = false;
+      if (mode == LEX_SKIP_SPACE) mode = LEX_TEXT;
+      continue;
     } else {
       break;
     }

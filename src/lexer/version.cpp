@@ -198,6 +198,10 @@ void judgeVersionsByTree(Document* doc) {
         if (attr->attrDef != nullptr && !ownVocabulary)
           versions &= versionsForAttribute(attr, node) | VERSIONS_PROPRIETARY;
     }
+    // A body of the document's own, not one in noframes, is no frame document.
+    if (element && nodeHasTagId(node, TAG_BODY) && node->parent != nullptr &&
+        nodeHasTagId(node->parent, TAG_HTML))
+      versions &= ~V_FRAMESET_VARIANTS | VERSIONS_PROPRIETARY;
     // Text of its own is no Strict content of these (a blank between
     // elements is only layout).
     if (node->kind == NODE_TEXT && node->parent != nullptr && !blankNodeText(doc, node) &&

@@ -745,6 +745,12 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode /*mode*/) {
       parseElementContent(body, doc, LEX_SKIP_SPACE);
       continue;
     }
+    // After the body, head elements go to the head, as the body would
+    // have sent them.
+    if (isStartOrEmptyTag(token) && hasModel(token, MODEL_HEAD)) {
+      relocateToHead(doc, noframes, token);
+      continue;
+    }
     DocNode* docBody = locateBody(doc);
     if (!docBody) {
       discardToken(doc, noframes, token);

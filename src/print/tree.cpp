@@ -1208,7 +1208,9 @@ namespace {
 
 void emitProcInsAt(Document* doc, uint32_t indent, DocNode* node, bool ownLine) {
   PrintState& ps = doc->printer;
-  if (ps.xmlOutput && !xmlTargetAllowed(node->tagName)) return;
+  // A target the output encoding cannot write would lose its characters.
+  if (ps.xmlOutput && (!xmlTargetAllowed(node->tagName) || !outputCarriesName(doc, node->tagName)))
+    return;
   noteBreak(doc, indent);
   appendAscii(doc, "<?");
   appendUtf8(doc, node->tagName, false);

@@ -264,6 +264,23 @@ TEST_F(Reader, Utf8SequencesAndMalformedBytes) {
   }
 }
 
+TEST_F(Reader, MultiByteCharactersTakeOneColumnEach) {
+  CharReader* r = readerOver(
+      "a\xC3\xA9\xE2\x82\xAC\n\xF0\x9F\x98\x80"
+      "b\n",
+      ENC_UTF8);
+  EXPECT_EQ(readChar(r), uint32_t('a'));
+  EXPECT_EQ(readChar(r), 0xE9u);
+  const uint32_t euro = readChar(r);
+  EXPECT_EQ(euro, 0x20ACu);
+  ungetChar(euro, r);
+  const std::vector<Positioned> expected = {
+      {0x20AC, 1, 3}, {'\n', 1, 4}, {0x1F600, 2, 1}, {'b', 2, 2}, {'\n', 2, 3}};
+  EXPECT_EQ(readPositioned(r), expected);
+  EXPECT_EQ(readerLine(r), 3);
+  EXPECT_EQ(readerColumn(r), 1);
+}
+
 TEST_F(Reader, Utf16UnitsAndSurrogates) {
   struct Case {
     EncodingId encoding;

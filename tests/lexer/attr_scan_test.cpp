@@ -41,6 +41,7 @@ TEST(AttrScan, NamesAndValues) {
       {"<img alt=\"\">", "<img alt>", ""},
       {"<p class=\"a\n   b\">", "<p class=\"a b\">", ""},
       {"<p class=\"a&amp;b&lt;\">", "<p class=\"a&b<\">", ""},
+      {"<p title='x  \"y\"   z' class=\"A  b's\">", "<p title='x \"y\" z' class=\"A b's\">", ""},
       // A reference to a line end collapses like one written as such.
       {"<p class=\"a&#10;b\">", "<p class=\"a b\">", ""},
       {"<p class=\"a\\\nb\">", "<p class=\"a b\">", ""},
@@ -56,8 +57,26 @@ TEST(AttrScan, LiteralAttributesKeepWhiteSpace) {
   const AttrCase cases[] = {
       {"<p class=\"a\n   b\">", "<p class=\"a\n   b\">", ""},
       {"<p class=\"  c  \">", "<p class=\"  c  \">", ""},
+      {"<p class=\"a   b c  \">", "<p class=\"a   b c  \">", ""},
   };
   runAttrCases(cases, std::size(cases), literal);
+}
+
+TEST(AttrScan, LongValuesKeepPositions) {
+  // Far longer than the text buffer's first size, so the value meets its end.
+  std::string input = "<p title=\"";
+  std::string value;
+  for (int i = 0; i < 5000; ++i) {
+    input += i % 3 == 0 ? "Ab  cd " : "Ab cd ";
+    value += "Ab cd ";
+  }
+  value.pop_back();
+  input += " \">\n  <b 1x=y>";
+  std::string messages;
+  EXPECT_EQ(tokensOf(input, LEX_TEXT, defaults, &messages, true),
+            "<p title=\"" + value + " \">@1:1 T\" \"@2:3 <b>@2:3");
+  EXPECT_EQ(messages,
+            "line 2 column 3 - Warning: <b> attribute name \"1x\" (value=\"y\") is invalid\n");
 }
 
 TEST(AttrScan, SlashesAndUrlValues) {

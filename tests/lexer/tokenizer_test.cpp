@@ -100,8 +100,20 @@ TEST(TokenizerText, RunsKeepTextPositionsAndMessages) {
        "line 2 column 7 - Warning: unescaped & "},
       {"\n  \n  text <b>", LEX_SKIP_SPACE, "T\"text \"@3:3 <b>@3:8", ""},
       {"one&amp;  two <b>", LEX_TEXT, "T\"one& two \"@1:11 <b>@1:15", ""},
+      // Each UTF-8 character is one column; some are not kept as written.
+      {"\xC3\xA9t\xC3\xA9  \xE2\x82\xAC\n \xF0\x9F\x98\x80<i>", LEX_TEXT,
+       "T\"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"@2:2 <i>@2:3", ""},
+      {"x\xED\xA0\x80y\xEF\xB7\x90z <i>", LEX_TEXT, "T\"x\xEF\xBF\xBDy\xEF\xBF\xBDz \"@1:1 <i>@1:7",
+       ""},
+      {"a\xC2\x93"
+       "b\xC2\xA0 <i>",
+       LEX_PRE,
+       "T\"a\xE2\x80\x9C"
+       "b  \"@1:2 <i>@1:6",
+       "line 1 column 2 - Warning: replacing invalid character code 147"},
   };
   for (const PositionCase& c : cases) {
+    SCOPED_TRACE(c.input);
     std::string messages;
     EXPECT_EQ(tokensOf(
                   c.input, c.mode, [](Document*) {}, &messages, true),
@@ -151,6 +163,8 @@ TEST(TokenizerText, LessThanThatStartsNoMarkup) {
 TEST(TokenizerTags, StartAndEndTags) {
   const TokenCase cases[] = {
       {"<P CLASS=X>", LEX_TEXT, "<p class=\"X\">", ""},
+      {"<H1 Data-A.b:C_9=1>t</H1 >", LEX_TEXT, "<h1 data-a.b:c_9=\"1\"> T\"t\" </h1>", ""},
+      {"<svg viewBox=1><B></svg>", LEX_TEXT, "<svg viewBox=\"1\"> <b> </svg>", ""},
       // A line end directly after an open start tag is consumed.
       {"<p>\nx", LEX_TEXT, "<p> T\"x\"", ""},
       {"<pre>\nx", LEX_PRE, "<pre> T\"\nx\"", ""},

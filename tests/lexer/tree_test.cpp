@@ -489,6 +489,7 @@ TEST_F(TreeTest, BuiltInAttributeNamesAreShared) {
     bool shared;
   } cases[] = {{"class", true}, {"href", true}, {"frobnicate", false}, {"data-x", false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     NodeAttr* attr = makeAttribute();
     attr->attrName = strDuplicate(c.name);
     attachAttrDef(doc, attr);

@@ -327,6 +327,7 @@ TEST(SubsetEntities, StayReferencesOnlyWhereTheSubsetIsPrinted) {
       {"the body alone", html4, "show-body-only", "yes", "<p title=\"&amp;pub;\">&amp;pub;</p>"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     PrintFixture fixture;
     const std::string out = fixture.run(c.input, [&](Document* d) {
       if (c.option) optionParseNamed(d, c.option, c.value);

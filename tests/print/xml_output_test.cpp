@@ -254,6 +254,9 @@ const PassCase PASS_CASES[] = {
      {"--wrap", "20"},
      "<p>x\n<!-- c --> <a name=\"constructor_summary\"><!-- --></a>\n<!-- d -->\n\n"
      "<a name=\"method_summary\">y</a></p>"},
+    {"noframes in a document without frames",
+     {},
+     "<title>f</title><noframes><p>a</p><noframes><p>b</p></noframes></noframes>"},
     {"comment first in the body without its start tag",
      {"--hide-endtags", "yes"},
      "<html><body><!-- c --><p>x</p></body></html>"},
