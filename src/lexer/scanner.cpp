@@ -1163,7 +1163,7 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
     case LEXSTATE_SECTION:
     case LEXSTATE_CDATA: {
       if (!t.endReported) reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
-      int state = scanner->state;
+      const LexState state = scanner->state;
       scanner->state = LEXSTATE_CONTENT;
       if (state == LEXSTATE_PROCINSTR) return finishProcessingInstruction(doc, true);
       scanner->tokenEnd = scanner->length;
@@ -1174,10 +1174,15 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
                                                   : NODE_CDATA;
       return makeNodeOfKind(doc, kind);
     }
-    default:
-      scanner->state = LEXSTATE_CONTENT;
-      return nullptr;
+    // Tags and declarations cut off by the end of input leave nothing.
+    case LEXSTATE_ENDTAG:
+    case LEXSTATE_STARTTAG:
+    case LEXSTATE_DOCTYPE:
+    case LEXSTATE_XMLDECL:
+      break;
   }
+  scanner->state = LEXSTATE_CONTENT;
+  return nullptr;
 }
 
 }  // namespace
@@ -1220,7 +1225,7 @@ DocNode* nextToken(Document* doc, LexMode mode) {
     t.before = scanner->length;
     appendChar(scanner, t.c);
 
-    ScanOutcome outcome;
+    ScanOutcome outcome = SCAN_READ_ON;
     switch (scanner->state) {
       case LEXSTATE_CONTENT:
         outcome = scanContent(t);
@@ -1254,9 +1259,8 @@ DocNode* nextToken(Document* doc, LexMode mode) {
       case LEXSTATE_CDATA:
         outcome = scanCdata(t);
         break;
-      default:
+      case LEXSTATE_XMLDECL:  // read whole by readXmlDeclaration, never a character at a time
         scanner->state = LEXSTATE_CONTENT;
-        outcome = SCAN_READ_ON;
         break;
     }
     if (outcome == SCAN_TOKEN) return giveToken(scanner, t.token);
