@@ -188,7 +188,6 @@ bool blankNodeText(const Document* doc, const DocNode* node) {
 void judgeVersionsByTree(Document* doc) {
   if (doc == nullptr || doc->scanner == nullptr) return;
   uint32_t versions = doc->scanner->versionsBesideMarkup;
-  // Document order without recursion: first child, else next, else up.
   for (const DocNode* node = doc->root.firstChild; node != nullptr;) {
     const bool element = node->kind == NODE_START || node->kind == NODE_STARTEND;
     if (element && node->elemDef != nullptr) {
@@ -209,12 +208,7 @@ void judgeVersionsByTree(Document* doc) {
          nodeHasTagId(node->parent, TAG_BLOCKQUOTE) || nodeHasTagId(node->parent, TAG_FORM) ||
          nodeHasTagId(node->parent, TAG_NOSCRIPT)))
       versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
-    if (node->firstChild != nullptr && !keepsContentAsWritten(node)) {
-      node = node->firstChild;
-      continue;
-    }
-    while (node != nullptr && node->next == nullptr) node = node->parent;
-    if (node != nullptr) node = node->next;
+    node = nextInDocumentOrder(node, &doc->root, keepsContentAsWritten(node));
   }
   doc->scanner->versions = versions;
 }
