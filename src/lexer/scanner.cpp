@@ -150,7 +150,7 @@ bool readsNbspAsSpace(const Document* doc) {
 // A reference that gave a non-breaking space at `at` (its UTF-8 bytes)
 // becomes a space, for readsNbspAsSpace, and collapses as white space read
 // as such does.
-void nbspReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t at, int mode) {
+void nbspReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t at, LexMode mode) {
   if (scanner->length != at + 2 ||
       std::memcmp(scanner->textBuffer + at, NO_BREAK_SPACE_UTF8, 2) != 0)
     return;
