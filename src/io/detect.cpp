@@ -126,9 +126,7 @@ Finding judgeName(std::string_view name) {
   const std::string text(name);
   const EncodingId encoding = encodingIdFromDeclaredName(text.c_str());
   if (encoding < 0) return {Verdict::UNREADABLE, ENC_UNKNOWN};
-  if (encoding == ENC_ASCII || encoding == ENC_UTF16 || encoding == ENC_UTF16LE ||
-      encoding == ENC_UTF16BE)
-    return {};
+  if (encoding == ENC_ASCII || encodingDef(encoding).family == FAMILY_UTF16) return {};
   return {Verdict::ENCODING, encoding};
 }
 
