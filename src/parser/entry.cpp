@@ -134,7 +134,7 @@ void buildHtmlTreeNow(void* arg) {
     DocNode* html = nullptr;
     if (token->kind == NODE_START && hasId(token, TAG_HTML)) {
       if (isXhtmlNamespace(token)) {
-        sc->xhtmlInput = 1;
+        sc->xhtmlInput = true;
         bool outHtml = optionGetBool(doc, OPT_OUTPUT_HTML);
         optionSetBool(doc, OPT_OUTPUT_XHTML, !outHtml);
         optionSetBool(doc, OPT_OUTPUT_XML, !outHtml);

@@ -252,10 +252,10 @@ void parseElementContent(DocNode* element, Document* doc, LexMode mode) {
   Scanner* sc = scannerOf(doc);
   const ElementDef* def = element->elemDef;
   if (def && (def->model & MODEL_EMPTY)) {
-    sc->afterWhiteSpace = 0;
+    sc->afterWhiteSpace = false;
     if (!def->parse) return;
   } else if (!hasModel(element, MODEL_INLINE)) {
-    sc->spaceOwed = 0;
+    sc->spaceOwed = false;
   }
   if (def && def->parse && element->kind != NODE_STARTEND) runParseRoutine(doc, element, mode);
 }
@@ -389,7 +389,7 @@ void moveTrailingSpaceOut(Document* doc, DocNode* text, DocNode* element) {
   if (buf[text->textEnd - 1] != ' ') return;
   text->textEnd--;
   if (hasModel(element, MODEL_INLINE) && !hasModel(element, MODEL_FIELD))
-    scannerOf(doc)->spaceOwed = 1;
+    scannerOf(doc)->spaceOwed = true;
 }
 
 bool isBlankText(const Scanner* scanner, const DocNode* node) {

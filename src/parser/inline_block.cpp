@@ -392,10 +392,10 @@ StepOutcome inlineAppend(InlineContent& c) {
   if (hasId(token, TAG_BR)) trimSpaceBeforeBreak(element, doc);
   appendChild(element, token);
   if (hasModel(token, MODEL_EMPTY)) {
-    c.sc->afterWhiteSpace = 0;
+    c.sc->afterWhiteSpace = false;
     if (!token->elemDef->parse) return STEP_CONTINUE;
   }
-  if (!hasModel(token, MODEL_INLINE)) c.sc->spaceOwed = 0;
+  if (!hasModel(token, MODEL_INLINE)) c.sc->spaceOwed = false;
   if (token->kind != NODE_STARTEND) runParseRoutine(doc, token, c.mode);
   return STEP_CONTINUE;
 }
@@ -617,11 +617,11 @@ StepOutcome blockInTableCell(BlockContent& c) {
     pushBackToken(doc);
     c.token = newInferredElement(doc, TAG_UL);
     decorateInferredList(doc, c.token);
-    c.sc->blocksEndInferred = 1;
+    c.sc->blocksEndInferred = true;
   } else if (hasId(token, TAG_DT) || hasId(token, TAG_DD)) {
     pushBackToken(doc);
     c.token = newInferredElement(doc, TAG_DL);
-    c.sc->blocksEndInferred = 1;
+    c.sc->blocksEndInferred = true;
   } else if (!hasModel(token, MODEL_BLOCK)) {
     return handBackToken(c);
   }

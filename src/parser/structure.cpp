@@ -440,7 +440,7 @@ StepOutcome bodyHtmlTag(BodyContent& c) {
       takeMissingAttributes(token, body->parent);
     discardToken(doc, body, token);
   } else {
-    c.sc->htmlEnded = 1;
+    c.sc->htmlEnded = true;
     freeToken(doc, token);
   }
   return STEP_CONTINUE;
@@ -460,7 +460,7 @@ StepOutcome bodyOwnEndTag(BodyContent& c) {
   body->closed = true;
   trimBoundarySpace(body, c.doc);
   freeToken(c.doc, token);
-  c.sc->bodyEnded = 1;
+  c.sc->bodyEnded = true;
   c.mode = LEX_SKIP_SPACE;
   if (hasId(body->parent, TAG_NOFRAMES)) return STEP_RETURN;
   return STEP_CONTINUE;
@@ -534,7 +534,7 @@ StepOutcome bodyUndefinedOrParam(BodyContent& c) {
 
 // Containers inferred for earlier tokens no longer end at a block.
 StepOutcome bodyClearInferredBlocks(BodyContent& c) {
-  c.sc->blocksEndInferred = 0;
+  c.sc->blocksEndInferred = false;
   return STEP_NEXT;
 }
 
@@ -568,19 +568,19 @@ StepOutcome bodyMisplacedTag(BodyContent& c) {
     pushBackToken(doc);
     c.token = newInferredElement(doc, TAG_UL);
     decorateInferredList(doc, c.token);
-    sc->blocksEndInferred = 1;
+    sc->blocksEndInferred = true;
   } else if (hasModel(token, MODEL_DEFLIST)) {
     pushBackToken(doc);
     c.token = newInferredElement(doc, TAG_DL);
-    sc->blocksEndInferred = 1;
+    sc->blocksEndInferred = true;
   } else if (hasModel(token, MODEL_TABLE | MODEL_ROWGROUP | MODEL_ROW)) {
     pushBackToken(doc);
     c.token = newInferredElement(doc, TAG_TABLE);
-    sc->blocksEndInferred = 1;
+    sc->blocksEndInferred = true;
   } else if (hasId(token, TAG_INPUT)) {
     pushBackToken(doc);
     c.token = newInferredElement(doc, TAG_FORM);
-    sc->blocksEndInferred = 1;
+    sc->blocksEndInferred = true;
   } else if (hasModel(token, MODEL_FIELD)) {
     freeToken(doc, token);
     return STEP_CONTINUE;
@@ -676,7 +676,7 @@ void parseFramesetContent(Document* doc, DocNode* frameset, LexMode /*mode*/) {
     }
     if (token->kind == NODE_START && hasModel(token, MODEL_FRAMES)) {
       appendChild(frameset, token);
-      sc->blocksEndInferred = 0;
+      sc->blocksEndInferred = false;
       parseElementContent(token, doc, LEX_TEXT);
       continue;
     }
