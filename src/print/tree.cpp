@@ -290,10 +290,10 @@ void emitScriptXmlText(Document* doc, DocNode* node) {
         out += "&lt;";
         ++i;
       } else if (text[i] == '&') {
-        const size_t n = xmlReferenceLength(doc, text, i, end);
-        if (n > 0) {
-          out.append(text + i, n);
-          i += n;
+        const size_t length = xmlReferenceLength(doc, text, i, end);
+        if (length > 0) {
+          out.append(text + i, length);
+          i += length;
         } else {
           out += "&amp;";
           ++i;
