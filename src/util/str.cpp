@@ -120,20 +120,20 @@ int strFormat(char* buffer, size_t size, const char* format, ...) {
   return n;
 }
 
-int strFormatV(char* buffer, size_t size, const char* format, va_list args) {
-  if (size == 0) return -1;
-  // The formats are the message catalogue's and the callers' own; they are
-  // checked where strFormat is called, not here where they pass through.
+// The formats are the message catalogue's and the callers' own; they are
+// checked where strFormat is called, not here where they pass through.
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
 #endif
+int strFormatV(char* buffer, size_t size, const char* format, va_list args) {
+  if (size == 0) return -1;
   int n = std::vsnprintf(buffer, size, format, args);
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
   buffer[size - 1] = '\0';  // even where the formatter stopped early
   if (n >= 0 && size_t(n) >= size) return -1;
   return n;
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 }  // namespace vemo::engine
