@@ -82,13 +82,13 @@ Timing timePipeline(const std::string& page, int level, int runs) {
     ByteBuffer buffer;
     buffer.bytes = reinterpret_cast<const unsigned char*>(page.data());
     buffer.size = buffer.capacity = page.size();
-    CharReader* reader = makeMemoryReader(doc, &buffer, optionGetInt(doc, OPT_INPUT_ENCODING));
+    CharReader* reader = makeMemoryReader(doc, &buffer, encodingOption(doc, OPT_INPUT_ENCODING));
     parseFromReader(doc, reader);
     releaseReader(reader);
     repairDocument(doc);
     diagnoseDocument(doc);
     CharWriter writer;
-    writer.encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+    writer.encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
     writer.newlineMode = optionGetInt(doc, OPT_NEWLINE);
     writer.sink.putByte = discardByte;
     saveToWriter(doc, &writer);

@@ -27,7 +27,7 @@ struct Family {
   const char* unit;
   size_t sizes[3];
   std::string (*make)(size_t);
-  int encoding;
+  EncodingId encoding;
 };
 
 std::string everyByteInLatin1(size_t rounds) {

@@ -141,7 +141,7 @@ Sample runOnce(const char* page, const Options& options, const char* outPath) {
     } else {
       uint64_t bytes = 0;
       CharWriter writer;
-      writer.encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+      writer.encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
       writer.newlineMode = optionGetInt(doc, OPT_NEWLINE);
       writer.sink.data = &bytes;
       writer.sink.putByte = countByte;

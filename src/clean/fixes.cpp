@@ -94,11 +94,11 @@ std::string rewriteContentType(const char* content, const char* charset) {
 
 void fixCharsetMeta(Document* doc, DocNode* head) {
   if (!doc) return;
-  const char* charset = encodingCharsetName(optionGetInt(doc, OPT_OUTPUT_ENCODING));
+  const char* charset = encodingCharsetName(encodingOption(doc, OPT_OUTPUT_ENCODING));
   if (!charset) return;
   if (!head || !nodeHasTagId(head, TAG_HEAD)) head = locateHead(doc);
   if (!head) return;
-  const int outputEncoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  const EncodingId outputEncoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
   const bool asciiOutput = outputEncoding == ENC_ASCII;
   for (DocNode* node = head->firstChild; node; node = node->next) {
     if (!nodeHasTagId(node, TAG_META)) continue;

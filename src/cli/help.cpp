@@ -192,7 +192,7 @@ void describeOption(Document* doc, const OptionDef* def, OptionListing* out) {
     case OPT_INPUT_ENCODING:
     case OPT_OUTPUT_ENCODING: {
       out->typeName = "Encoding";
-      const char* name = encodingOptionName(optionGetInt(doc, id));
+      const char* name = encodingOptionName(encodingOption(doc, id));
       out->current = name ? name : "?";
       return;
     }

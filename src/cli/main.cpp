@@ -168,7 +168,7 @@ int runSwitch(Driver* d, const CmdlineSwitch& row, const char* following) {
       return scanned ? 2 : 1;
     }
     case ACTION_CHAR_ENCODING:
-      applyCharEncoding(doc, row.value);
+      applyCharEncoding(doc, static_cast<EncodingId>(row.value));  // an encoding row's id
       return 1;
     case ACTION_ENCODING_SWITCHES:  // listed as the switches it stands for
       return 1;

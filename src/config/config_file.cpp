@@ -243,7 +243,7 @@ bool parseRepeatedAttributes(Document* doc, const OptionDef* def) {
 bool parseEncoding(Document* doc, const OptionDef* def) {
   skipBlanks(doc);
   const std::string word = readWord(doc, ENCODING_WORD_LIMIT, true);
-  const int encoding = encodingIdFromOptionName(word.c_str());
+  const EncodingId encoding = encodingIdFromOptionName(word.c_str());
   if (encoding < 0) return badValue(doc, def);
   optionSetInt(doc, def->id, encoding);
   if (def->id == OPT_CHAR_ENCODING) applyCharEncoding(doc, encoding);
@@ -359,9 +359,9 @@ bool parseTagList(Document* doc, const OptionDef* def) {
   return true;
 }
 
-bool applyCharEncoding(Document* doc, int encoding) {
+bool applyCharEncoding(Document* doc, EncodingId encoding) {
   if (doc == nullptr || !isEncodingId(encoding)) return false;
-  const EncodingDef& row = encodingDef(static_cast<EncodingId>(encoding));
+  const EncodingDef& row = encodingDef(encoding);
   optionSetInt(doc, OPT_CHAR_ENCODING, encoding);
   optionSetInt(doc, OPT_INPUT_ENCODING, row.charInput);
   optionSetInt(doc, OPT_OUTPUT_ENCODING, row.charOutput);

@@ -18,7 +18,7 @@ bool optionParseNamed(Document* doc, const char* name, const char* text);
 // no Document).
 int loadConfigFile(Document* doc, const char* path);
 // Sets char-encoding and the input and output encodings derived from it.
-bool applyCharEncoding(Document* doc, int encoding);
+bool applyCharEncoding(Document* doc, EncodingId encoding);
 
 // Value parsers: called with the lookahead holding the value's first
 // character; false when the value is refused (the parser reports it).

@@ -4,6 +4,7 @@
 
 #include "config/options.h"
 #include "engine/document.h"
+#include "io/encodings.h"
 
 namespace vemo::engine {
 
@@ -14,5 +15,14 @@ inline int optionGetInt(const Document* doc, OptionId id) {
 
 inline bool optionGetBool(const Document* doc, OptionId id) {
   return optionGetInt(doc, id) != 0;
+}
+
+// The value of char-, input- or output-encoding as an encoding: the one
+// place an option's number becomes an EncodingId. The pick list keeps the
+// value inside the table; a number outside it (which only optionSetInt can
+// store) is passed on unchanged, and every switch over EncodingId deals with
+// it after its cases.
+inline EncodingId encodingOption(const Document* doc, OptionId id) {
+  return static_cast<EncodingId>(optionGetInt(doc, id));
 }
 }  // namespace vemo::engine

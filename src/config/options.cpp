@@ -136,7 +136,7 @@ const char* optionCurrentPickName(const Document* doc, OptionId id) {
 }
 
 const char* optionEncodingName(const Document* doc, OptionId id) {
-  const char* name = encodingOptionName(optionGetInt(doc, id));
+  const char* name = encodingOptionName(encodingOption(doc, id));
   return name != nullptr ? name : "unknown";
 }
 
@@ -189,7 +189,7 @@ void adjustOptions(Document* doc) {
     optionSetBool(doc, OPT_ASSUME_XML_PROCINS, true);
   }
   if (optionGetBool(doc, OPT_OUTPUT_XML)) {
-    const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+    const EncodingId encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
     const EncodingDef* row = isEncodingId(encoding) ? &encodingTable[encoding] : nullptr;
     const bool utf16 = row && row->family == FAMILY_UTF16;
     // XML readers assume UTF-8 or UTF-16 unless the declaration names the encoding.

@@ -7,6 +7,7 @@
 // per-document changes when the document is saved.
 
 #include "config/option_ids.h"
+#include "io/encodings.h"
 
 namespace vemo::engine {
 
@@ -110,6 +111,7 @@ OptionValue optionGet(const Document* doc, OptionId id);
 // 0 or false for no document and for an id outside the table.
 inline int optionGetInt(const Document* doc, OptionId id);
 inline bool optionGetBool(const Document* doc, OptionId id);
+inline EncodingId encodingOption(const Document* doc, OptionId id);  // an encoding option
 const char* optionGetString(const Document* doc, OptionId id);
 bool optionSetInt(Document* doc, OptionId id, int number);
 bool optionSetBool(Document* doc, OptionId id, bool flag);

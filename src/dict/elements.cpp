@@ -546,22 +546,6 @@ const ElementDef* firstDeclaredTag(Document* doc) {
 
 // ----- node predicates
 
-bool isTextNode(const DocNode* node) {
-  return node && node->kind == NODE_TEXT;
-}
-
-bool isElementNode(const DocNode* node) {
-  return node && (node->kind == NODE_START || node->kind == NODE_STARTEND);
-}
-
-bool hasModelBits(const DocNode* node, uint32_t bits) {
-  return node && node->elemDef && (node->elemDef->model & bits) != 0;
-}
-
-bool isInlineNode(const DocNode* node) {
-  return hasModelBits(node, MODEL_INLINE);
-}
-
 bool isEmptyNode(const DocNode* node) {
   return hasModelBits(node, MODEL_EMPTY);
 }
@@ -579,9 +563,5 @@ int headingLevel(const DocNode* node) {
 bool nodeLacksBuiltinDefinition(const DocNode* node) {
   if (!node || !node->elemDef) return true;
   return (node->elemDef->model & MODEL_USER_DEFINED) != 0;
-}
-
-bool nodeHasTagId(const DocNode* node, int id) {
-  return node && node->elemDef && id != 0 && node->elemDef->id == id;
 }
 }  // namespace vemo::engine

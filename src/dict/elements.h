@@ -8,6 +8,7 @@
 #include "dict/routines.h"
 #include "dict/tag_ids.h"
 #include "dict/tag_table.h"
+#include "lexer/node.h"
 
 namespace vemo::engine {
 
@@ -161,15 +162,26 @@ void hashInsert(LookupTable* table, const char* name, const void* def);
 void unhashName(LookupTable* table, const char* name);
 void clearBuckets(LookupTable* table);
 
-// Node predicates; all false for an absent node.
-bool isTextNode(const DocNode* node);
-bool isElementNode(const DocNode* node);
-bool hasModelBits(const DocNode* node, uint32_t bits);
-bool isInlineNode(const DocNode* node);
+// Node predicates; all false for an absent node. The passes ask the first
+// ones for nearly every node, so they are inline.
+inline bool isTextNode(const DocNode* node) {
+  return node && node->kind == NODE_TEXT;
+}
+inline bool isElementNode(const DocNode* node) {
+  return node && (node->kind == NODE_START || node->kind == NODE_STARTEND);
+}
+inline bool hasModelBits(const DocNode* node, uint32_t bits) {
+  return node && node->elemDef && (node->elemDef->model & bits) != 0;
+}
+inline bool isInlineNode(const DocNode* node) {
+  return hasModelBits(node, MODEL_INLINE);
+}
 bool isEmptyNode(const DocNode* node);
 bool isHeadingNode(const DocNode* node);
 int headingLevel(const DocNode* node);
 bool nodeLacksBuiltinDefinition(const DocNode* node);
 // The node's definition is the built-in row with this id.
-bool nodeHasTagId(const DocNode* node, int id);
+inline bool nodeHasTagId(const DocNode* node, int id) {
+  return node && node->elemDef && id != 0 && node->elemDef->id == id;
+}
 }  // namespace vemo::engine

@@ -374,7 +374,7 @@ int vemo_parse_string(VemoDoc* v, const char* bytes, size_t length) {
     buffer.bytes = reinterpret_cast<const unsigned char*>(bytes ? bytes : "");
     buffer.size = buffer.capacity = length;
     CharReader* reader =
-        makeMemoryReader(v->doc, &buffer, optionGetInt(v->doc, OPT_INPUT_ENCODING));
+        makeMemoryReader(v->doc, &buffer, encodingOption(v->doc, OPT_INPUT_ENCODING));
     struct Release {
       CharReader* reader;
       ~Release() { releaseReader(reader); }
@@ -438,7 +438,7 @@ void callbackByte(uint32_t byte, void* data) {
 
 CharWriter writerOn(Document* doc, void (*putByte)(uint32_t, void*), void* data) {
   CharWriter writer;
-  writer.encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  writer.encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
   writer.newlineMode = optionGetInt(doc, OPT_NEWLINE);
   writer.sink.data = data;
   writer.sink.putByte = putByte;

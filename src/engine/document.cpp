@@ -63,7 +63,7 @@ void releaseDocument(Document* doc) {
 
 int applyEncodingName(Document* doc, const char* name) {
   if (!doc) return E_NULL_DOCUMENT;
-  int encoding = name ? encodingIdFromOptionName(name) : -1;
+  EncodingId encoding = name ? encodingIdFromOptionName(name) : ENC_UNKNOWN;
   if (encoding >= 0 && applyCharEncoding(doc, encoding)) return 0;
   reportBadOptionValue(doc, "char-encoding");
   return E_NULL_DOCUMENT;
@@ -81,8 +81,8 @@ FILE* openErrorFile(Document* doc, const char* path) {
     return nullptr;
   }
   releaseMessageSink(doc);
-  doc->messageSink =
-      makeFileWriter(file, optionGetInt(doc, OPT_OUTPUT_ENCODING), optionGetInt(doc, OPT_NEWLINE));
+  doc->messageSink = makeFileWriter(file, encodingOption(doc, OPT_OUTPUT_ENCODING),
+                                    optionGetInt(doc, OPT_NEWLINE));
   return file;
 }
 

@@ -63,7 +63,7 @@ int parseFromReader(Document* doc, CharReader* reader) {
   doc->root.column = scanner->column;
 
   doc->inputHadByteOrderMark = false;
-  int marked = readByteOrderMark(reader);
+  EncodingId marked = readByteOrderMark(reader);
   // Without a mark and without an encoding the user chose, the document's
   // own declaration (or bytes that can only be UTF-8) decides.
   if (marked < 0 && !optionIsChosen(doc, OPT_CHAR_ENCODING) &&
@@ -108,7 +108,7 @@ int parseFile(Document* doc, const char* path) {
       doc->fileTimes[1] = times[1];
     }
   }
-  CharReader* reader = makeFileReader(doc, file, optionGetInt(doc, OPT_INPUT_ENCODING));
+  CharReader* reader = makeFileReader(doc, file, encodingOption(doc, OPT_INPUT_ENCODING));
   int status = parseFromReader(doc, reader);
   releaseReader(reader);
   closeFile(file);
@@ -117,7 +117,7 @@ int parseFile(Document* doc, const char* path) {
 
 int parseStdin(Document* doc) {
   resetCounters(doc);
-  CharReader* reader = makeFileReader(doc, stdin, optionGetInt(doc, OPT_INPUT_ENCODING));
+  CharReader* reader = makeFileReader(doc, stdin, encodingOption(doc, OPT_INPUT_ENCODING));
   int status = parseFromReader(doc, reader);
   releaseReader(reader);
   return status;
@@ -143,7 +143,7 @@ int repairDocument(Document* doc) {
   const bool word2000 = option(doc, OPT_WORD_2000);
   const bool clean = option(doc, OPT_CLEAN);
   const bool dropFontTags = option(doc, OPT_DROP_FONT_TAGS);
-  const int outputEncoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  const EncodingId outputEncoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
   const bool outputHtml = option(doc, OPT_OUTPUT_HTML);
   const bool outputXhtml = option(doc, OPT_OUTPUT_XHTML);
   const bool outputXml = option(doc, OPT_OUTPUT_XML);
@@ -327,8 +327,8 @@ FILE* createTempBeside(const fs::path& target, fs::path* temp, bool kept) {
 // signal's handling to the program (the command line ignores it, so that the
 // write fails and is reported).
 bool writeDocument(Document* doc, FILE* file, int* result, int* error) {
-  CharWriter* writer =
-      makeFileWriter(file, optionGetInt(doc, OPT_OUTPUT_ENCODING), optionGetInt(doc, OPT_NEWLINE));
+  CharWriter* writer = makeFileWriter(file, encodingOption(doc, OPT_OUTPUT_ENCODING),
+                                      optionGetInt(doc, OPT_NEWLINE));
   errno = 0;
   *result = saveToWriter(doc, writer);
   freeWriter(writer);
@@ -501,7 +501,7 @@ int saveFile(Document* doc, const char* path) {
 }
 
 int saveStdout(Document* doc) {
-  CharWriter* writer = makeFileWriter(stdout, optionGetInt(doc, OPT_OUTPUT_ENCODING),
+  CharWriter* writer = makeFileWriter(stdout, encodingOption(doc, OPT_OUTPUT_ENCODING),
                                       optionGetInt(doc, OPT_NEWLINE));
   int outMode = setStreamByteMode(stdout);
   int errMode = setStreamByteMode(stderr);

@@ -25,7 +25,7 @@ constexpr size_t PRESCAN_LIMIT = 64 * 1024;
 
 struct Alias {
   const char* name;
-  int encoding;
+  EncodingId encoding;
 };
 
 // The aliases in common use of the encodings the reader knows, looked up
@@ -94,7 +94,7 @@ enum class Verdict { NONE, ENCODING, UNREADABLE };
 
 struct Finding {
   Verdict verdict = Verdict::NONE;
-  int encoding = -1;
+  EncodingId encoding = ENC_UNKNOWN;
 };
 
 bool isBlank(unsigned char c) {
@@ -124,8 +124,8 @@ Finding judgeName(std::string_view name) {
   while (!name.empty() && isBlank(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
   if (name.empty()) return {};
   const std::string text(name);
-  const int encoding = encodingIdFromDeclaredName(text.c_str());
-  if (encoding < 0) return {Verdict::UNREADABLE, -1};
+  const EncodingId encoding = encodingIdFromDeclaredName(text.c_str());
+  if (encoding < 0) return {Verdict::UNREADABLE, ENC_UNKNOWN};
   if (encoding == ENC_ASCII || encoding == ENC_UTF16 || encoding == ENC_UTF16LE ||
       encoding == ENC_UTF16BE)
     return {};
@@ -333,22 +333,22 @@ Finding declaredEncoding(std::string_view text) {
   return found;
 }
 
-int decide(const Finding& found, const Utf8Check& utf8) {
+EncodingId decide(const Finding& found, const Utf8Check& utf8) {
   if (found.verdict == Verdict::ENCODING) return found.encoding;
-  if (found.verdict == Verdict::UNREADABLE) return -1;
-  return utf8.isMultiByteUtf8() ? ENC_UTF8 : -1;
+  if (found.verdict == Verdict::UNREADABLE) return ENC_UNKNOWN;
+  return utf8.isMultiByteUtf8() ? ENC_UTF8 : ENC_UNKNOWN;
 }
 
 }  // namespace
 
-int encodingIdFromDeclaredName(const char* name) {
-  if (!name) return -1;
+EncodingId encodingIdFromDeclaredName(const char* name) {
+  if (!name) return ENC_UNKNOWN;
   for (const Alias& alias : ALIASES)
     if (strCompareNoCase(alias.name, name) == 0) return alias.encoding;
   return encodingIdFromCharsetName(name);
 }
 
-int detectEncodingOfBytes(const unsigned char* bytes, size_t size) {
+EncodingId detectEncodingOfBytes(const unsigned char* bytes, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);
   Utf8Check utf8;
   utf8.feed(bytes, size);
@@ -358,7 +358,7 @@ int detectEncodingOfBytes(const unsigned char* bytes, size_t size) {
 // The input's start is kept for the declaration and the prescan; the rest
 // is only checked as UTF-8, piece by piece, and the scan stops once both
 // are settled.
-int detectDocumentEncoding(CharReader* reader) {
+EncodingId detectDocumentEncoding(CharReader* reader) {
   struct Scan {
     std::string start;
     Utf8Check utf8;
@@ -371,7 +371,7 @@ int detectDocumentEncoding(CharReader* reader) {
     s->utf8.feed(bytes, size);
     return !(s->utf8.failed && s->start.size() >= PRESCAN_LIMIT);
   };
-  if (!scanRestOfInput(reader, visit, &scan)) return -1;
+  if (!scanRestOfInput(reader, visit, &scan)) return ENC_UNKNOWN;
   return decide(declaredEncoding(scan.start), scan.utf8);
 }
 }  // namespace vemo::engine

@@ -7,36 +7,36 @@
 
 namespace vemo::engine {
 
-const char* encodingCharsetName(int encoding) {
+const char* encodingCharsetName(EncodingId encoding) {
   return isEncodingId(encoding) ? encodingTable[encoding].charsetName : nullptr;
 }
 
-const char* encodingOptionName(int encoding) {
+const char* encodingOptionName(EncodingId encoding) {
   return isEncodingId(encoding) ? encodingTable[encoding].optionName : nullptr;
 }
 
-int encodingIdFromOptionName(const char* name) {
-  if (!name) return -1;
+EncodingId encodingIdFromOptionName(const char* name) {
+  if (!name) return ENC_UNKNOWN;
   for (const EncodingDef& row : encodingTable)
     if (strCompareNoCase(row.optionName, name) == 0) return row.id;
-  return -1;
+  return ENC_UNKNOWN;
 }
 
 // Several encodings share "utf-16"; the lowest identifier wins.
-int encodingIdFromCharsetName(const char* name) {
-  if (!name) return -1;
+EncodingId encodingIdFromCharsetName(const char* name) {
+  if (!name) return ENC_UNKNOWN;
   for (const EncodingDef& row : encodingTable)
     if (row.charsetName && strCompareNoCase(row.charsetName, name) == 0) return row.id;
-  return -1;
+  return ENC_UNKNOWN;
 }
 
 namespace {
 
 // The values a reference shares with the bytes the reader returns. A
 // non-breaking space keeps its own meaning everywhere.
-bool sharedWithBytes(int inputEncoding, uint32_t c) {
+bool sharedWithBytes(EncodingId inputEncoding, uint32_t c) {
   if (c == NO_BREAK_SPACE) return false;
-  switch (static_cast<EncodingId>(inputEncoding)) {
+  switch (inputEncoding) {
     case ENC_RAW:
     case ENC_ISO2022:
       return c >= 128 && c <= 255;
@@ -60,11 +60,11 @@ bool sharedWithBytes(int inputEncoding, uint32_t c) {
 
 }  // namespace
 
-uint32_t markReferenceChar(int inputEncoding, uint32_t c) {
+uint32_t markReferenceChar(EncodingId inputEncoding, uint32_t c) {
   return sharedWithBytes(inputEncoding, c) ? REFERENCE_MARK + c : c;
 }
 
-bool unmarkMarkedChar(int inputEncoding, uint32_t c, uint32_t* original) {
+bool unmarkMarkedChar(EncodingId inputEncoding, uint32_t c, uint32_t* original) {
   if (c < REFERENCE_MARK || !sharedWithBytes(inputEncoding, c - REFERENCE_MARK)) return false;
   *original = c - REFERENCE_MARK;
   return true;

@@ -30,6 +30,10 @@ enum EncodingId : int {
   ENC_SHIFTJIS = 13,
 };
 constexpr int ENCODING_COUNT = ENC_SHIFTJIS + 1;
+// What the name lookups and detection give when no encoding is named or
+// found. Not an enumerator, so that the switches over EncodingId need no
+// case for it.
+constexpr EncodingId ENC_UNKNOWN = static_cast<EncodingId>(-1);
 
 constexpr bool isEncodingId(int value) {
   return value >= 0 && value < ENCODING_COUNT;

@@ -104,7 +104,7 @@ int memoryEndOfInput(void* data) {
 
 // ---- Reader helpers ------------------------------------------------------
 
-CharReader* newReader(Document* doc, int encoding, int kind, InputSource source) {
+CharReader* newReader(Document* doc, EncodingId encoding, int kind, InputSource source) {
   void* block = memAlloc(sizeof(CharReader));
   CharReader* r = new (block) CharReader{};
   r->pushbackCapacity = 5;
@@ -137,13 +137,13 @@ int tabSize(const CharReader* r) {
 
 // What these encodings decode is final: bytes and byte pairs, or the code
 // points of UTF-8.
-bool isDecodedWhole(int encoding) {
+bool isDecodedWhole(EncodingId encoding) {
   if (!isEncodingId(encoding)) return false;
   const EncodingDef& row = encodingTable[encoding];
   return row.byteCarrying || row.family == FAMILY_UTF8;
 }
 
-bool isUtf16(int encoding) {
+bool isUtf16(EncodingId encoding) {
   return isEncodingId(encoding) && encodingTable[encoding].family == FAMILY_UTF16;
 }
 
@@ -288,7 +288,7 @@ void updateWindow(CharReader* r) {
 }
 
 uint32_t readCharOnce(CharReader* r);
-int readByteOrderMarkOnce(CharReader* r);
+EncodingId readByteOrderMarkOnce(CharReader* r);
 
 }  // namespace
 
@@ -326,11 +326,11 @@ InputSource makeMemorySource(ByteBuffer* buffer) {
 
 // ---- Reader --------------------------------------------------------------
 
-CharReader* makeFileReader(Document* doc, FILE* file, int encoding) {
+CharReader* makeFileReader(Document* doc, FILE* file, EncodingId encoding) {
   return newReader(doc, encoding, SOURCE_FILE, makeFileSource(file));
 }
 
-CharReader* makeMemoryReader(Document* doc, ByteBuffer* buffer, int encoding) {
+CharReader* makeMemoryReader(Document* doc, ByteBuffer* buffer, EncodingId encoding) {
   return newReader(doc, encoding, SOURCE_MEMORY, makeMemorySource(buffer));
 }
 
@@ -487,33 +487,33 @@ void ungetChar(uint32_t c, CharReader* r) {
 
 // Nothing is left when no character is pushed back or owed and the source
 // is exhausted.
-bool atEndOfInput(CharReader* r) {
+bool atEndOfInputSlow(CharReader* r) {
   if (!r) return true;
   if (r->pushbackCount > 0 || r->hasLookahead || r->pendingTabSpaces > 0) return false;
   return r->source.endOfInput(r->source.data) != 0;
 }
 
-int readByteOrderMark(CharReader* r) {
+EncodingId readByteOrderMark(CharReader* r) {
   // Bytes are taken and given back below the character level.
   if (r) r->window = nullptr;
-  const int found = readByteOrderMarkOnce(r);
+  const EncodingId found = readByteOrderMarkOnce(r);
   if (r) updateWindow(r);
   return found;
 }
 
 namespace {
-int readByteOrderMarkOnce(CharReader* r) {
-  if (!r) return -1;
+EncodingId readByteOrderMarkOnce(CharReader* r) {
+  if (!r) return ENC_UNKNOWN;
   InputSource* s = &r->source;
   int b1 = s->getByte(s->data);
-  if (b1 < 0) return -1;
+  if (b1 < 0) return ENC_UNKNOWN;
   int b2 = s->getByte(s->data);
   if (b2 < 0) {
     s->ungetByte(b1, s->data);
-    return -1;
+    return ENC_UNKNOWN;
   }
 
-  int found = -1;
+  EncodingId found = ENC_UNKNOWN;
   if (b1 == 0xFE && b2 == 0xFF) {
     found = ENC_UTF16BE;
   } else if (b1 == 0xFF && b2 == 0xFE) {
@@ -523,7 +523,7 @@ int readByteOrderMarkOnce(CharReader* r) {
     if (b3 < 0) {
       s->ungetByte(b2, s->data);
       s->ungetByte(b1, s->data);
-      return -1;
+      return ENC_UNKNOWN;
     }
     if (b1 == 0xEF && b2 == 0xBB && b3 == 0xBF) {
       found = ENC_UTF8;
@@ -531,7 +531,7 @@ int readByteOrderMarkOnce(CharReader* r) {
       s->ungetByte(b3, s->data);
       s->ungetByte(b2, s->data);
       s->ungetByte(b1, s->data);
-      return -1;
+      return ENC_UNKNOWN;
     }
   }
 
@@ -619,17 +619,11 @@ bool scanRestOfInput(CharReader* r, ByteVisitor visit, void* context) {
   return true;
 }
 
-int readerEncoding(const CharReader* reader) {
+EncodingId readerEncoding(const CharReader* reader) {
   return reader->encoding;
 }
-void setReaderEncoding(CharReader* reader, int encoding) {
+void setReaderEncoding(CharReader* reader, EncodingId encoding) {
   reader->encoding = encoding;
   updateWindow(reader);
-}
-int readerLine(const CharReader* reader) {
-  return reader->line;
-}
-int readerColumn(const CharReader* reader) {
-  return reader->column;
 }
 }  // namespace vemo::engine

@@ -48,7 +48,7 @@ struct CharReader {
   int previousColumn = 1;    // restored by ungetChar
   int column = 1;            // column of the next character
   int line = 1;
-  int encoding = ENC_ASCII;
+  EncodingId encoding = ENC_ASCII;
   int sourceKind = SOURCE_FILE;
   InputSource source;
   Document* doc = nullptr;
@@ -64,8 +64,8 @@ struct CharReader {
 
 // Readers. The file is borrowed: releasing the reader frees the file source
 // record and its byte pushback, but leaves the file open.
-CharReader* makeFileReader(Document* doc, FILE* file, int encoding);
-CharReader* makeMemoryReader(Document* doc, ByteBuffer* buffer, int encoding);
+CharReader* makeFileReader(Document* doc, FILE* file, EncodingId encoding);
+CharReader* makeMemoryReader(Document* doc, ByteBuffer* buffer, EncodingId encoding);
 void releaseReader(CharReader* reader);
 uint32_t readCharSlow(CharReader* reader);
 inline uint32_t readChar(CharReader* reader) {
@@ -83,8 +83,13 @@ inline uint32_t readChar(CharReader* reader) {
   return readCharSlow(reader);
 }
 void ungetChar(uint32_t c, CharReader* reader);  // END_OF_INPUT is ignored
-bool atEndOfInput(CharReader* reader);
-int readByteOrderMark(CharReader* reader);  // 4, 9, 10 or -1
+bool atEndOfInputSlow(CharReader* reader);
+inline bool atEndOfInput(CharReader* reader) {
+  // Bytes left in the window: nothing waits before them, and they are input.
+  if (reader && reader->window && reader->window->position < reader->window->size) return false;
+  return atEndOfInputSlow(reader);
+}
+EncodingId readByteOrderMark(CharReader* reader);  // utf8, utf16le, utf16be or ENC_UNKNOWN
 // The input's bytes not yet read, all of them, without consuming them (a
 // file's are read ahead into memory); false once characters are pending.
 // The pointer holds until the next read.
@@ -96,10 +101,14 @@ bool peekRestOfInput(CharReader* reader, const unsigned char** bytes, size_t* si
 // pending.
 using ByteVisitor = bool (*)(void* context, const unsigned char* bytes, size_t size);
 bool scanRestOfInput(CharReader* reader, ByteVisitor visit, void* context);
-int readerEncoding(const CharReader* reader);
-void setReaderEncoding(CharReader* reader, int encoding);
-int readerLine(const CharReader* reader);
-int readerColumn(const CharReader* reader);
+EncodingId readerEncoding(const CharReader* reader);
+void setReaderEncoding(CharReader* reader, EncodingId encoding);
+inline int readerLine(const CharReader* reader) {
+  return reader->line;
+}
+inline int readerColumn(const CharReader* reader) {
+  return reader->column;
+}
 
 // Byte sources on their own, for callers that read bytes directly.
 // releaseFileSource closes the file only when asked to.
@@ -108,22 +117,22 @@ void releaseFileSource(InputSource* source, bool closeFile);
 InputSource makeMemorySource(ByteBuffer* buffer);
 
 // Encoding names: null when the id has none.
-const char* encodingCharsetName(int encoding);
-const char* encodingOptionName(int encoding);
-int encodingIdFromOptionName(const char* name);   // -1 when unknown; any case
-int encodingIdFromCharsetName(const char* name);  // -1 when unknown; any case
+const char* encodingCharsetName(EncodingId encoding);
+const char* encodingOptionName(EncodingId encoding);
+EncodingId encodingIdFromOptionName(const char* name);   // ENC_UNKNOWN when unknown; any case
+EncodingId encodingIdFromCharsetName(const char* name);  // ENC_UNKNOWN when unknown; any case
 
 // The encoding a charset name denotes (IANA names and common aliases, any
-// case); -1 for a name that names no encoding the reader knows.
-int encodingIdFromDeclaredName(const char* name);
+// case); ENC_UNKNOWN for a name that names no encoding the reader knows.
+EncodingId encodingIdFromDeclaredName(const char* name);
 // For input whose encoding nobody chose: the encoding named by an XML
 // declaration's encoding, else by a meta charset in the first markup, else
 // UTF-8 when every byte sequence is well-formed UTF-8 and one is longer than
-// a byte; -1 when nothing decides (also for a declared name that names no
+// a byte; ENC_UNKNOWN when nothing decides (also for a declared name that names no
 // known encoding). The ...OfBytes form looks at bytes in memory; the reader
 // form reads the rest of the input and gives every byte back to its source.
-int detectEncodingOfBytes(const unsigned char* bytes, size_t size);
-int detectDocumentEncoding(CharReader* reader);
+EncodingId detectEncodingOfBytes(const unsigned char* bytes, size_t size);
+EncodingId detectDocumentEncoding(CharReader* reader);
 
 // Under raw, ISO-2022 and Shift_JIS input a reference may stand for a value
 // that the reader also returns for a byte of the input (such as 0xE9, which
@@ -131,11 +140,11 @@ int detectDocumentEncoding(CharReader* reader);
 // character as REFERENCE_MARK + c, so that output in a byte encoding can
 // still tell it from a byte and write it as a reference.
 constexpr uint32_t REFERENCE_MARK = 0xF0000;
-uint32_t markReferenceChar(int inputEncoding, uint32_t c);
+uint32_t markReferenceChar(EncodingId inputEncoding, uint32_t c);
 // True, with the character the reference stood for, for a marked value.
 // The printer asks this for every character; nearly all are below the mark.
-bool unmarkMarkedChar(int inputEncoding, uint32_t c, uint32_t* original);
-inline bool unmarkReferenceChar(int inputEncoding, uint32_t c, uint32_t* original) {
+bool unmarkMarkedChar(EncodingId inputEncoding, uint32_t c, uint32_t* original);
+inline bool unmarkReferenceChar(EncodingId inputEncoding, uint32_t c, uint32_t* original) {
   return c >= REFERENCE_MARK && unmarkMarkedChar(inputEncoding, c, original);
 }
 
@@ -183,7 +192,7 @@ struct OutputSink {
 };
 
 struct CharWriter {
-  int encoding = ENC_ASCII;
+  EncodingId encoding = ENC_ASCII;
   int iso2022State = 0;  // escape-sequence tracker, 0..5
   int newlineMode = NL_LF;
   OutputSink sink;
@@ -197,7 +206,7 @@ struct CharWriter {
 bool encodeUtf8ToSink(uint32_t c, unsigned char* buf, OutputSink* sink, int* count);
 
 // Writers.
-CharWriter* makeFileWriter(FILE* file, int encoding, int newline);
+CharWriter* makeFileWriter(FILE* file, EncodingId encoding, int newline);
 CharWriter* standardErrorWriter();
 // Closes the file and frees the writer; does nothing for the standard error
 // writer. The process's standard streams are flushed, never closed.

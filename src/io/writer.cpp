@@ -130,7 +130,7 @@ void putUtf16(CharWriter* w, uint32_t c) {
 
 void encodeChar(CharWriter* w, uint32_t c) {
   uint32_t byte = 0;
-  switch (static_cast<EncodingId>(w->encoding)) {
+  switch (w->encoding) {
     case ENC_RAW:
     case ENC_ASCII:
     case ENC_LATIN1:
@@ -184,8 +184,8 @@ void encodeChar(CharWriter* w, uint32_t c) {
 }
 
 // Printable ASCII is written as itself by these encodings, with no state.
-bool writesAsciiAsItself(int encoding) {
-  switch (static_cast<EncodingId>(encoding)) {
+bool writesAsciiAsItself(EncodingId encoding) {
+  switch (encoding) {
     case ENC_RAW:
     case ENC_ASCII:
     case ENC_LATIN0:
@@ -212,7 +212,7 @@ bool isStandardStream(FILE* file) {
 
 }  // namespace
 
-CharWriter* makeFileWriter(FILE* file, int encoding, int newline) {
+CharWriter* makeFileWriter(FILE* file, EncodingId encoding, int newline) {
   void* block = memAlloc(sizeof(CharWriter));
   CharWriter* w = new (block) CharWriter{};
   w->encoding = encoding;

@@ -30,7 +30,7 @@ void replaceReference(Document* doc, uint32_t start, uint32_t c, LexMode mode) {
   scanner->length = start;
   scanner->textBuffer[start] = '\0';
   if (mode == LEX_PRE && c == NO_BREAK_SPACE) c = ' ';
-  appendChar(scanner, markReferenceChar(optionGetInt(doc, OPT_INPUT_ENCODING), c));
+  appendChar(scanner, markReferenceChar(encodingOption(doc, OPT_INPUT_ENCODING), c));
   // Without quote-ampersand the text keeps the reference "&amp;" as written.
   if (c == '&' && !optionGetBool(doc, OPT_QUOTE_AMPERSAND)) appendString(scanner, "amp;");
 }
@@ -150,7 +150,7 @@ void scanEntity(Document* doc, LexMode mode) {
       break;
     }
     if (first && c == '#') {
-      const int encoding = optionGetInt(doc, OPT_INPUT_ENCODING);
+      const EncodingId encoding = encodingOption(doc, OPT_INPUT_ENCODING);
       const bool doubleByte =
           isEncodingId(encoding) && encodingTable[encoding].family == FAMILY_DOUBLE_BYTE;
       if (!optionGetBool(doc, OPT_NCR) || doubleByte) {

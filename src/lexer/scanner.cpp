@@ -667,6 +667,12 @@ ScanOutcome emitTextBeforeLt(TokenScan& t) {
   return SCAN_READ_ON;
 }
 
+// Whether text was gathered before the construct at the last "<", to be
+// returned ahead of it (as emitTextBeforeLt does).
+bool hasTextBeforeLt(const TokenScan& t) {
+  return t.ltPos > t.scanner->tokenStart;
+}
+
 // XML has no "<" as text: such a "<" is kept as text, and reported.
 void reportTextLt(TokenScan& t) {
   if (!t.xml) return;
@@ -737,8 +743,17 @@ ScanOutcome scanAfterLt(TokenScan& t) {
     if (letter == END_OF_INPUT) return SCAN_READ_ON;  // stays after "<" until the end
     if (isLetter(letter)) {
       truncateBuffer(scanner, t.ltPos);
-      ungetChar(letter, reader);
       scanner->state = LEXSTATE_ENDTAG;
+      if (!hasTextBeforeLt(t)) {
+        // Nothing to return first: the tag is read on from the letter in
+        // hand. The column is the one giving the letter back (to the one
+        // previous column the reader keeps), stepping back over "</" and
+        // reading the letter again would leave.
+        appendChar(scanner, letter);
+        reader->column = reader->previousColumn - 1;
+        return emitToken(t, readEndTag(t.doc));
+      }
+      ungetChar(letter, reader);
       reader->column -= 2;
       return emitTextBeforeLt(t);
     }
@@ -802,6 +817,17 @@ ScanOutcome scanAfterLt(TokenScan& t) {
     return emitTextBeforeLt(t);
   }
   if (isLetter(c)) {
+    if (!hasTextBeforeLt(t)) {
+      // Nothing to return first: the tag is read on from the letter in
+      // hand. The column is the one giving back the letter and the "<" (to
+      // the one previous column the reader keeps) and reading them again
+      // would leave.
+      truncateBuffer(scanner, t.ltPos);
+      appendChar(scanner, c);
+      reader->column = reader->previousColumn + 1;
+      scanner->state = LEXSTATE_STARTTAG;
+      return emitToken(t, readStartTag(t.doc, t.mode));
+    }
     ungetChar(c, reader);
     ungetChar('<', reader);
     reader->column -= 1;
@@ -1137,7 +1163,7 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
     case LEXSTATE_SECTION:
     case LEXSTATE_CDATA: {
       if (!t.endReported) reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
-      int state = scanner->state;
+      const LexState state = scanner->state;
       scanner->state = LEXSTATE_CONTENT;
       if (state == LEXSTATE_PROCINSTR) return finishProcessingInstruction(doc, true);
       scanner->tokenEnd = scanner->length;
@@ -1148,10 +1174,15 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
                                                   : NODE_CDATA;
       return makeNodeOfKind(doc, kind);
     }
-    default:
-      scanner->state = LEXSTATE_CONTENT;
-      return nullptr;
+    // Tags and declarations cut off by the end of input leave nothing.
+    case LEXSTATE_ENDTAG:
+    case LEXSTATE_STARTTAG:
+    case LEXSTATE_DOCTYPE:
+    case LEXSTATE_XMLDECL:
+      break;
   }
+  scanner->state = LEXSTATE_CONTENT;
+  return nullptr;
 }
 
 }  // namespace
@@ -1194,7 +1225,7 @@ DocNode* nextToken(Document* doc, LexMode mode) {
     t.before = scanner->length;
     appendChar(scanner, t.c);
 
-    ScanOutcome outcome;
+    ScanOutcome outcome = SCAN_READ_ON;
     switch (scanner->state) {
       case LEXSTATE_CONTENT:
         outcome = scanContent(t);
@@ -1228,9 +1259,8 @@ DocNode* nextToken(Document* doc, LexMode mode) {
       case LEXSTATE_CDATA:
         outcome = scanCdata(t);
         break;
-      default:
+      case LEXSTATE_XMLDECL:  // read whole by readXmlDeclaration, never a character at a time
         scanner->state = LEXSTATE_CONTENT;
-        outcome = SCAN_READ_ON;
         break;
     }
     if (outcome == SCAN_TOKEN) return giveToken(scanner, t.token);

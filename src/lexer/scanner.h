@@ -71,7 +71,7 @@ struct Scanner {
   // The versions narrowed by everything but element and attribute names;
   // what the markup allows is judged again from the tree after the repairs.
   uint32_t versionsBesideMarkup = VERSIONS_ALL_START;
-  int state = LEXSTATE_CONTENT;
+  LexState state = LEXSTATE_CONTENT;
   DocNode* token = nullptr;  // most recently returned token
   Document* document = nullptr;
   DocNode* container = nullptr;  // script/style element whose raw content is read

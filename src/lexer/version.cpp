@@ -571,7 +571,7 @@ void ensureXmlDeclaration(Document* doc) {
       prependChild(root, decl);
   }
   if (attributeNamed(decl, "encoding") == nullptr) {
-    int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+    EncodingId encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
     const char* charset = xmlDeclarationEncodingName(encoding);
     if (encoding != ENC_UTF8 && charset != nullptr)
       appendAttribute(decl, makeAttributeWithValue(doc, "encoding", charset, '"'));
@@ -580,7 +580,7 @@ void ensureXmlDeclaration(Document* doc) {
     appendAttribute(decl, makeAttributeWithValue(doc, "version", "1.0", '"'));
 }
 
-const char* xmlDeclarationEncodingName(int encoding) {
+const char* xmlDeclarationEncodingName(EncodingId encoding) {
   // ISO-2022 has no charset name of its own for metas, but an XML reader
   // needs the name to read the escapes.
   if (encoding == ENC_ISO2022) return "iso-2022-jp";
@@ -605,7 +605,7 @@ void fixXmlDeclaration(Document* doc) {
   DocNode* decl = root->firstChild;
   if (decl == nullptr || decl->kind != NODE_XMLDECL) return;
   // Raw output writes the input's own bytes, which its declaration names.
-  const char* charset = xmlDeclarationEncodingName(optionGetInt(doc, OPT_OUTPUT_ENCODING));
+  const char* charset = xmlDeclarationEncodingName(encodingOption(doc, OPT_OUTPUT_ENCODING));
   if (charset != nullptr && attributeNamed(decl, "encoding") != nullptr)
     setDoctypeAttribute(doc, decl, "encoding", charset);
 }

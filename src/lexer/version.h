@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dict/doctypes.h"
+#include "io/encodings.h"
 
 namespace vemo::engine {
 
@@ -63,7 +64,7 @@ void repairHtmlDoctype(Document* doc);
 void repairXhtmlDoctype(Document* doc);
 void ensureXmlDeclaration(Document* doc);
 // The name an XML declaration gives the output encoding; none for raw.
-const char* xmlDeclarationEncodingName(int encoding);
+const char* xmlDeclarationEncodingName(EncodingId encoding);
 // Before printing: an XML declaration names the encoding actually written,
 // and HTML output has none.
 void fixXmlDeclaration(Document* doc);

@@ -354,7 +354,15 @@ bool trailingRemovable(Document* doc, const DocNode* text) {
 void trimSpaceAroundBlocks(Document* doc, DocNode* node) {
   if (!node) return;
   // Text nodes outside preformatted content, script and textarea (whose
-  // content is the value it submits), in document order.
+  // content is the value it submits), in document order. Only those that
+  // are empty or begin or end with white space can change below; the rest
+  // (most of a large page) stay out of the list, which holds the whole
+  // tree's texts at the time of the largest memory use.
+  char* buf = textBytes(doc);
+  const auto mayChange = [buf](const DocNode* text) {
+    return text->textStart >= text->textEnd || isWhite(buf[text->textStart]) ||
+           isWhite(buf[text->textEnd - 1]);
+  };
   std::vector<DocNode*> texts;
   int preDepth = 0;
   for (const DocNode* p = node->parent; p; p = p->parent)
@@ -364,7 +372,7 @@ void trimSpaceAroundBlocks(Document* doc, DocNode* node) {
       [&](DocNode* n) {
         if (isText(n)) {
           if (preDepth == 0 && !parsedBy(n->parent, parseScriptContent) &&
-              !hasId(n->parent, TAG_TEXTAREA))
+              !hasId(n->parent, TAG_TEXTAREA) && mayChange(n))
             texts.push_back(n);
         } else if (n->firstChild && parsedBy(n, parsePreContent)) {
           preDepth++;
@@ -373,7 +381,6 @@ void trimSpaceAroundBlocks(Document* doc, DocNode* node) {
       [&](DocNode* n) {
         if (!isText(n) && n->firstChild && parsedBy(n, parsePreContent)) preDepth--;
       });
-  char* buf = textBytes(doc);
   for (DocNode* text : texts) {
     // Both tests look at the neighbours as they were before this node changed.
     bool leading = leadingRemovable(text);

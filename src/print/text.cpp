@@ -71,7 +71,7 @@ void appendReference(Document* doc, uint32_t c) {
 // encodings (raw, ISO-2022, Big5, Shift_JIS) have no conversion from
 // Unicode: they carry only bytes read from input of that same kind (for raw
 // output also Latin-1 input, whose bytes are their characters).
-bool outputCarries(int encoding, int input, uint32_t c) {
+bool outputCarries(EncodingId encoding, EncodingId input, uint32_t c) {
   if (c < 128) return true;
   const auto inTable = [c](const auto& table) {
     for (const ByteMapping& m : table)
@@ -175,8 +175,8 @@ void appendUncarried(Document* doc, uint32_t c) {
 
 bool outputCarriesName(const Document* doc, const char* name) {
   if (!name) return true;
-  const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
-  const int input = optionGetInt(doc, OPT_INPUT_ENCODING);
+  const EncodingId encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
+  const EncodingId input = encodingOption(doc, OPT_INPUT_ENCODING);
   const auto* bytes = reinterpret_cast<const unsigned char*>(name);
   for (size_t i = 0; bytes[i] != 0; ++i) {
     uint32_t c = bytes[i];
@@ -281,7 +281,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
       appendText(doc, "&amp;");
     return;
   }
-  const int input = optionGetInt(doc, OPT_INPUT_ENCODING);
+  const EncodingId input = encodingOption(doc, OPT_INPUT_ENCODING);
   // A character a reference stood for is never one of the input's bytes.
   bool fromReference = false;
   if (uint32_t original = 0; unmarkReferenceChar(input, c, &original)) {
@@ -293,7 +293,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
   // So are control characters, which no reference can stand for either,
   // except the escape that shifts the byte-carrying encodings.
   if (c < 32 && c != '\t' && c != '\n' && c != '\r') {
-    const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+    const EncodingId encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
     if (c != 27 || (encoding != ENC_ISO2022 && encoding != ENC_RAW)) return;
   }
   if (c == ' ' && !(mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW))) {
@@ -308,7 +308,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
     // section: in XML, a character the encoding cannot carry becomes "?",
     // as bytes the writer could not encode would break the document.
     if (ps.xmlOutput && !fromReference &&
-        !outputCarries(optionGetInt(doc, OPT_OUTPUT_ENCODING), input, c))
+        !outputCarries(encodingOption(doc, OPT_OUTPUT_ENCODING), input, c))
       c = '?';
     if (ps.guard != 0)
       appendGuardedChar(doc, c);
@@ -317,7 +317,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
     return;
   }
 
-  const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  const EncodingId encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
   switch (c) {
     case '<':
       appendText(doc, "&lt;");

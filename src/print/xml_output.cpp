@@ -284,7 +284,7 @@ bool isXmlQualifiedName(const char* name) {
 }
 
 bool isXmlCharacter(const Document* doc, uint32_t c) {
-  const int encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  const EncodingId encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
   if (c < 32) return c == 9 || c == 10 || c == 13 || (c == 27 && encoding == ENC_ISO2022);
   // The byte-carrying encodings hold bytes and byte pairs, not code points.
   if (isEncodingId(encoding) && encodingTable[encoding].byteCarrying) return true;

@@ -811,10 +811,10 @@ void reportBadOptionValue(Document* doc, const char* name) {
   reportPlain(doc, LEVEL_CONFIG, "missing or malformed argument for option: %s", name ? name : "");
 }
 
-void reportEncodingMismatch(Document* doc, MessageCode code, int detectedEncoding) {
+void reportEncodingMismatch(Document* doc, MessageCode code, EncodingId detectedEncoding) {
   if (!doc || code != MSG_ENCODING_MISMATCH) return;
-  int specified =
-      doc->activeReader ? readerEncoding(doc->activeReader) : optionGetInt(doc, OPT_INPUT_ENCODING);
+  EncodingId specified = doc->activeReader ? readerEncoding(doc->activeReader)
+                                           : encodingOption(doc, OPT_INPUT_ENCODING);
   const char* specifiedName = encodingCharsetName(specified);
   const char* detectedName = encodingCharsetName(detectedEncoding);
   doc->charFindings |= CHAR_ENCODING_MISMATCH;

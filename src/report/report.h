@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "io/encodings.h"
 #include "report/message_codes.h"
 
 namespace vemo::engine {
@@ -38,7 +39,7 @@ void reportCantWrite(Document* doc, const char* path, const char* reason);
 void reportNoSuchOption(Document* doc, const char* name);
 void reportBadOptionValue(Document* doc, const char* name);
 
-void reportEncodingMismatch(Document* doc, MessageCode code, int detectedEncoding);
+void reportEncodingMismatch(Document* doc, MessageCode code, EncodingId detectedEncoding);
 void reportCharacterProblem(Document* doc, MessageCode code, uint32_t value, bool discarded);
 void reportEntityProblem(Document* doc, MessageCode code, const char* entityText);
 void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr, MessageCode code);

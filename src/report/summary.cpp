@@ -19,7 +19,7 @@ constexpr const char UNICODE_READING[] =
     "For more information see https://www.unicode.org/ and https://www.iso.org/\n\n";
 
 const char* encodingWord(const Document* doc) {
-  const int encoding = optionGetInt(doc, OPT_CHAR_ENCODING);
+  const EncodingId encoding = encodingOption(doc, OPT_CHAR_ENCODING);
   const char* name = isEncodingId(encoding) ? encodingTable[encoding].explanationName : nullptr;
   return name ? name : "specified";
 }

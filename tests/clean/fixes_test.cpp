@@ -90,7 +90,7 @@ int repaired(PrintFixture& f, const std::string& input,
 
 struct CharsetCase {
   const char* name;
-  int encoding;
+  EncodingId encoding;
   const char* httpEquiv;  // none: a meta with a charset attribute holding content
   const char* content;
   const char* expected;

@@ -95,8 +95,8 @@ TEST_F(ParseTest, CharEncodingSetsTheInputAndOutputEncodings) {
     EXPECT_EQ(number(OPT_OUTPUT_ENCODING), c.output) << c.name;
   }
   optionResetAll(doc);
-  EXPECT_FALSE(applyCharEncoding(doc, 14));
-  EXPECT_FALSE(applyCharEncoding(doc, -1));
+  EXPECT_FALSE(applyCharEncoding(doc, EncodingId(14)));
+  EXPECT_FALSE(applyCharEncoding(doc, EncodingId(-1)));
   EXPECT_EQ(number(OPT_CHAR_ENCODING), ENC_ASCII);
   EXPECT_EQ(number(OPT_INPUT_ENCODING), ENC_LATIN1);
 }

@@ -37,9 +37,9 @@ inline Result convert(const std::string& bytes, const Options& options = {}) {
 
   Result result;
   vemo_test::parseString(doc, bytes);
-  result.encoding = optionGetInt(doc, OPT_INPUT_ENCODING);
+  result.encoding = encodingOption(doc, OPT_INPUT_ENCODING);
   repairDocument(doc);
-  vemo_test::StringWriter out(optionGetInt(doc, OPT_OUTPUT_ENCODING), NL_LF);
+  vemo_test::StringWriter out(encodingOption(doc, OPT_OUTPUT_ENCODING), NL_LF);
   saveToWriter(doc, out.get());
   result.output = out.bytes;
   flushWriter(doc->messageSink);

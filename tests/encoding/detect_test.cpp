@@ -26,7 +26,7 @@ struct DetectCase {
   const char* what;
   std::string input;
   Options options;
-  int encoding;
+  EncodingId encoding;
   const char* paragraph;  // the paragraph as written in the output
 };
 

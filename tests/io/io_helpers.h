@@ -43,7 +43,7 @@ class IoDocumentTest : public ::testing::Test {
   std::string messages() { return capture->all(); }
 
   // A memory reader over a copy of the bytes, made the active reader.
-  CharReader* readerOver(const std::string& bytes, int encoding) {
+  CharReader* readerOver(const std::string& bytes, EncodingId encoding) {
     if (reader) releaseReader(reader);
     storage.push_back(bytes);
     auto* buffer = new ByteBuffer;

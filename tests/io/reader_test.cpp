@@ -151,7 +151,7 @@ TEST_F(Reader, AtEndOfInputCountsPushbackAndOwedSpaces) {
 // Bytes 128..159 and the 8-bit tables, with the warnings they raise.
 TEST_F(Reader, EightBitEncodingsAndWindows1252Codes) {
   struct Case {
-    int encoding;
+    EncodingId encoding;
     std::string byte;     // one character's bytes between 'x' and 'y'
     uint32_t expected;    // 0: dropped
     const char* message;  // "" for none
@@ -283,7 +283,7 @@ TEST_F(Reader, MultiByteCharactersTakeOneColumnEach) {
 
 TEST_F(Reader, Utf16UnitsAndSurrogates) {
   struct Case {
-    int encoding;
+    EncodingId encoding;
     std::string bytes;
     std::vector<uint32_t> expected;
     int warnings;  // message 79 count
@@ -329,7 +329,7 @@ TEST_F(Reader, Utf16UnitsAndSurrogates) {
 
 TEST_F(Reader, DoubleByteEncodingsCarryBytePairs) {
   struct Case {
-    int encoding;
+    EncodingId encoding;
     std::string bytes;
     std::vector<uint32_t> expected;
   };

@@ -18,7 +18,7 @@ struct ChunkedReader {
   ChunkedBytes bytes;
   FILE* file = nullptr;
   CharReader* reader = nullptr;
-  ChunkedReader(Document* doc, const std::string& data, size_t chunk, int encoding) {
+  ChunkedReader(Document* doc, const std::string& data, size_t chunk, EncodingId encoding) {
     bytes.data = data;
     bytes.chunk = chunk;
     file = openChunked(&bytes);
@@ -128,7 +128,7 @@ TEST_F(Sources, FileBlocksReadAsMemoryDoes) {
     return fresh;
   };
   size_t seen = 0;
-  for (int encoding : {ENC_UTF8, ENC_LATIN1, ENC_ISO2022}) {
+  for (EncodingId encoding : {ENC_UTF8, ENC_LATIN1, ENC_ISO2022}) {
     const std::vector<uint32_t> expected = readAll(readerOver(data, encoding));
     const std::string fromMemory = newMessages(&seen);
     ChunkedReader in(doc, data, 4096, encoding);
@@ -189,7 +189,7 @@ TEST_F(Sources, MemorySourceStepsBackNeverBeforeTheStart) {
 TEST_F(Sources, ByteOrderMarks) {
   struct Case {
     std::string bytes;
-    int configured;
+    EncodingId configured;
     int found;
     const char* mismatch;  // the two charset names of the warning, or null
     std::vector<uint32_t> rest;
@@ -268,7 +268,7 @@ TEST_F(Sources, ByteOrderMarks) {
       doc->inputHadByteOrderMark = 0;
       doc->charFindings = 0;
       auto check = [&](CharReader* r) {
-        int found = readByteOrderMark(r);
+        EncodingId found = readByteOrderMark(r);
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(doc->inputHadByteOrderMark, c.found >= 0 ? 1u : 0u);
         std::string added = messages().substr(before);
@@ -295,7 +295,7 @@ TEST_F(Sources, ByteOrderMarks) {
 // A sample each encoding can carry, with line ends and a multi-byte
 // character at the very end.
 struct Sample {
-  int encoding;
+  EncodingId encoding;
   std::vector<uint32_t> text;
 };
 
@@ -335,7 +335,7 @@ TEST_F(Sources, EveryEncodingReadsBackWhatItWrote) {
                        std::to_string(newline) + (mark ? " with mark" : "") + " chunk " +
                        std::to_string(chunk) + ": " + hexBytes(out.bytes));
           ChunkedReader in(doc, out.bytes, chunk, sample.encoding);
-          int found = readByteOrderMark(in.reader);
+          EncodingId found = readByteOrderMark(in.reader);
           if (mark && carriesMark(sample.encoding)) {
             EXPECT_NE(found, -1);
             if (found >= 0) setReaderEncoding(in.reader, found);
@@ -354,7 +354,7 @@ TEST_F(Sources, EveryEncodingReadsBackWhatItWrote) {
 // writer unchanged.
 TEST_F(Sources, EightBitBytesRoundTrip) {
   struct Range {
-    int encoding;
+    EncodingId encoding;
     int first, last;
   };
   const Range ranges[] = {

@@ -28,8 +28,8 @@ TEST(EncodingNames, LookupsByIdAndName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
-    EXPECT_STREQ(encodingOptionName(c.id), c.option);
-    EXPECT_STREQ(encodingCharsetName(c.id), c.charset);
+    EXPECT_STREQ(encodingOptionName(EncodingId(c.id)), c.option);
+    EXPECT_STREQ(encodingCharsetName(EncodingId(c.id)), c.charset);
     EXPECT_EQ(encodingIdFromOptionName(c.option), c.id);
   }
   EXPECT_EQ(encodingIdFromOptionName("UTF8"), ENC_UTF8);
@@ -38,8 +38,8 @@ TEST(EncodingNames, LookupsByIdAndName) {
   EXPECT_EQ(encodingIdFromOptionName(""), -1);
   EXPECT_EQ(encodingIdFromOptionName(nullptr), -1);
   for (int id : {-1, 14, 1000}) {
-    EXPECT_EQ(encodingOptionName(id), nullptr);
-    EXPECT_EQ(encodingCharsetName(id), nullptr);
+    EXPECT_EQ(encodingOptionName(EncodingId(id)), nullptr);
+    EXPECT_EQ(encodingCharsetName(EncodingId(id)), nullptr);
   }
   // Charset names: the first row wins, any letter case.
   EXPECT_EQ(encodingIdFromCharsetName("UTF-16"), ENC_UTF16LE);

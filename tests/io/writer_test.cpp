@@ -15,7 +15,7 @@ namespace {
 
 TEST(Writer, EncodesCharactersByEncoding) {
   struct Case {
-    int encoding;
+    EncodingId encoding;
     int newline;
     std::vector<uint32_t> chars;
     const char* bytes;  // hex
@@ -74,8 +74,8 @@ TEST(Writer, EncodesCharactersByEncoding) {
 
 TEST(Writer, ByteOrderMarkOnlyForUnicodeEncodings) {
   for (int encoding = 0; encoding < ENCODING_COUNT; ++encoding) {
-    SCOPED_TRACE(encodingOptionName(encoding));
-    StringWriter out(encoding);
+    SCOPED_TRACE(encodingOptionName(EncodingId(encoding)));
+    StringWriter out(static_cast<EncodingId>(encoding));
     writeByteOrderMark(&out.writer);
     const char* expected = encoding == ENC_UTF8      ? "EF BB BF"
                            : encoding == ENC_UTF16LE ? "FF FE"
@@ -114,13 +114,13 @@ TEST(Writer, FileWriterWritesWhatTheEncoderWrites) {
   const std::string run = "a run of <printable> ASCII ~ written as one block";
   for (int encoding = 0; encoding < ENCODING_COUNT; ++encoding) {
     for (int newline : {NL_LF, NL_CRLF, NL_CR}) {
-      StringWriter expected(encoding, newline);
+      StringWriter expected(EncodingId(encoding), newline);
       expected.put(text);
       expected.put(std::vector<uint32_t>(run.begin(), run.end()));
       expected.put(text);
       FILE* file = std::tmpfile();
       ASSERT_NE(file, nullptr);
-      CharWriter* w = makeFileWriter(file, encoding, newline);
+      CharWriter* w = makeFileWriter(file, EncodingId(encoding), newline);
       for (uint32_t c : text) writeChar(c, w);
       writePrintableAscii(w, run.data(), run.size());
       for (uint32_t c : text) writeChar(c, w);
@@ -131,7 +131,7 @@ TEST(Writer, FileWriterWritesWhatTheEncoderWrites) {
       releaseWriter(w);
       EXPECT_EQ(hexBytes(got), hexBytes(expected.bytes)) << encoding << " " << newline;
       // A writer over any other sink takes the block a character at a time.
-      StringWriter sink(encoding, newline);
+      StringWriter sink(EncodingId(encoding), newline);
       sink.put(text);
       writePrintableAscii(&sink.writer, run.data(), run.size());
       sink.put(text);

@@ -46,7 +46,7 @@ struct TokenizerRun {
   TokenizerRun& operator=(const TokenizerRun&) = delete;
 
   // Starts reading `text` (after any option changes made beforehand).
-  void open(const std::string& text, int encoding = ENC_UTF8) {
+  void open(const std::string& text, EncodingId encoding = ENC_UTF8) {
     input = text;
     buffer.bytes = reinterpret_cast<const unsigned char*>(input.data());
     buffer.size = input.size();

@@ -225,6 +225,31 @@ TEST(TokenizerTags, PositionsAreThoseOfTheTagStart) {
             "T\"ab\"@1:1 <b>@1:3 T\"x\"@1:6 </b>@1:7 T\" \"@2:3 <i class=\"z\">@2:3");
 }
 
+TEST(TokenizerTags, TagsWithNoTextBeforeThemKeepTheirPositions) {
+  TokenizerRun run;
+  run.open("<b><i>x</i></b></p junk>\n<foo><br>");
+  EXPECT_EQ(run.all(LEX_TEXT, true),
+            "<b>@1:1 <i>@1:4 T\"x\"@1:7 </i>@1:8 </b>@1:12 </p>@1:16 T\" \"@1:25 <foo>@2:1 "
+            "<br>@2:6");
+  EXPECT_EQ(run.messages(), "line 2 column 1 - Error: <foo> is not recognized!\n");
+}
+
+TEST(TokenizerTags, TagsAfterRawContentTakeTheColumnsTheReaderGives) {
+  // The end tag comes back from the reader's pushback, which keeps only one
+  // previous column, so the columns from here on drift (as they always
+  // have); a tag read on at once must still get the column that giving it
+  // back and reading it again gives.
+  TokenizerRun run;
+  run.open("<style>x</style></b><i><b>y");
+  DocNode* style = nextToken(run.doc, LEX_TEXT);
+  ASSERT_NE(style, nullptr);
+  run.doc->scanner->container = style;
+  EXPECT_EQ(run.next(LEX_SCRIPT), "T\"x\"");
+  run.doc->scanner->container = nullptr;
+  EXPECT_EQ(run.all(LEX_TEXT, true), "</style>@1:9 </b>@1:22 <i>@1:26 <b>@1:29 T\"y\"@1:32");
+  releaseNodes(run.doc, style);
+}
+
 TEST(TokenizerTags, ProprietaryElementsNarrowVersionsAndRecordFindings) {
   TokenizerRun run;
   run.open("<p><font>x</font><layer>");

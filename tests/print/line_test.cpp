@@ -23,7 +23,7 @@ TEST(LineBuffer, FileWriterGetsWhatACharacterSinkGets) {
       "<title>t</title><pre>" + pre + "</pre>",
       "<title>t</title><div><div><p>" + words + "</p><!-- a  kept   comment --></div></div>",
   };
-  for (int encoding : {ENC_UTF8, ENC_LATIN1, ENC_ASCII, ENC_UTF16LE}) {
+  for (EncodingId encoding : {ENC_UTF8, ENC_LATIN1, ENC_ASCII, ENC_UTF16LE}) {
     for (const std::string& page : pages) {
       SCOPED_TRACE(encoding);
       const auto setup = [encoding](Document* d) {

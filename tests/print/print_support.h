@@ -16,7 +16,7 @@ using namespace vemo::engine;
 
 class PrintFixture {
  public:
-  explicit PrintFixture(int encoding = ENC_UTF8) {
+  explicit PrintFixture(EncodingId encoding = ENC_UTF8) {
     doc = createDocument();
     messages_ = std::make_unique<vemo_test::MessageCapture>(doc, "print");
     optionSetInt(doc, OPT_OUTPUT_ENCODING, encoding);
@@ -50,7 +50,7 @@ class PrintFixture {
 
   // Saves the tree as it stands through the string writer; gives the output.
   std::string save() {
-    writer_.encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+    writer_.encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
     writer_.newlineMode = optionGetInt(doc, OPT_NEWLINE);
     out.clear();
     saveToWriter(doc, &writer_);

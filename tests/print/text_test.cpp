@@ -14,7 +14,7 @@ using Setup = std::function<void(Document*)>;
 
 struct CharCase {
   const char* name;
-  int encoding;
+  EncodingId encoding;
   Setup setup;
   uint32_t c;
   uint32_t mode;

@@ -18,7 +18,7 @@ struct Capture {
   Document doc;
   Scanner scanner;
 
-  explicit Capture(int encoding = ENC_ASCII, int newline = NL_LF) {
+  explicit Capture(EncodingId encoding = ENC_ASCII, int newline = NL_LF) {
     optionResetAll(&doc);
     capture = std::make_unique<vemo_test::MessageCapture>(&doc, encoding, newline);
   }

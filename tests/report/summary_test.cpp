@@ -180,7 +180,7 @@ TEST(Explanations, ParagraphsInTheirOrder) {
 
 TEST(Explanations, EncodingWord) {
   struct Case {
-    int encoding;
+    EncodingId encoding;
     const char* word;
   } cases[] = {
       {ENC_WIN1252, "Windows-1252"}, {ENC_MAC, "MacRoman"},   {ENC_IBM858, "ibm858"},

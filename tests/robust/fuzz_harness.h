@@ -233,7 +233,7 @@ inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size,
   buffer.capacity = size;
   FILE* stream =
       throughStream && size > 0 ? fmemopen(const_cast<uint8_t*>(bytes), size, "rb") : nullptr;
-  const int encoding = optionGetInt(doc, OPT_INPUT_ENCODING);
+  const EncodingId encoding = encodingOption(doc, OPT_INPUT_ENCODING);
   CharReader* reader =
       stream ? makeFileReader(doc, stream, encoding) : makeMemoryReader(doc, &buffer, encoding);
   int status = parseFromReader(doc, reader);
@@ -246,7 +246,7 @@ inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size,
   if (!checkTreeIntegrity(&doc->root)) *problem = "tree damaged by the repair";
   if (status >= 0) status = diagnoseDocument(doc);
 
-  *written = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  *written = encodingOption(doc, OPT_OUTPUT_ENCODING);
   if (printed) {
     printed->encoding = *written;
     printed->xml = optionGetBool(doc, OPT_OUTPUT_XML);
@@ -269,7 +269,7 @@ inline std::string runPipeline(Document* doc, const uint8_t* bytes, size_t size,
     if (status < -2 || status > 2) *problem = "save status out of range";
   } else {
     CharWriter writer;
-    writer.encoding = *written;
+    writer.encoding = static_cast<EncodingId>(*written);
     writer.newlineMode = optionGetInt(doc, OPT_NEWLINE);
     writer.sink.data = &out;
     writer.sink.putByte = memoryPutByte;

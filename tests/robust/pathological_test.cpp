@@ -148,11 +148,11 @@ TEST(PathologicalSize, TenMegabyteCommentWithoutItsEnd) {
 TEST(PathologicalEncoding, EveryByteValueInEveryEncoding) {
   const std::string input = robust::everyByteValue(64);
   for (int encoding = 0; encoding < ENCODING_COUNT; ++encoding) {
-    SCOPED_TRACE(encodingOptionName(encoding));
+    SCOPED_TRACE(encodingOptionName(EncodingId(encoding)));
     Deadline deadline("every byte value", 60);
     for (const char* mode : {"no", "yes"}) {
       SCOPED_TRACE(mode);
-      RunResult r = runPipeline(input, encoding, {{"input-xml", mode}});
+      RunResult r = runPipeline(input, EncodingId(encoding), {{"input-xml", mode}});
       expectSane(r);
       EXPECT_GT(r.outputBytes, 0u);
     }
@@ -164,7 +164,7 @@ TEST(PathologicalEncoding, EveryByteValueInEveryEncoding) {
 // characters.
 struct Truncation {
   const char* label;
-  int encoding;
+  EncodingId encoding;
   std::string bytes;
 };
 
@@ -218,7 +218,7 @@ std::vector<Truncation> truncations() {
   for (size_t i = 0; i < count; ++i)
     for (int encoding = 0; encoding < ENCODING_COUNT; ++encoding)
       if (encoding != cases[i].encoding)
-        cases.push_back({cases[i].label, encoding, cases[i].bytes});
+        cases.push_back({cases[i].label, EncodingId(encoding), cases[i].bytes});
   return cases;
 }
 

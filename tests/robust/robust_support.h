@@ -125,7 +125,7 @@ inline void countingPutByte(uint32_t byte, void* data) {
 
 // Parse, repair, diagnose and save `input` in memory under the encoding and
 // the named option values given; messages go to the null device.
-inline RunResult runPipeline(const std::string& input, int encoding,
+inline RunResult runPipeline(const std::string& input, EncodingId encoding,
                              const std::vector<std::pair<const char*, const char*>>& options = {},
                              bool keepOutput = false) {
   RunResult result;
@@ -148,7 +148,7 @@ inline RunResult runPipeline(const std::string& input, int encoding,
 
   std::pair<size_t, std::string*> sink{0, keepOutput ? &result.output : nullptr};
   CharWriter writer;
-  writer.encoding = optionGetInt(doc, OPT_OUTPUT_ENCODING);
+  writer.encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
   writer.newlineMode = optionGetInt(doc, OPT_NEWLINE);
   writer.sink.data = &sink;
   writer.sink.putByte = countingPutByte;

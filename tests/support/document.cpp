@@ -12,10 +12,10 @@ namespace vemo_test {
 using namespace vemo::engine;
 
 int parseString(Document* doc, const std::string& bytes) {
-  return parseString(doc, bytes, optionGetInt(doc, OPT_INPUT_ENCODING));
+  return parseString(doc, bytes, encodingOption(doc, OPT_INPUT_ENCODING));
 }
 
-int parseString(Document* doc, const std::string& bytes, int encoding) {
+int parseString(Document* doc, const std::string& bytes, EncodingId encoding) {
   ByteBuffer buffer;
   buffer.bytes = reinterpret_cast<const unsigned char*>(bytes.data());
   buffer.size = buffer.capacity = bytes.size();
@@ -25,7 +25,7 @@ int parseString(Document* doc, const std::string& bytes, int encoding) {
   return status;
 }
 
-StringWriter::StringWriter(int encoding, int newline) {
+StringWriter::StringWriter(EncodingId encoding, int newline) {
   writer.encoding = encoding;
   writer.newlineMode = newline;
   writer.sink.data = &bytes;
@@ -35,7 +35,7 @@ StringWriter::StringWriter(int encoding, int newline) {
 }
 
 std::string saveToString(Document* doc, int* status) {
-  StringWriter out(optionGetInt(doc, OPT_OUTPUT_ENCODING), optionGetInt(doc, OPT_NEWLINE));
+  StringWriter out(encodingOption(doc, OPT_OUTPUT_ENCODING), optionGetInt(doc, OPT_NEWLINE));
   const int saved = saveToWriter(doc, out.get());
   if (status) *status = saved;
   return std::move(out.bytes);
@@ -48,7 +48,8 @@ std::vector<std::string> setOptions(Document* doc, const NamedOptions& options) 
   return refused;
 }
 
-MessageCapture::MessageCapture(Document* doc, int encoding, int newline) : file_(std::tmpfile()) {
+MessageCapture::MessageCapture(Document* doc, EncodingId encoding, int newline)
+    : file_(std::tmpfile()) {
   if (file_) doc->messageSink = makeFileWriter(file_, encoding, newline);
 }
 

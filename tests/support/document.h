@@ -20,13 +20,13 @@ using vemo::engine::Document;
 // gives the parse's status.
 int parseString(Document* doc, const std::string& bytes);
 // The same, read under the given encoding.
-int parseString(Document* doc, const std::string& bytes, int encoding);
+int parseString(Document* doc, const std::string& bytes, vemo::engine::EncodingId encoding);
 
 // A CharWriter whose bytes are appended to `bytes`. It stays where it was
 // made: the writer refers to the string.
 class StringWriter {
  public:
-  explicit StringWriter(int encoding, int newline = vemo::engine::NL_LF);
+  explicit StringWriter(vemo::engine::EncodingId encoding, int newline = vemo::engine::NL_LF);
   StringWriter(const StringWriter&) = delete;
   StringWriter& operator=(const StringWriter&) = delete;
 
@@ -51,7 +51,7 @@ class MessageCapture {
  public:
   // Through a writer on a temporary file. The Document owns the writer and
   // closes the file when it releases it, so read the messages before.
-  MessageCapture(Document* doc, int encoding, int newline);
+  MessageCapture(Document* doc, vemo::engine::EncodingId encoding, int newline);
   // Into an error file, as the error-file option sends them; they stay
   // readable after the Document is released. The file goes with the object.
   MessageCapture(Document* doc, const std::string& tag);
