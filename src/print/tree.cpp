@@ -276,6 +276,25 @@ void emitScriptXmlText(Document* doc, DocNode* node) {
   const char* text = doc->scanner->textBuffer;
   std::string out;
   bool inCdata = false;
+  // A character the output encoding cannot write goes as a reference; a
+  // CDATA section, which has none, is closed around it.
+  auto copyChar = [&](size_t& i) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (bytes[i] < 128) {
+      out += text[i++];
+      return;
+    }
+    uint32_t c = 0;
+    const size_t n = 1 + static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
+    const std::string one(text + i, std::min(n, end - i));
+    i += one.size();
+    if (outputCarriesName(doc, one.c_str())) {
+      out += one;
+      return;
+    }
+    const std::string reference = "&#" + std::to_string(c) + ";";
+    out += inCdata ? "]]>" + reference + "<![CDATA[" : reference;
+  };
   for (size_t i = start; i < end;) {
     if (!inCdata) {
       if (end - i >= 9 && std::strncmp(text + i, "<![CDATA[", 9) == 0) {
@@ -302,14 +321,14 @@ void emitScriptXmlText(Document* doc, DocNode* node) {
         out += "&gt;";
         ++i;
       } else {
-        out += text[i++];
+        copyChar(i);
       }
     } else if (end - i >= 3 && std::strncmp(text + i, "]]>", 3) == 0) {
       out += "]]>";
       i += 3;
       inCdata = false;
     } else {
-      out += text[i++];
+      copyChar(i);
     }
   }
   if (inCdata) out += "]]>";
