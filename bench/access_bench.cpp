@@ -119,9 +119,10 @@ int main(int argc, char** argv) {
     const size_t elements = countElements(page);
     const Timing off = timePipeline(page, 0, runs);
     const Timing on = timePipeline(page, 3, runs);
-    std::printf("%-6d %9.2f %9zu %9.3fs %9.3fs %8.2f %12.3f %12u\n", scale, page.size() / 1048576.0,
-                elements, off.seconds, on.seconds, on.seconds / off.seconds,
-                on.seconds * 1e6 / static_cast<double>(elements), on.accessMessages);
+    std::printf("%-6d %9.2f %9zu %9.3fs %9.3fs %8.2f %12.3f %12u\n", scale,
+                static_cast<double>(page.size()) / 1048576.0, elements, off.seconds, on.seconds,
+                on.seconds / off.seconds, on.seconds * 1e6 / static_cast<double>(elements),
+                on.accessMessages);
   }
   return 0;
 }

@@ -95,7 +95,7 @@ Figures waitFor(pid_t pid, std::chrono::steady_clock::time_point start, const fs
   struct rusage usage {};
   if (wait4(pid, &status, 0, &usage) < 0) return f;
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  f.peakMb = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+  f.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   f.ok = WIFEXITED(status) && WEXITSTATUS(status) < 2;
   std::error_code ec;
   f.outBytes = fs::file_size(out, ec);
@@ -227,9 +227,9 @@ void printShapeRow(const char* label, double scaleMb, const Figures& f) {
     std::printf("%-30s %6.2f %8s\n", label, scaleMb, "failed");
     return;
   }
-  const double outMb = f.outBytes / double(1 << 20);
+  const double outMb = static_cast<double>(f.outBytes) / double(1 << 20);
   std::printf("%-30s %6.2f %8.2f %10.1f %10.2f %12.1f\n", label, scaleMb, f.seconds, f.peakMb,
-              outMb, f.outBytes ? f.seconds * 1e9 / f.outBytes : 0.0);
+              outMb, f.outBytes ? f.seconds * 1e9 / static_cast<double>(f.outBytes) : 0.0);
 }
 
 void runShapes(const fs::path& dir, double megabytes) {
@@ -241,7 +241,7 @@ void runShapes(const fs::path& dir, double megabytes) {
       const fs::path input = dir / "shape.html";
       std::ofstream(input, std::ios::binary) << text;
       const Setting setting{shape.label, shape.options};
-      printShapeRow(shape.label, text.size() / double(1 << 20),
+      printShapeRow(shape.label, static_cast<double>(text.size()) / double(1 << 20),
                     runPipeline(input, dir / "shape-out.html", setting));
     }
   }
@@ -253,7 +253,7 @@ void printRow(const char* label, double inputMb, const Figures& f) {
     return;
   }
   std::printf("%-26s %8.2f %10.1f %10.1f %12.2f\n", label, f.seconds, inputMb / f.seconds, f.peakMb,
-              f.outBytes / double(1 << 20));
+              static_cast<double>(f.outBytes) / double(1 << 20));
 }
 
 }  // namespace
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     const std::string text = makeDocument(static_cast<size_t>(size * (1 << 20)));
     const fs::path input = dir / "input.html";
     std::ofstream(input, std::ios::binary) << text;
-    const double inputMb = text.size() / double(1 << 20);
+    const double inputMb = static_cast<double>(text.size()) / double(1 << 20);
     std::printf("-- document of %.2f MB\n", inputMb);
     for (const Setting& s : SETTINGS) {
       printRow(s.label, inputMb, runPipeline(input, dir / "out.html", s));

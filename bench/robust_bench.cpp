@@ -74,7 +74,8 @@ const Family families[] = {
 };
 
 double unitsOf(const Family& f, size_t size) {
-  return std::strcmp(f.unit, "MB") == 0 ? size / double(1 << 20) : double(size);
+  return std::strcmp(f.unit, "MB") == 0 ? static_cast<double>(size) / double(1 << 20)
+                                        : double(size);
 }
 
 // Runs one size in a child; returns false when the child failed.
@@ -103,7 +104,7 @@ bool measure(const Family& f, size_t size, double* seconds, double* peakMb, size
   if (child < 0 || wait4(child, &status, 0, &usage) != child) return false;
   *seconds = report[0];
   *outBytes = static_cast<size_t>(report[1]);
-  *peakMb = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+  *peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
       bool ok = measure(f, size, &seconds, &peakMb, &outBytes);
       const double units = unitsOf(f, size);
       std::printf("%-22s %12zu %10.3f %10.1f %12.1f %14.3f %14.3f%s\n", f.name, size, seconds,
-                  peakMb, outBytes / double(1 << 20), seconds * 1e6 / units,
+                  peakMb, static_cast<double>(outBytes) / double(1 << 20), seconds * 1e6 / units,
                   peakMb * 1024.0 / units, ok ? "" : "  FAILED");
       std::fflush(stdout);
     }

@@ -138,6 +138,7 @@ constexpr const char EQUALS[] = "===============================================
 static_assert(sizeof DASHES - 1 == 65 && sizeof EQUALS - 1 == 65);
 
 constexpr const char CONFIG_ROW[] = "%-27.27s %-9.9s  %-40.40s\n";
+constexpr const char SWITCH_ROW[] = " %-19.19s %-58.58s\n";
 constexpr int CONFIG_WIDTHS[] = {27, 9, 40};
 
 // The description of one option in the configuration listings.
@@ -249,15 +250,18 @@ std::string allowedText(const OptionDef* def, const OptionListing& listing) {
 }
 
 // Prints one row of up to three columns, each wrapped at its own width;
-// the row takes as many lines as its longest column.
-void printWrappedRow(const char* format, const int* widths, int columns, const char* const* texts) {
+// the row takes as many lines as its longest column. The format and the
+// column count are template arguments, so the compiler checks the one
+// against the other.
+template <const char* format, int columns>
+void printWrappedRow(const int* widths, const char* const* texts) {
   const char* rest[3] = {texts[0], columns > 1 ? texts[1] : nullptr,
                          columns > 2 ? texts[2] : nullptr};
   std::vector<char> pieces[3];
   for (int c = 0; c < columns; ++c) pieces[c].assign(static_cast<size_t>(widths[c]) + 1, '\0');
   do {
     for (int c = 0; c < columns; ++c) rest[c] = wrapPiece(rest[c], widths[c], pieces[c].data());
-    if (columns == 2)
+    if constexpr (columns == 2)
       std::printf(format, pieces[0].data(), pieces[1].data());
     else
       std::printf(format, pieces[0].data(), pieces[1].data(), pieces[2].data());
@@ -350,7 +354,7 @@ void printHelp(Document*, const char* programName) {
       for (const char* other : {row->name2, row->name3})
         if (other) names += std::string(", ") + other;
       const char* texts[] = {names.c_str(), row->description};
-      printWrappedRow(" %-19.19s %-58.58s\n", widths, 2, texts);
+      printWrappedRow<SWITCH_ROW, 2>(widths, texts);
     }
     std::printf("\n");
   }
@@ -393,7 +397,7 @@ void printConfigHelp(Document* doc, const char*) {
     describeOption(doc, def, &listing);
     std::string allowed = allowedText(def, listing);
     const char* texts[] = {listing.name, listing.typeName, allowed.c_str()};
-    printWrappedRow(CONFIG_ROW, CONFIG_WIDTHS, 3, texts);
+    printWrappedRow<CONFIG_ROW, 3>(CONFIG_WIDTHS, texts);
   }
 }
 

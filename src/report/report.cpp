@@ -873,7 +873,8 @@ void reportEntityProblem(Document* doc, MessageCode code, const char* entityText
   }
 }
 
-void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr, MessageCode code) {
+void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr,
+                            MessageCode code) {
   if (!doc) return;
   char node[SHORT_DESC_SIZE];
   describeNode(element, node, sizeof node);

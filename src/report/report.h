@@ -42,7 +42,8 @@ void reportBadOptionValue(Document* doc, const char* name);
 void reportEncodingMismatch(Document* doc, MessageCode code, EncodingId detectedEncoding);
 void reportCharacterProblem(Document* doc, MessageCode code, uint32_t value, bool discarded);
 void reportEntityProblem(Document* doc, MessageCode code, const char* entityText);
-void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr, MessageCode code);
+void reportAttributeProblem(Document* doc, DocNode* element, const NodeAttr* attr,
+                            MessageCode code);
 void reportAbsentAttribute(Document* doc, DocNode* element, const char* attrName);
 void reportElementNote(Document* doc, DocNode* a, DocNode* b, MessageCode code);
 void reportReplacement(Document* doc, DocNode* a, DocNode* b, MessageCode code);

@@ -120,6 +120,12 @@ int strFormat(char* buffer, size_t size, const char* format, ...) {
   return n;
 }
 
+// The formats are the message catalogue's and the callers' own; they are
+// checked where strFormat is called, not here where they pass through.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#endif
 int strFormatV(char* buffer, size_t size, const char* format, va_list args) {
   if (size == 0) return -1;
   int n = std::vsnprintf(buffer, size, format, args);
@@ -127,4 +133,7 @@ int strFormatV(char* buffer, size_t size, const char* format, va_list args) {
   if (n >= 0 && size_t(n) >= size) return -1;
   return n;
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 }  // namespace vemo::engine

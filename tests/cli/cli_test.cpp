@@ -609,8 +609,8 @@ std::vector<Case> cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Driver, CommandLine, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Case>& row) {
+                           return std::string(row.param.name);
                          });
 
 // What switches do to the options, read back from the current-configuration
@@ -738,8 +738,8 @@ const SwitchCase SWITCH_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Driver, SwitchEffects, ::testing::ValuesIn(SWITCH_CASES),
-                         [](const ::testing::TestParamInfo<SwitchCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<SwitchCase>& row) {
+                           return std::string(row.param.name);
                          });
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST_P(ConvertedOutput, XhtmlConvertedBackIsValidHtml) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Html401, ConvertedOutput, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ValidationCase>& info) {
-                           std::string id = info.param.input;
+                         [](const testing::TestParamInfo<ValidationCase>& row) {
+                           std::string id = row.param.input;
                            id = id.substr(6, id.find('.') - 6);  // after "valid-"
                            return id;
                          });

@@ -63,8 +63,8 @@ TEST_P(GoldenCase, OutputAndMessagesMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, testing::ValuesIn(caseNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string id = info.param;
+                         [](const testing::TestParamInfo<std::string>& row) {
+                           std::string id = row.param;
                            std::replace(id.begin(), id.end(), '-', '_');
                            return id;
                          });

@@ -186,8 +186,8 @@ TEST_P(XmlOutput, IsWellFormed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, XmlOutput, testing::ValuesIn(XML_CASES),
-                         [](const testing::TestParamInfo<XmlCase>& info) {
-                           std::string id = info.param.name;
+                         [](const testing::TestParamInfo<XmlCase>& row) {
+                           std::string id = row.param.name;
                            for (char& ch : id)
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return id;
@@ -303,8 +303,8 @@ TEST_P(SecondPass, GivesTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SecondPass, testing::ValuesIn(PASS_CASES),
-                         [](const testing::TestParamInfo<PassCase>& info) {
-                           std::string id = info.param.name;
+                         [](const testing::TestParamInfo<PassCase>& row) {
+                           std::string id = row.param.name;
                            for (char& ch : id)
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return id;
