@@ -16,6 +16,10 @@ enum AccessFinding : uint32_t {
   ACCESS_FRAMES = 0x10,            // a frameset was parsed
   ACCESS_NOFRAMES = 0x20,          // a noframes section was parsed
 };
+// Every bit of the field (a new finding joins it here).
+constexpr uint32_t ACCESS_FINDINGS_ALL = ACCESS_MISSING_IMAGE_ALT | ACCESS_MISSING_AREA_ALT |
+                                         ACCESS_MISSING_SUMMARY | ACCESS_SERVER_IMAGE_MAP |
+                                         ACCESS_FRAMES | ACCESS_NOFRAMES;
 
 // What the accessibility checker stores in accessFindings: the whole set,
 // not a bit, since its advice does not depend on what it found.
@@ -29,6 +33,8 @@ enum LayoutFinding : uint32_t {
   LAYOUT_FONT = 0x8,           // font element
   LAYOUT_BODY_COLOURS = 0x10,  // colour or background attributes on body
 };
+constexpr uint32_t LAYOUT_FINDINGS_ALL =
+    LAYOUT_SPACER | LAYOUT_LAYER | LAYOUT_NOBR | LAYOUT_FONT | LAYOUT_BODY_COLOURS;
 
 // Document::charFindings: character-encoding and URI problems.
 enum CharFinding : uint32_t {
@@ -40,5 +46,8 @@ enum CharFinding : uint32_t {
   CHAR_ILLEGAL_URI = 0x20,        // a URI needed escaping
   CHAR_INVALID_NCR = 0x40,        // invalid numeric character reference (message 82)
 };
+constexpr uint32_t CHAR_FINDINGS_ALL = CHAR_INVALID_SGML_CHARS | CHAR_INVALID_XML_CHARS |
+                                       CHAR_INVALID_UTF8 | CHAR_INVALID_UTF16 |
+                                       CHAR_ENCODING_MISMATCH | CHAR_ILLEGAL_URI | CHAR_INVALID_NCR;
 
 }  // namespace vemo::engine

@@ -87,10 +87,10 @@ TEST(Summaries, QuietSilencesEverythingButTheDoctypeLines) {
   optionSetBool(&cap.doc, OPT_QUIET, true);
   optionSetBool(&cap.doc, OPT_INPUT_XML, true);
   cap.doc.warningTotal = 1;
-  cap.doc.charFindings = 0x7F;
+  cap.doc.charFindings = CHAR_FINDINGS_ALL;
   cap.doc.formFindings = 1;
-  cap.doc.accessFindings = 0x3F;
-  cap.doc.layoutFindings = 0x1F;
+  cap.doc.accessFindings = ACCESS_FINDINGS_ALL;
+  cap.doc.layoutFindings = LAYOUT_FINDINGS_ALL;
   reportCountSummary(&cap.doc);
   reportNeedsFixing(&cap.doc);
   printExplanations(&cap.doc);
@@ -142,10 +142,10 @@ TEST(Explanations, NothingFoundWritesNothing) {
 TEST(Explanations, ParagraphsInTheirOrder) {
   Capture cap;
   optionSetInt(&cap.doc, OPT_CHAR_ENCODING, ENC_WIN1252);
-  cap.doc.charFindings = 0x7F;
+  cap.doc.charFindings = CHAR_FINDINGS_ALL;
   cap.doc.formFindings = 1;
-  cap.doc.accessFindings = 0x1F;  // frames without NOFRAMES
-  cap.doc.layoutFindings = 0x1F;
+  cap.doc.accessFindings = ACCESS_FINDINGS_ALL & ~ACCESS_NOFRAMES;  // frames without noframes
+  cap.doc.layoutFindings = LAYOUT_FINDINGS_ALL;
   printExplanations(&cap.doc);
   std::string out = cap.text();
   expectInOrder(out, {
