@@ -46,6 +46,9 @@ std::string internalSubsetFor(const Document* doc, const DocNode* doctype, bool*
 // Whether the output encoding carries every character of a name, which
 // no reference can stand for.
 bool outputCarriesName(const Document* doc, const char* name);
+// Whether the output encoding writes c as that character (else the printer
+// needs a reference or a stand-in).
+bool outputCarriesChar(const Document* doc, uint32_t c);
 // Whether an element's tags can be printed in XML output: a name XML reads,
 // not in the xmlns family, which the output encoding carries.
 bool xmlPrintsTags(const Document* doc, const DocNode* node);

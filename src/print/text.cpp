@@ -173,6 +173,11 @@ void appendUncarried(Document* doc, uint32_t c) {
 
 }  // namespace
 
+bool outputCarriesChar(const Document* doc, uint32_t c) {
+  return outputCarries(encodingOption(doc, OPT_OUTPUT_ENCODING),
+                       encodingOption(doc, OPT_INPUT_ENCODING), c);
+}
+
 bool outputCarriesName(const Document* doc, const char* name) {
   if (!name) return true;
   const EncodingId encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);

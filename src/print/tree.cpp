@@ -196,17 +196,44 @@ void appendCdataMarker(Document* doc, const char* start, const char* marker, con
 }
 
 // UTF-8 text that goes into the line unchanged, at indentation 0 after
-// each line feed.
-void appendRawText(Document* doc, const std::string& text) {
+// each line feed. A character the output encoding cannot carry would come
+// out as a different byte: in the quoted literals of a doctype's internal
+// subset (`subset`) it becomes a character reference, which XML reads
+// there; anywhere else no reference can stand, so it becomes "?", as in
+// comments.
+void appendRawText(Document* doc, const std::string& text, bool subset) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
+  char quote = 0;          // the quote mark of the literal being copied
+  bool inComment = false;  // inside <!-- --> of the subset
   for (size_t i = 0; i < text.size(); ++i) {
     wrapIfFull(doc, 0);
     uint32_t c = bytes[i];
+    if (subset) {
+      if (inComment) {
+        if (text.compare(i, 3, "-->") == 0) inComment = false;
+      } else if (quote) {
+        if (c == static_cast<unsigned char>(quote)) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = static_cast<char>(c);
+      } else if (text.compare(i, 4, "<!--") == 0) {
+        inComment = true;
+      }
+    }
     if (c > 127) i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
-    if (c == '\n')
+    if (c == '\n') {
       endLine(doc, 0);
-    else if (isXmlCharacter(doc, c))
+    } else if (isXmlCharacter(doc, c)) {
+      if (c > 127 && !outputCarriesChar(doc, c)) {
+        if (quote) {
+          char reference[16];
+          strFormat(reference, sizeof reference, "&#%u;", static_cast<unsigned>(c));
+          appendAscii(doc, reference);
+          continue;
+        }
+        c = '?';
+      }
       lineAppend(doc, c == ' ' ? KEPT_SPACE : c);
+    }
   }
 }
 
@@ -332,7 +359,7 @@ void emitScriptXmlText(Document* doc, DocNode* node) {
     }
   }
   if (inCdata) out += "]]>";
-  appendRawText(doc, out);
+  appendRawText(doc, out, false);
 }
 
 // A CDATA section inside content whose white space matters: no line ends.
@@ -1195,7 +1222,7 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
     endLineIfAny(doc, indent);
     lineAppend(doc, '[');
     if (filtered)
-      appendRawText(doc, subsetText);
+      appendRawText(doc, subsetText, true);
     else
       emitText(doc, PM_RAW, 0, node->firstChild);
     lineAppend(doc, ']');
