@@ -374,6 +374,9 @@ uint32_t readCharOnce(CharReader* r) {
   if (r->pushbackCount > 0) {
     uint32_t c = r->pushback[--r->pushbackCount];
     if (r->pushbackCount == 0) r->pushbackActive = false;
+    // Kept as for a fresh read, so that giving this character back again
+    // restores the column it had.
+    r->previousColumn = r->column;
     if (c == '\n') {
       ++r->line;
       r->column = 1;
@@ -483,6 +486,9 @@ void ungetChar(uint32_t c, CharReader* r) {
   r->window = nullptr;
   if (c == '\n') --r->line;
   r->column = r->previousColumn;
+  // The character before took one column (a line end is given back only
+  // as the last one read), so a chain of give-backs steps back one each.
+  r->previousColumn = r->column - 1;
 }
 
 // Nothing is left when no character is pushed back or owed and the source

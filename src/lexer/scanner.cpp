@@ -128,8 +128,9 @@ void truncateBuffer(Scanner* scanner, uint32_t length) {
   if (scanner->textBuffer) scanner->textBuffer[length] = '\0';
 }
 
-// The reader remembers only one previous column, so after pushing back
-// several characters the caller puts the position of the first one back.
+// The reader cannot step back across a line end given back behind other
+// characters, so after a long give-back the caller puts the position of the
+// first one back.
 void restorePosition(CharReader* reader, int line, int column) {
   reader->line = line;
   reader->column = column;
@@ -204,9 +205,14 @@ enum RawState { RAW_NORMAL, RAW_NESTED_START, RAW_END_TAG };
 void escapeStrayEndTag(Document* doc, const DocNode* container, uint32_t nameStart) {
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
+  // The report takes its place from the scanner, which holds the content's.
+  const int contentLine = scanner->line;
+  const int contentColumn = scanner->column;
   scanner->line = readerLine(reader);
   scanner->column = readerColumn(reader) - 3;
   reportTagWarning(doc, nullptr, nullptr, MSG_BAD_CDATA_CONTENT);
+  scanner->line = contentLine;
+  scanner->column = contentColumn;
   if (container && containerHoldsJavaScript(container)) {
     // Insert a backslash before the "/" so the script stays the same.
     uint32_t slashPos = nameStart - 1;
@@ -830,7 +836,6 @@ ScanOutcome scanAfterLt(TokenScan& t) {
     }
     ungetChar(c, reader);
     ungetChar('<', reader);
-    reader->column -= 1;
     truncateBuffer(scanner, t.ltPos);
     scanner->state = LEXSTATE_STARTTAG;
     return emitTextBeforeLt(t);

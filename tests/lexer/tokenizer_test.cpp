@@ -235,10 +235,8 @@ TEST(TokenizerTags, TagsWithNoTextBeforeThemKeepTheirPositions) {
 }
 
 TEST(TokenizerTags, TagsAfterRawContentTakeTheColumnsTheReaderGives) {
-  // The end tag comes back from the reader's pushback, which keeps only one
-  // previous column, so the columns from here on drift (as they always
-  // have); a tag read on at once must still get the column that giving it
-  // back and reading it again gives.
+  // The end tag comes back from the reader's pushback; the tags after it,
+  // read on at once, get the columns they stand at.
   TokenizerRun run;
   run.open("<style>x</style></b><i><b>y");
   DocNode* style = nextToken(run.doc, LEX_TEXT);
@@ -246,8 +244,42 @@ TEST(TokenizerTags, TagsAfterRawContentTakeTheColumnsTheReaderGives) {
   run.doc->scanner->container = style;
   EXPECT_EQ(run.next(LEX_SCRIPT), "T\"x\"");
   run.doc->scanner->container = nullptr;
-  EXPECT_EQ(run.all(LEX_TEXT, true), "</style>@1:9 </b>@1:22 <i>@1:26 <b>@1:29 T\"y\"@1:32");
+  EXPECT_EQ(run.all(LEX_TEXT, true), "</style>@1:9 </b>@1:17 <i>@1:21 <b>@1:24 T\"y\"@1:27");
   releaseNodes(run.doc, style);
+}
+
+TEST(TokenizerTags, PositionsAfterRawContentAreExact) {
+  struct Case {
+    const char* input;
+    const char* tokens;  // the raw content, then every token after it
+  };
+  const Case cases[] = {
+      {"<style>x</style></b><i>", "T\"x\"@1:8 </style>@1:9 </b>@1:17 <i>@1:21"},
+      {"<script>a<b</script> <i>", "T\"a<b\"@1:9 </script>@1:12 T\" \"@1:21 <i>@1:22"},
+      {"<style>x</style>\n</b><i>", "T\"x\"@1:8 </style>@1:9 T\" \"@1:17 </b>@2:1 <i>@2:5"},
+      {"<style>\nx\n</style><b>", "T\"x\n\"@2:1 </style>@3:1 <b>@3:9"},
+      {"<style>x</style\n><i>", "T\"x\"@1:8 </style>@1:9 <i>@2:2"},
+      {"<style>\tx</style>\t</b>", "T\" x\"@1:8 </style>@1:10 T\" \"@1:25 </b>@1:25"},
+      {"<style>x</style>\r\n<i>\r\n</b>", "T\"x\"@1:8 </style>@1:9 T\" \"@1:17 <i>@2:1 </b>@3:1"},
+      {"<style>\xC3\xA9</style>\xC3\xBC<b>",
+       "T\"\xC3\xA9\"@1:8 </style>@1:9 T\"\xC3\xBC\"@1:17 <b>@1:18"},
+      {"<style>a</p>b</style><i>", "T\"a<\\/p>b\"@1:8 </style>@1:14 <i>@1:22"},
+      {"<script src=\"s\"> <b>", "<b>@1:18"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    TokenizerRun run;
+    run.open(c.input);
+    DocNode* container = nextToken(run.doc, LEX_TEXT);
+    ASSERT_NE(container, nullptr);
+    run.doc->scanner->container = container;
+    std::string got = run.next(LEX_SCRIPT, true);
+    run.doc->scanner->container = nullptr;
+    const std::string rest = run.all(LEX_TEXT, true);
+    got += (got.empty() ? "" : " ") + rest;
+    EXPECT_EQ(got, c.tokens);
+    releaseNodes(run.doc, container);
+  }
 }
 
 TEST(TokenizerTags, ProprietaryElementsNarrowVersionsAndRecordFindings) {
