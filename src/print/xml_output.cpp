@@ -430,6 +430,11 @@ class SubsetReader {
     }
     return !first;
   }
+  // Entity and notation names take no colon in namespace-aware XML.
+  bool nameWithoutColon() {
+    const size_t start = at_;
+    return name() && std::memchr(text_ + start, ':', at_ - start) == nullptr;
+  }
   bool quoted(bool plainOnly) {
     if (at_ >= end_ || (text_[at_] != '"' && text_[at_] != '\'')) return false;
     const char quote = text_[at_++];
@@ -508,15 +513,17 @@ class SubsetReader {
       if (!spaces()) return false;
       parameter = true;
     }
-    if (!name() || !spaces()) return false;
+    if (!nameWithoutColon() || !spaces()) return false;
     if (at_ < end_ && (text_[at_] == '"' || text_[at_] == '\'')) return quoted(true) && close();
     if (!externalId(false)) return false;
     const size_t before = at_;
-    if (!parameter && spaces() && word("NDATA")) return spaces() && name() && close();
+    if (!parameter && spaces() && word("NDATA")) return spaces() && nameWithoutColon() && close();
     at_ = before;
     return close();
   }
-  bool notation() { return spaces() && name() && spaces() && externalId(true) && close(); }
+  bool notation() {
+    return spaces() && nameWithoutColon() && spaces() && externalId(true) && close();
+  }
   bool repeat() {
     if (at_ < end_ && (text_[at_] == '?' || text_[at_] == '*' || text_[at_] == '+')) ++at_;
     return true;
