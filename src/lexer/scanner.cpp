@@ -914,7 +914,10 @@ ScanOutcome scanDoctype(TokenScan& t) {
     if (scanner->declaredVersion == 0 && !t.xml) {
       scanner->declaredVersion = declaredVersionOfDoctype(t.doc, node);
       // Entities the subset declares are the document's own, as in XML.
-      if (scanner->declaredEntities.empty()) declareSubsetEntities(t.doc, node);
+      if (!scanner->subsetEntitiesRead) {
+        scanner->subsetEntitiesRead = true;
+        declareSubsetEntities(t.doc, node);
+      }
     }
     return emitToken(t, node);
   }

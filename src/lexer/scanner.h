@@ -92,6 +92,9 @@ struct Scanner {
   int reopensWithoutInput = 0;
   // General entities the internal subset of an XML document declares, sorted.
   std::vector<std::string> declaredEntities;
+  // The first doctype's subset has been read for them: only the doctype the
+  // output keeps may declare entities, never a later, discarded one.
+  bool subsetEntitiesRead = false;
 };
 
 // Makes a Scanner for the document, installs it as doc->scanner and returns it.
