@@ -107,29 +107,14 @@ const char* collectEntityNames(const char* p, const char* end, std::vector<std::
 
 void declareSubsetEntities(Document* doc, const DocNode* doctype) {
   Scanner* scanner = doc->scanner;
-  if (!scanner || !doctype || doctype->textEnd <= doctype->textStart) return;
+  if (!scanner || !doctype) return;
   std::vector<std::string>& names = scanner->declaredEntities;
   names.clear();
-  const char* text = scanner->textBuffer + doctype->textStart;
-  const char* const end = scanner->textBuffer + doctype->textEnd;
-  // The subset starts at the first "[" outside the quoted identifiers.
-  const char* p = text;
-  while (p < end && *p != '[') {
-    if (*p == '"' || *p == '\'') {
-      const char quote[2] = {*p, '\0'};
-      p = skipPast(p, end, 1, quote);
-    } else {
-      ++p;
-    }
-  }
-  if (p >= end) return;
-  ++p;
-  // Only the declarations the output can carry count: a reference kept to
-  // an entity declared in a damaged part would be undeclared when printed.
-  std::vector<std::string> asWritten;
-  const char* subsetEnd = collectEntityNames(p, end, &asWritten);
+  // The names come from the subset exactly as the printer writes it: a
+  // reference kept to an entity declared only in a damaged part, or in text
+  // that merely looks like a declaration, would be undeclared when printed.
   bool dropped = false;
-  const std::string usable = usableInternalSubset(p, size_t(subsetEnd - p), &dropped);
+  const std::string usable = internalSubsetFor(doc, doctype, &dropped);
   collectEntityNames(usable.data(), usable.data() + usable.size(), &names);
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
