@@ -96,6 +96,10 @@ void fixKeptMarkup(Document* doc, bool xml);
 enum KeptMarkupFlags : int { KEPT_XML = 1, KEPT_HTML_VOIDS = 2 };
 std::string balanceKeptMarkup(const char* text, size_t length, int flags);
 void fixLanguageAttributes(Document* doc, DocNode* node, bool wantXmlLang, bool wantLang);
+// The four fixes above over the whole tree in one walk, as the repair runs
+// them: anchors with both name and id wanted, the namespaces for XHTML
+// output, kept markup (well-formed when `xml`), lang and, for XHTML, xml:lang.
+void fixAttributesTree(Document* doc, bool xhtml, bool xml);
 bool addGeneratorMeta(Document* doc);
 
 // Pre-output passes.

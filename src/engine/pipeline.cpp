@@ -188,10 +188,7 @@ int repairDocument(Document* doc) {
       repairXhtmlDoctype(doc);
     else
       repairHtmlDoctype(doc);
-    fixAnchors(doc, root, true, true);
-    fixXhtmlNamespace(doc, xhtml);
-    fixKeptMarkup(doc, xhtml || optionGetBool(doc, OPT_OUTPUT_XML));
-    fixLanguageAttributes(doc, root, xhtml, true);
+    fixAttributesTree(doc, xhtml, xhtml || optionGetBool(doc, OPT_OUTPUT_XML));
     if (generatorMark) addGeneratorMeta(doc);
   }
 
