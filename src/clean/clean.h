@@ -34,6 +34,10 @@ const char* styleClassFor(Document* doc, const char* element, const char* text);
 void nestedEmphasis(Document* doc, DocNode* node);
 void listToBlockquote(Document* doc, DocNode* node);
 void blockquoteToDiv(Document* doc, DocNode* node);
+// nestedEmphasis and then listToBlockquote in one walk, with the same
+// result; answers false only when no inferred blockquote (the only kind
+// blockquoteToDiv changes) is left in the tree.
+bool unnestEmphasisAndLists(Document* doc, DocNode* node);
 void emphasisToLogical(Document* doc, DocNode* node);
 void cleanDocument(Document* doc);
 // Adds CSS declarations to the element's style attribute, or gives the

@@ -151,9 +151,7 @@ int repairDocument(Document* doc) {
   const bool generatorMark = option(doc, OPT_VEMO_MARK);
 
   DocNode* root = &doc->root;
-  nestedEmphasis(doc, root);
-  listToBlockquote(doc, root);
-  blockquoteToDiv(doc, root);
+  if (unnestEmphasisAndLists(doc, root)) blockquoteToDiv(doc, root);
   if (logicalEmphasis) emphasisToLogical(doc, root);
   if (word2000 && isWord2000(doc)) {
     dropWordSections(doc, root);
