@@ -63,10 +63,18 @@ inline bool holdsOthers(const uint32_t* line, size_t n) {
   return others != 0;
 }
 
-// Apart from the line, so that the compiler may copy whole words: the block
-// never overlaps the line.
-void narrowInto(char* __restrict out, const uint32_t* __restrict in, uint32_t n) {
-  for (uint32_t k = 0; k < n; ++k) out[k] = static_cast<char>(in[k]);
+// Narrows the piece into out and tells whether it held only narrowable
+// characters (else out holds nothing of use). In one pass without
+// branches, apart from the line, so that the compiler may take whole words:
+// the block never overlaps the line.
+bool narrowInto(char* __restrict out, const uint32_t* __restrict in, uint32_t n) {
+  uint32_t others = 0;
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t c = in[k];
+    out[k] = static_cast<char>(c);
+    others |= static_cast<uint32_t>(c - 32u >= 95u) & static_cast<uint32_t>(c != KEPT_SPACE);
+  }
+  return others == 0;
 }
 
 // A line into the writer's block: pieces of nothing but narrowable
@@ -85,8 +93,7 @@ void writeLineToBlock(CharWriter* writer, const uint32_t* line, int32_t indent, 
   }
   for (uint32_t i = 0; i < count;) {
     const uint32_t n = std::min(count - i, PIECE);
-    if (!holdsOthers(line + i, n)) {
-      narrowInto(blockRoom(writer, n), line + i, n);
+    if (narrowInto(blockRoom(writer, n), line + i, n)) {
       writer->blockUsed += n;
       i += n;
       continue;
