@@ -457,25 +457,29 @@ void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
       // bytes on keeps the line below the limit.
       const uint64_t free = limit > length ? limit - length : 0u;
       const uint32_t stop = ix + static_cast<uint32_t>(std::min<uint64_t>(end - ix, free));
-      while (ix < stop) {
-        const unsigned char b = text[ix];
+      const unsigned char* p = text + ix;
+      const unsigned char* const stopAt = text + stop;
+      uint32_t* out = line + length;
+      while (p < stopAt) {
+        const unsigned char b = *p;
         const uint8_t kind = COPY_CLASS[b];
         if (kind & copied) {
-          line[length++] = b;
+          *out++ = b;
         } else if (kind == COPY_SPACE && spaces == SpaceCopy::kept) {
-          line[length++] = KEPT_SPACE;
+          *out++ = KEPT_SPACE;
         } else if (kind == COPY_SPACE && spaces == SpaceCopy::breaking) {
           // A space at the start of a line or after another adds nothing.
-          if (length != 0 && line[length - 1] != ' ') {
-            ps.breakAt = length;
-            line[length++] = ' ';
+          if (out != line && out[-1] != ' ') {
+            ps.breakAt = static_cast<uint32_t>(out - line);
+            *out++ = ' ';
           }
         } else {
           break;
         }
-        ++ix;
+        ++p;
       }
-      ps.length = length;
+      ix = static_cast<uint32_t>(p - text);
+      ps.length = static_cast<uint32_t>(out - line);
       if (ix >= end) break;
     }
     wrapIfFull(doc, indent);
