@@ -192,10 +192,6 @@ bool outputCarriesName(const Document* doc, const char* name) {
   return true;
 }
 
-void appendAscii(Document* doc, const char* text) {
-  doc->printer.length = lineAppendText(doc, text, doc->printer.length);
-}
-
 void appendUtf8(Document* doc, const char* text, bool upper) {
   if (!text) return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
