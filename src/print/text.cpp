@@ -54,7 +54,9 @@ void appendNumericReference(Document* doc, uint32_t c) {
 // A named reference when the entity table's first row for c is valid in the
 // document's version and numeric references are not asked for.
 void appendReference(Document* doc, uint32_t c) {
-  if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES) && doc->printer.namedReferences) {
+  // The version is judged only for a character that has a name at all.
+  if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES) && doc->printer.namedReferences &&
+      entityNameForCode(c, ~0u) != nullptr) {
     if (const char* name = entityNameForCode(c, inferredVersion(doc))) {
       appendText(doc, "&");
       appendText(doc, name);
