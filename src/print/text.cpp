@@ -537,6 +537,19 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
       if (COPY_CLASS[c] == COPY_PLAIN && plainAsIs) {
         // What emitChar would do with it, without the way there.
         putInLine(doc, c);
+        // So do the plain characters after it, without the wrap test, for
+        // as long as it would find nothing to do before each of them.
+        uint64_t n = ps.capacity - 1u - ps.length;
+        if (wrappable && ps.breakAt > 0) {
+          const uint64_t reached = uint64_t{ps.length} + widthOrZeroOf(ps);
+          const auto wrap = static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP));
+          n = std::min<uint64_t>(n, wrap > reached ? wrap - reached : 0u);
+        }
+        const unsigned char* p = bytes + i + 1;
+        uint32_t* out = ps.line + ps.length;
+        for (; n > 0 && COPY_CLASS[*p] == COPY_PLAIN; --n) *out++ = *p++;
+        ps.length = static_cast<uint32_t>(out - ps.line);
+        i = static_cast<size_t>(p - bytes) - 1;
         continue;
       }
       if (c == delimiter) {
