@@ -196,9 +196,19 @@ bool outputCarriesName(const Document* doc, const char* name) {
 
 void appendUtf8(Document* doc, const char* text, bool upper) {
   if (!text) return;
+  PrintState& ps = doc->printer;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   for (size_t i = 0; bytes[i] != 0; ++i) {
+    // ASCII, as names nearly always are, goes in through a pointer of its
+    // own while the line has room: a store to the line could be one to its
+    // length, which the compiler would then read again for every byte.
+    uint32_t* out = ps.line + ps.length;
+    uint32_t* const full = ps.line + (ps.capacity > 0 ? ps.capacity - 1u : 0u);
+    for (uint32_t b; out < full && (b = bytes[i]) - 1u < 127u; ++i)
+      *out++ = upper && b - 'a' < 26u ? b - 32u : b;
+    ps.length = static_cast<uint32_t>(out - ps.line);
     uint32_t c = bytes[i];
+    if (c == 0) break;
     if (c > 127)
       i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
     else if (upper && c >= 'a' && c <= 'z')
