@@ -415,8 +415,11 @@ uint32_t readCharOnce(CharReader* r) {
       ++r->column;
       return ' ';
     }
-    if (c == 27) return c;  // ISO-2022 shifts take no column
-    if (c < 32) continue;   // other control characters are dropped silently
+    // ISO-2022 shifts take no column. Under other encodings the escape is
+    // a control character like the rest: printed, it would be dropped, and
+    // white space beside it would read differently the next time.
+    if (c == 27 && (r->encoding == ENC_ISO2022 || r->encoding == ENC_RAW)) return c;
+    if (c < 32) continue;  // other control characters are dropped silently
 
     // U+0080 to U+009F in UTF-8 are read as Windows-1252, as in UTF-16 and
     // as their references are: printed, they could only come back as those.
