@@ -202,7 +202,10 @@ StepOutcome inlineEndTag(InlineContent& c) {
     appendChild(element, newInferredElement(doc, TAG_BR));
     return STEP_CONTINUE;
   } else if (hasModel(token, MODEL_INLINE) && !hasId(token, TAG_A) &&
-             !hasModel(token, MODEL_OBJECT) && hasModel(element, MODEL_INLINE)) {
+             !hasModel(token, MODEL_OBJECT) && hasModel(element, MODEL_INLINE) &&
+             !(parsedBy(token, parseBlockContent) && ancestorHasDef(element, token))) {
+    // (An open inline frame, button or map holding this element is ended
+    // by its end tag, as an object is: see the container step below.)
     if (!hasId(element, TAG_A) && !sameDef(token, element) && inlineStackHas(doc, element) &&
         inlineStackHas(doc, token) && inlineStackSwap(doc, element, token)) {
       reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
