@@ -610,7 +610,9 @@ StepOutcome bodyAppend(BodyContent& c) {
     }
   }
   if (hasModel(token, MODEL_INLINE) && !hasModel(token, MODEL_MIXED)) {
-    constrainToAllBut(doc, hasId(token, TAG_IMG) ? kStrictVersions : kStrictAndHtml20);
+    // The element may yet be trimmed as empty: the tree decides at the end
+    // (see judgeVersionsByTree).
+    narrowVersionsForMarkup(doc, ~(hasId(token, TAG_IMG) ? kStrictVersions : kStrictAndHtml20));
     if (c.firstInline && !token->implicit) {
       c.firstInline = false;
       if (!reopenedAlready(doc, c.reopened, token) && inlineReopenAll(doc, token) > 0) {
