@@ -57,6 +57,7 @@ struct Frame {
   bool mixed;         // XML: the element has text children
   bool resumesWrap;   // XML: preserved content began here with wrapping suspended
   bool scriptText;    // XML: script or style read as HTML, whose text is raw
+  bool content;       // XML: some child prints something
   uint32_t savedWrap;
 };
 
@@ -695,10 +696,12 @@ class TreePrinter {
       contentIndent = mixed ? indent : indent + indentSpaces(doc_);
     }
     emitStartTag(doc_, mode, indent, node);
-    if (!mixed && node->firstChild) endLine(doc_, contentIndent);
+    const bool content = printsContent(node);
+    if (!mixed && content) endLine(doc_, contentIndent);
     Frame& f = push(LAYOUT_XML, node, mode, indent, true);
     f.childIndent = contentIndent;
     f.mixed = mixed;
+    f.content = content;
     if (preserve) f.childMode = mode | PM_PRE;
     if (preserve && !within) {
       f.resumesWrap = true;
@@ -711,8 +714,27 @@ class TreePrinter {
         !opt(doc_, OPT_INPUT_XML) && (isKind(node, TAG_SCRIPT) || isKind(node, TAG_STYLE));
   }
 
+  // Whether anything is printed inside the element: children whose names
+  // XML cannot read print only their content, so an element holding just
+  // such empty ones prints as empty, as it will read back.
+  bool printsContent(const DocNode* node) const {
+    if (!doc_->printer.xmlOutput) return node->firstChild != nullptr;
+    const DocNode* n = node->firstChild;
+    while (n) {
+      const bool element = n->kind == NODE_START || n->kind == NODE_STARTEND;
+      if (!element || xmlPrintsTags(doc_, n)) return true;
+      if (n->firstChild) {
+        n = n->firstChild;
+        continue;
+      }
+      while (n != node && !n->next) n = n->parent;
+      n = n == node ? nullptr : n->next;
+    }
+    return false;
+  }
+
   void closeXml(const Frame& f) {
-    if (!f.mixed && f.node->firstChild) endLineIfAny(doc_, f.indent);
+    if (!f.mixed && f.content) endLineIfAny(doc_, f.indent);
     emitEndTag(doc_, f.node);
     if (f.resumesWrap) {
       // No break point inside the preserved content may be taken later.
