@@ -43,6 +43,8 @@ enum Layout : uint8_t {
   LAYOUT_XML,     // elements in plain XML output
 };
 
+bool xmlTargetAllowed(const char* name);
+
 struct Frame {
   DocNode* node;
   DocNode* nextChild;
@@ -715,14 +717,20 @@ class TreePrinter {
   }
 
   // Whether anything is printed inside the element: children whose names
-  // XML cannot read print only their content, so an element holding just
-  // such empty ones prints as empty, as it will read back.
+  // XML cannot read print only their content, and some instructions are
+  // left out, so an element holding just such ones prints as empty, as it
+  // will read back.
   bool printsContent(const DocNode* node) const {
     if (!doc_->printer.xmlOutput) return node->firstChild != nullptr;
     const DocNode* n = node->firstChild;
     while (n) {
       const bool element = n->kind == NODE_START || n->kind == NODE_STARTEND;
-      if (!element || xmlPrintsTags(doc_, n)) return true;
+      if (n->kind == NODE_PROCINS &&
+          (!xmlTargetAllowed(n->tagName) || !outputCarriesName(doc_, n->tagName))) {
+        // An instruction XML output leaves out (see emitProcInsAt).
+      } else if (!element || xmlPrintsTags(doc_, n)) {
+        return true;
+      }
       if (n->firstChild) {
         n = n->firstChild;
         continue;
