@@ -558,17 +558,29 @@ void dropRepeatedUnknownAttributes(Document* doc, DocNode* element) {
 
 void checkRepeatedAttributes(Document* doc, DocNode* element) {
   if (!doc || !element) return;
+  // Nearly every tag has at most one attribute: nothing can repeat there.
+  if (!element->attrList || !element->attrList->next) return;
   dropRepeatedUnknownAttributes(doc, element);
-  // Only known attributes can repeat, and most tags repeat none: counting the
-  // occurrences of each id first keeps a tag with thousands of attributes
-  // linear instead of comparing every pair.
-  uint32_t occurrences[ATTR_ID_LIMIT + 1] = {};
   // data-* attributes share one row, so they are told apart by name only.
   auto comparable = [](const NodeAttr* attr) {
     return attr->attrDef && attr->attrDef->id != ATTR_DATA_ANY && !attr->aspBlock &&
            !attr->phpBlock;
   };
+  // A short list is searched pair by pair, which needs no table to clear.
+  constexpr int kShortList = 8;
+  int length = 0;
   bool anyRepeated = false;
+  for (const NodeAttr* a = element->attrList; a && length <= kShortList; a = a->next, ++length) {
+    if (!comparable(a)) continue;
+    for (const NodeAttr* b = element->attrList; b != a; b = b->next)
+      if (comparable(b) && b->attrDef->id == a->attrDef->id) anyRepeated = true;
+  }
+  if (length <= kShortList && !anyRepeated) return;
+  // Only known attributes can repeat, and most tags repeat none: counting the
+  // occurrences of each id first keeps a tag with thousands of attributes
+  // linear instead of comparing every pair.
+  uint32_t occurrences[ATTR_ID_LIMIT + 1] = {};
+  anyRepeated = false;
   for (NodeAttr* attr = element->attrList; attr; attr = attr->next)
     if (comparable(attr) && ++occurrences[attr->attrDef->id] > 1) anyRepeated = true;
   if (!anyRepeated) return;

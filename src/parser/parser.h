@@ -76,7 +76,9 @@ void moveObjectsFromHead(Document* doc, DocNode* html);
 // XML content and the passes run after an HTML parse.
 void parseXmlContent(Document* doc, DocNode* element, LexMode mode);
 bool isXmlPreserve(Document* doc, const DocNode* element);
-void checkAttributesTree(Document* doc, DocNode* node);
+// Checks the attributes of every element; returns whether the walk met an
+// element that upgradeObsoleteElements renames, which needs that pass then.
+bool checkAttributesTree(Document* doc, DocNode* node);
 void upgradeObsoleteElements(Document* doc, DocNode* node);
 void trimSpaceAroundBlocks(Document* doc, DocNode* node);
 void wrapBodyText(Document* doc);

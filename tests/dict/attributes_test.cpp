@@ -241,6 +241,34 @@ TEST(RepeatedAttributes, KeepLastOrFirst) {
   }
 }
 
+// Lists of every length around the one where the search changes method,
+// with the repeat first and last, first and second, or absent.
+TEST(RepeatedAttributes, FoundWhereverTheyStandInListsOfAnyLength) {
+  const char* const names[] = {"title", "lang",   "dir",     "class",     "style",    "align",
+                               "width", "height", "onclick", "accesskey", "tabindex", "bgcolor"};
+  enum Where { NONE, ENDS, FRONT };
+  for (size_t length = 1; length <= std::size(names); ++length) {
+    for (Where where : {NONE, ENDS, FRONT}) {
+      SCOPED_TRACE(std::to_string(length) + " attributes, case " + std::to_string(where));
+      if (where != NONE && length < 2) continue;
+      std::vector<AttrSpec> attrs;
+      for (size_t i = 0; i < length; ++i) attrs.push_back({names[i], "v"});
+      if (where == ENDS) attrs.back() = AttrSpec{"title", "last"};
+      if (where == FRONT) attrs[1] = AttrSpec{"title", "second"};
+      DictDoc d;
+      DocNode* p = d.element("td", attrs);
+      checkRepeatedAttributes(&d.doc, p);
+      EXPECT_EQ(attributeCount(p), where == NONE ? int(length) : int(length) - 1);
+      if (where == NONE) {
+        EXPECT_EQ(texts(d), "");
+      } else {
+        EXPECT_STREQ(valueOf(p, "title"), where == ENDS ? "last" : "second");
+        EXPECT_EQ(texts(d), "<td> dropping value \"v\" for repeated attribute \"title\"\n");
+      }
+    }
+  }
+}
+
 TEST(RepeatedAttributes, ClassWithoutJoiningAndValuelessStylesFollowTheRepeatRule) {
   DictDoc d;  // join-classes is off by default
   DocNode* p = d.element("p", {{"class", "a"},
