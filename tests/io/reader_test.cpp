@@ -96,10 +96,16 @@ TEST_F(Reader, ControlCharactersAreDroppedSilentlyButEscapeIsKeptForShifts) {
                                 "b",
                                 ENC_RAW));
   EXPECT_EQ(got, (std::vector<Positioned>{{'a', 1, 1}, {27, 1, 2}, {'b', 1, 2}}));
-  // Elsewhere it is a control character like the others.
+  // Elsewhere it is a control character like the others, unless the
+  // output carries shifts.
   for (EncodingId encoding : {ENC_ASCII, ENC_UTF8, ENC_LATIN1}) {
     SCOPED_TRACE(encoding);
     EXPECT_EQ(readAll(readerOver("a\x1b b", encoding)), codes({'a', ' ', 'b'}));
+    for (EncodingId output : {ENC_ISO2022, ENC_RAW}) {
+      optionSetInt(doc, OPT_OUTPUT_ENCODING, output);
+      EXPECT_EQ(readAll(readerOver("a\x1b b", encoding)), codes({'a', 27, ' ', 'b'}));
+      optionSetInt(doc, OPT_OUTPUT_ENCODING, ENC_UTF8);
+    }
   }
   EXPECT_EQ(messages(), "");
   EXPECT_EQ(doc->charFindings, 0u);
