@@ -109,12 +109,6 @@ bool isBlankTextNode(const Document* doc, const DocNode* node) {
 // In the XML layout an element is mixed when it holds text other than white
 // space: the line ends and indentation of element content stand for blanks
 // between its children, as they did when the output was printed before.
-bool hasWordsChild(const Document* doc, const DocNode* node) {
-  for (const DocNode* c = node->firstChild; c; c = c->next)
-    if (c->kind == NODE_TEXT && !isBlankTextNode(doc, c)) return true;
-  return false;
-}
-
 bool beginsWithHeadMatter(const DocNode* node) {
   if (!isKind(node, TAG_BODY) || !node->firstChild) return false;
   const int kind = node->firstChild->kind;
@@ -686,7 +680,8 @@ class TreePrinter {
       emitStartTag(doc_, mode, indent, node);
       return;
     }
-    bool mixed = hasWordsChild(doc_, node);
+    const LaidOut laidOut = laidOutChildren(node);
+    bool mixed = laidOut.words;
     if (!within) endLineIfAny(doc_, indent);
     uint32_t contentIndent;
     const bool preserve = within || isXmlPreserve(doc_, node);
@@ -698,12 +693,11 @@ class TreePrinter {
       contentIndent = mixed ? indent : indent + indentSpaces(doc_);
     }
     emitStartTag(doc_, mode, indent, node);
-    const bool content = printsContent(node);
-    if (!mixed && content) endLine(doc_, contentIndent);
+    if (!mixed && laidOut.content) endLine(doc_, contentIndent);
     Frame& f = push(LAYOUT_XML, node, mode, indent, true);
     f.childIndent = contentIndent;
     f.mixed = mixed;
-    f.content = content;
+    f.content = laidOut.content;
     if (preserve) f.childMode = mode | PM_PRE;
     if (preserve && !within) {
       f.resumesWrap = true;
@@ -716,29 +710,38 @@ class TreePrinter {
         !opt(doc_, OPT_INPUT_XML) && (isKind(node, TAG_SCRIPT) || isKind(node, TAG_STYLE));
   }
 
-  // Whether anything is printed inside the element: children whose names
-  // XML cannot read print only their content, and some instructions are
-  // left out, so an element holding just such ones prints as empty, as it
-  // will read back.
-  bool printsContent(const DocNode* node) const {
-    if (!doc_->printer.xmlOutput) return node->firstChild != nullptr;
+  // What the children print in the element's own layout. Children whose
+  // names XML cannot read print only their content there, and some
+  // instructions are left out: an element holding only such ones prints as
+  // empty, and one whose words stand in them holds text, as it will read
+  // back either way.
+  struct LaidOut {
+    bool content = false;  // something is printed
+    bool words = false;    // text other than blanks is printed
+  };
+  LaidOut laidOutChildren(const DocNode* node) const {
+    LaidOut out;
+    const bool xmlOutput = doc_->printer.xmlOutput;
     const DocNode* n = node->firstChild;
     while (n) {
       const bool element = n->kind == NODE_START || n->kind == NODE_STARTEND;
-      if (n->kind == NODE_PROCINS &&
-          (!xmlTargetAllowed(n->tagName) || !outputCarriesName(doc_, n->tagName))) {
-        // An instruction XML output leaves out (see emitProcInsAt).
-      } else if (!element || xmlPrintsTags(doc_, n)) {
-        return true;
-      }
-      if (n->firstChild) {
+      const bool tagless = xmlOutput && element && !xmlPrintsTags(doc_, n);
+      if (tagless && n->firstChild) {
         n = n->firstChild;
         continue;
+      }
+      // An instruction XML output leaves out (see emitProcInsAt).
+      const bool leftOut = xmlOutput && n->kind == NODE_PROCINS &&
+                           (!xmlTargetAllowed(n->tagName) || !outputCarriesName(doc_, n->tagName));
+      if (!tagless && !leftOut) out.content = true;
+      if (n->kind == NODE_TEXT && !isBlankTextNode(doc_, n)) {
+        out.words = true;
+        return out;
       }
       while (n != node && !n->next) n = n->parent;
       n = n == node ? nullptr : n->next;
     }
-    return false;
+    return out;
   }
 
   void closeXml(const Frame& f) {
