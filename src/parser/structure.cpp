@@ -740,10 +740,15 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode /*mode*/) {
     }
     if (!sc->bodyEnded) {
       pushBackToken(doc);
-      DocNode* body = newInferredElement(doc, TAG_BODY);
-      if (optionGetBool(doc, OPT_OUTPUT_XML))
-        reportTagWarning(doc, noframes, body, MSG_INSERTING_TAG);
-      appendChild(noframes, body);
+      // A body a frame broke off goes on: a second one would read back as
+      // a body inside the first.
+      DocNode* body = noframes->lastChild;
+      if (!(hasId(body, TAG_BODY) && !body->closed)) {
+        body = newInferredElement(doc, TAG_BODY);
+        if (optionGetBool(doc, OPT_OUTPUT_XML))
+          reportTagWarning(doc, noframes, body, MSG_INSERTING_TAG);
+        appendChild(noframes, body);
+      }
       parseElementContent(body, doc, LEX_SKIP_SPACE);
       continue;
     }
