@@ -608,10 +608,14 @@ class TreePrinter {
     if (f.indentsInner && f.node->next) endLineIfAny(doc_, f.indent);
   }
 
+  // XML has no optional tags. Output can turn to XHTML after the options
+  // were settled (an xml:lang attribute in the input), so this is asked here.
+  bool hidesOptionalTags() const { return opt(doc_, OPT_HIDE_ENDTAGS) && !doc_->printer.xmlOutput; }
+
   void openBlock(uint32_t mode, uint32_t indent, DocNode* node) {
     const int indentOption = optionGetInt(doc_, OPT_INDENT);
     const bool smart = indentOption == AUTOBOOL_AUTO;
-    const bool hideEnd = opt(doc_, OPT_HIDE_ENDTAGS);
+    const bool hideEnd = hidesOptionalTags();
     const bool spaced = opt(doc_, OPT_VERTICAL_SPACE);
     const bool inner = indentsContent(doc_, node);
     const uint32_t contentIndent = inner ? indent + indentSpaces(doc_) : indent;
@@ -650,7 +654,7 @@ class TreePrinter {
   void closeBlock(const Frame& f) {
     DocNode* node = f.node;
     const bool indentOn = optionGetInt(doc_, OPT_INDENT) != AUTOBOOL_NO;
-    const bool hideEnd = opt(doc_, OPT_HIDE_ENDTAGS);
+    const bool hideEnd = hidesOptionalTags();
     const bool spaced = opt(doc_, OPT_VERTICAL_SPACE);
     const bool endOmitted = hideEnd && hasModelBits(node, MODEL_OPTIONAL_END);
 
