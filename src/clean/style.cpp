@@ -327,7 +327,7 @@ namespace {
 // Made up by the parser: its attributes were generated, or copied from the
 // element it re-opens, which keeps them.
 bool madeUp(const DocNode* node) {
-  return node->implicit && !node->formerDef;
+  return node->implicit && !formerDefOf(node);
 }
 
 int attrIdOf(const NodeAttr* attr) {

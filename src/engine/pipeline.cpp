@@ -246,6 +246,13 @@ int saveToWriter(Document* doc, CharWriter* writer) {
     nbspToSpaceInPre(doc, root);
 
   if (prints && writer) {
+    // The output reaches the file in large blocks; what is gathered is
+    // handed on also when printing stops on a fatal error.
+    struct BlockWrites {
+      CharWriter* writer;
+      ~BlockWrites() { endBlockWrites(writer); }
+    } blockWrites{writer};
+    beginBlockWrites(writer);
     fixXmlDeclaration(doc);
     if (outputBom == AUTOBOOL_YES || (outputBom == AUTOBOOL_AUTO && doc->inputHadByteOrderMark))
       writeByteOrderMark(writer);

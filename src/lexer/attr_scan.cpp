@@ -468,7 +468,7 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
       char* value =
           scanAttributeValue(doc, element, name, false, endedWithSlash, &delimiter, &reportedEnd);
       if (isValidAttributeName(doc, name)) {
-        NodeAttr* attr = makeAttribute();
+        NodeAttr* attr = makeAttribute(doc);
         attr->attrName = name;
         attr->value = value;
         attr->quoteChar = delimiter;
@@ -489,7 +489,7 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
       continue;
     }
     if (asp || php) {
-      NodeAttr* attr = makeAttribute();
+      NodeAttr* attr = makeAttribute(doc);
       attr->aspBlock = asp;
       attr->phpBlock = php;
       append(attr);

@@ -22,20 +22,12 @@ uint32_t bufferLength(Document* doc) {
   return scanner != nullptr ? scanner->length : 0;
 }
 
-// Never destroyed: a node may outlive the static objects at exit.
-FixedPool& nodePool() {
-  static FixedPool* pool = new FixedPool(sizeof(DocNode));
-  return *pool;
-}
-
-FixedPool& attributePool() {
-  static FixedPool* pool = new FixedPool(sizeof(NodeAttr));
-  return *pool;
-}
+// Nodes are the bulk of a document's memory: keep them this small.
+static_assert(sizeof(void*) != 8 || sizeof(DocNode) <= 88);
 
 // A zeroed node at the Scanner's current position.
 DocNode* allocNode(Document* doc, NodeKind kind) {
-  DocNode* node = static_cast<DocNode*>(nodePool().take());
+  DocNode* node = static_cast<DocNode*>(doc->nodePool.take());
   memZero(node, sizeof(DocNode));
   node->kind = kind;
   if (Scanner* scanner = scannerOf(doc)) {
@@ -56,7 +48,7 @@ void coverToken(Document* doc, DocNode* node) {
 void freeNodeItself(Document* doc, DocNode* node) {
   releaseAttributeList(doc, node);
   releaseTagName(node->tagName);
-  nodePool().give(node);
+  doc->nodePool.give(node);
 }
 
 DocNode* cloneScriptBlock(Document* doc, const DocNode* block) {
@@ -196,15 +188,15 @@ DocNode* cloneElement(Document* doc, const DocNode* source) {
 // ---------------------------------------------------------------------------
 // Attributes
 
-NodeAttr* makeAttribute() {
-  NodeAttr* attr = static_cast<NodeAttr*>(attributePool().take());
+NodeAttr* makeAttribute(Document* doc) {
+  NodeAttr* attr = static_cast<NodeAttr*>(doc->attrPool.take());
   memZero(attr, sizeof(NodeAttr));
   return attr;
 }
 
 NodeAttr* makeAttributeWithValue(Document* doc, const char* name, const char* value,
                                  int delimiter) {
-  NodeAttr* attr = makeAttribute();
+  NodeAttr* attr = makeAttribute(doc);
   attr->attrName = strDuplicate(name);
   attr->value = strDuplicate(value);
   attr->quoteChar = delimiter;
@@ -259,7 +251,7 @@ void releaseAttribute(Document* doc, NodeAttr* attr) {
   }
   releaseAttrName(attr->attrName);
   memFree(attr->value);
-  attributePool().give(attr);
+  doc->attrPool.give(attr);
 }
 
 void releaseAttributeList(Document* doc, DocNode* node) {
@@ -278,7 +270,7 @@ NodeAttr* copyAttributeList(Document* doc, const NodeAttr* list) {
   NodeAttr* head = nullptr;
   NodeAttr** tail = &head;
   for (const NodeAttr* from = list; from != nullptr; from = from->next) {
-    NodeAttr* attr = makeAttribute();
+    NodeAttr* attr = makeAttribute(doc);
     attr->quoteChar = from->quoteChar;
     attr->attrName = copyAttrName(from->attrName);
     attr->value = strDuplicate(from->value);

@@ -35,7 +35,7 @@ char* copyAttrName(const char* name);
 void releaseAttrName(char* name);
 
 // Attribute operations.
-NodeAttr* makeAttribute();
+NodeAttr* makeAttribute(Document* doc);
 NodeAttr* makeAttributeWithValue(Document* doc, const char* name, const char* value, int delimiter);
 void appendAttribute(DocNode* node, NodeAttr* attr);
 // Same, on a bare list head (a list being built before it has a node).

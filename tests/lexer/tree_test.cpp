@@ -407,10 +407,10 @@ TEST_F(TreeTest, CloneCopiesNameAndAttributesButNoChildren) {
 // element is copied, or the copy would print an empty block.
 TEST_F(TreeTest, CopiedAttributeListKeepsScriptBlockText) {
   setToken("= user.name ");
-  NodeAttr* asp = makeAttribute();
+  NodeAttr* asp = makeAttribute(doc);
   asp->aspBlock = makeNodeOfKind(doc, NODE_ASP);
   setToken(" echo 1; ");
-  NodeAttr* php = makeAttribute();
+  NodeAttr* php = makeAttribute(doc);
   php->phpBlock = makeNodeOfKind(doc, NODE_PHP);
   NodeAttr* list = nullptr;
   appendAttribute(&list, asp);
@@ -490,7 +490,7 @@ TEST_F(TreeTest, BuiltInAttributeNamesAreShared) {
   } cases[] = {{"class", true}, {"href", true}, {"frobnicate", false}, {"data-x", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    NodeAttr* attr = makeAttribute();
+    NodeAttr* attr = makeAttribute(doc);
     attr->attrName = strDuplicate(c.name);
     attachAttrDef(doc, attr);
     attachAttrDef(doc, attr);
