@@ -22,6 +22,9 @@ uint32_t bufferLength(Document* doc) {
   return scanner != nullptr ? scanner->length : 0;
 }
 
+// Nodes are the bulk of a document's memory: keep them this small.
+static_assert(sizeof(void*) != 8 || sizeof(DocNode) <= 88);
+
 // A zeroed node at the Scanner's current position.
 DocNode* allocNode(Document* doc, NodeKind kind) {
   DocNode* node = static_cast<DocNode*>(doc->nodePool.take());
