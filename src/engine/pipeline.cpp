@@ -151,9 +151,7 @@ int repairDocument(Document* doc) {
   const bool generatorMark = option(doc, OPT_VEMO_MARK);
 
   DocNode* root = &doc->root;
-  nestedEmphasis(doc, root);
-  listToBlockquote(doc, root);
-  blockquoteToDiv(doc, root);
+  if (unnestEmphasisAndLists(doc, root)) blockquoteToDiv(doc, root);
   if (logicalEmphasis) emphasisToLogical(doc, root);
   if (word2000 && isWord2000(doc)) {
     dropWordSections(doc, root);
@@ -188,10 +186,7 @@ int repairDocument(Document* doc) {
       repairXhtmlDoctype(doc);
     else
       repairHtmlDoctype(doc);
-    fixAnchors(doc, root, true, true);
-    fixXhtmlNamespace(doc, xhtml);
-    fixKeptMarkup(doc, xhtml || optionGetBool(doc, OPT_OUTPUT_XML));
-    fixLanguageAttributes(doc, root, xhtml, true);
+    fixAttributesTree(doc, xhtml, xhtml || optionGetBool(doc, OPT_OUTPUT_XML));
     if (generatorMark) addGeneratorMeta(doc);
   }
 

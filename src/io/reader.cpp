@@ -148,6 +148,15 @@ int tabSize(const CharReader* r) {
   return r->doc ? optionGetInt(r->doc, OPT_TAB_SIZE) : 8;
 }
 
+bool carriesShifts(int encoding) {
+  return encoding == ENC_ISO2022 || encoding == ENC_RAW;
+}
+
+bool keepsEscape(const CharReader* r) {
+  return carriesShifts(r->encoding) ||
+         (r->doc && carriesShifts(optionGetInt(r->doc, OPT_OUTPUT_ENCODING)));
+}
+
 // What these encodings decode is final: bytes and byte pairs, or the code
 // points of UTF-8.
 bool isDecodedWhole(EncodingId encoding) {
@@ -428,8 +437,12 @@ uint32_t readCharOnce(CharReader* r) {
       ++r->column;
       return ' ';
     }
-    if (c == 27) return c;  // ISO-2022 shifts take no column
-    if (c < 32) continue;   // other control characters are dropped silently
+    // ISO-2022 shifts take no column. Where neither the input nor the output
+    // carries such shifts, the escape is a control character like the rest:
+    // printed, it would be dropped, and white space beside it would read
+    // differently the next time.
+    if (c == 27 && keepsEscape(r)) return c;
+    if (c < 32) continue;  // other control characters are dropped silently
 
     // U+0080 to U+009F in UTF-8 are read as Windows-1252, as in UTF-16 and
     // as their references are: printed, they could only come back as those.

@@ -201,6 +201,14 @@ void judgeVersionsByTree(Document* doc) {
     if (element && nodeHasTagId(node, TAG_BODY) && node->parent != nullptr &&
         nodeHasTagId(node->parent, TAG_HTML))
       versions &= ~V_FRAMESET_VARIANTS | VERSIONS_PROPRIETARY;
+    // Nor is an inline element directly in the body (an image is, in HTML
+    // 2.0).
+    if (element && node->elemDef != nullptr && node->parent != nullptr &&
+        nodeHasTagId(node->parent, TAG_BODY) && (node->elemDef->model & MODEL_INLINE) != 0 &&
+        (node->elemDef->model & MODEL_MIXED) == 0)
+      versions &=
+          ~(nodeHasTagId(node, TAG_IMG) ? V_STRICT_VARIANTS : V_STRICT_VARIANTS | V_HTML20) |
+          VERSIONS_PROPRIETARY;
     // Text of its own is no Strict content of these (a blank between
     // elements is only layout).
     if (node->kind == NODE_TEXT && node->parent != nullptr && !blankNodeText(doc, node) &&

@@ -85,6 +85,11 @@ void wrapBodyText(Document* doc);
 void wrapBlockText(Document* doc, DocNode* node);
 
 // Table and list steps shared with the block routines.
-void hoistBeforeTable(DocNode* element, DocNode* token);
+// Where content moved out of a table part goes: before this node.
+DocNode* tableExileAnchor(DocNode* element);
+// A block element other than a map discards an image-map area as content;
+// one moved there out of a table would go on the next reading, so it goes
+// at once.
+bool areaLostBeside(const DocNode* anchor, const DocNode* token);
 void padEmptyRow(Document* doc, DocNode* row);
 }  // namespace vemo::engine

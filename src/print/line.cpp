@@ -256,20 +256,6 @@ void lineGrow(Document* doc, uint32_t minIndex) {
   ps.capacity = static_cast<uint32_t>(capacity);
 }
 
-void lineAppend(Document* doc, uint32_t c) {
-  PrintState& ps = doc->printer;
-  if (ps.length + 1 >= ps.capacity) lineGrow(doc, ps.length + 1);
-  ps.line[ps.length++] = c;
-}
-
-uint32_t lineAppendText(Document* doc, const char* text, uint32_t index) {
-  PrintState& ps = doc->printer;
-  const uint32_t n = static_cast<uint32_t>(std::strlen(text));
-  if (index + n >= ps.capacity) lineGrow(doc, index + n);
-  for (uint32_t i = 0; i < n; ++i) ps.line[index + i] = static_cast<unsigned char>(text[i]);
-  return index + n;
-}
-
 bool noteBreak(Document* doc, uint32_t indent) {
   PrintState& ps = doc->printer;
   if (indent + ps.length < wrapColumn(doc)) {
