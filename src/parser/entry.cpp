@@ -4,7 +4,6 @@
 
 #include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "config/options.h"
 #include "dict/attr_checks.h"
@@ -371,34 +370,36 @@ bool trailingRemovable(Document* doc, const DocNode* text) {
 void trimSpaceAroundBlocks(Document* doc, DocNode* node) {
   if (!node) return;
   // Text nodes outside preformatted content, script and textarea (whose
-  // content is the value it submits), in document order. Only those that
-  // are empty or begin or end with white space can change below; the rest
-  // (most of a large page) stay out of the list, which holds the whole
-  // tree's texts at the time of the largest memory use.
+  // content is the value it submits), trimmed in document order as the walk
+  // meets them. Only those that are empty or begin or end with white space
+  // can change. A text's tests look at its neighbours as they are then:
+  // those before it trimmed already, those after it not yet; and a freed
+  // text is never a preformatted element's child, so the count of open
+  // preformatted elements stays right.
   char* buf = textBytes(doc);
   const auto mayChange = [buf](const DocNode* text) {
     return text->textStart >= text->textEnd || isWhite(buf[text->textStart]) ||
            isWhite(buf[text->textEnd - 1]);
   };
-  std::vector<DocNode*> texts;
   int preDepth = 0;
   for (const DocNode* p = node->parent; p; p = p->parent)
     if (parsedBy(p, parsePreContent)) preDepth++;
-  walkDocumentOrder(
-      node,
-      [&](DocNode* n) {
-        if (isText(n)) {
-          if (preDepth == 0 && !parsedBy(n->parent, parseScriptContent) &&
-              !hasId(n->parent, TAG_TEXTAREA) && mayChange(n))
-            texts.push_back(n);
-        } else if (n->firstChild && parsedBy(n, parsePreContent)) {
-          preDepth++;
-        }
-      },
-      [&](DocNode* n) {
-        if (!isText(n) && n->firstChild && parsedBy(n, parsePreContent)) preDepth--;
-      });
-  for (DocNode* text : texts) {
+  const auto leave = [&preDepth](DocNode* n) {
+    if (!isText(n) && n->firstChild && parsedBy(n, parsePreContent)) preDepth--;
+  };
+  const DocNode* root = node->parent;
+  while (node) {
+    if (!isText(node)) {
+      if (node->firstChild && parsedBy(node, parsePreContent)) preDepth++;
+      node = nextInDocumentOrder(node, root, false, leave);
+      continue;
+    }
+    DocNode* text = node;
+    const bool trimmable = preDepth == 0 && !parsedBy(text->parent, parseScriptContent) &&
+                           !hasId(text->parent, TAG_TEXTAREA) && mayChange(text);
+    // The step is taken before the text may be freed.
+    node = nextInDocumentOrder(text, root, true, leave);
+    if (!trimmable) continue;
     // Both tests look at the neighbours as they were before this node changed.
     bool leading = leadingRemovable(text);
     bool trailing = trailingRemovable(doc, text);

@@ -92,6 +92,10 @@ TEST(PostParse, SpaceAroundBlocksIsTrimmed) {
       // Between inline elements the space stays.
       {"<div>x <span> y</span></div>", "div(\"x \" span(\"y\"))"},
       {"<pre> a <div> b </div></pre>", "pre(\" a \") div(\"b\")"},
+      // Spaces inside preformatted text and a text area stay; those around
+      // them and around the blocks after them go.
+      {"<div> <pre> a <b> b </b> </pre> c <textarea> t </textarea> <div> d </div> </div>",
+       "div(pre(\" a \" b(\" b \") \" \") \"c \" textarea(\" t \") div(\"d\"))"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
