@@ -74,14 +74,16 @@ int parseFromReader(Document* doc, CharReader* reader) {
     optionSetInt(doc, OPT_INPUT_ENCODING, marked);
   }
 
+  bool intact = true;
   if (inputXml) {
     buildXmlTree(doc);
+    intact = checkTreeIntegrity(&doc->root);
   } else {
     doc->warningTotal = 0;
-    buildHtmlTree(doc);
+    intact = buildHtmlTree(doc);  // its last walk checks the tree
   }
 
-  if (!checkTreeIntegrity(&doc->root)) fatalError(TREE_PANIC);
+  if (!intact) fatalError(TREE_PANIC);
   doc->activeReader = nullptr;
   return documentStatus(doc);
 }
