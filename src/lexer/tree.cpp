@@ -410,29 +410,42 @@ void releaseNodes(Document* doc, DocNode* node) {
     releaseNodes(doc, children);
     return;
   }
-  // Work through one chain of nodes still to be freed. A node's children are
-  // spliced in ahead of its remaining siblings before it is freed, so nesting
-  // depth costs neither stack nor extra memory, and parent links (which a
-  // clone may have pointing outside its own subtree) are never followed.
-  DocNode* pending = node;
-  while (pending != nullptr) {
-    DocNode* current = pending;
-    pending = current->next;
+  // Depth first through the chain and everything below it, each node freed
+  // once its children are. The way back up is kept in the parent link of
+  // each node being descended from (a clone's parent may point outside its
+  // own subtree, so the old links are never followed), so nesting depth
+  // costs neither stack nor extra memory, and each node is visited once.
+  DocNode* current = node;
+  DocNode* above = nullptr;  // the node whose children are being freed
+  for (;;) {
+    if (current == nullptr) {
+      if (above == nullptr) return;
+      DocNode* done = above;
+      above = done->parent;
+      current = done->next;
+      freeNodeItself(doc, done);
+      continue;
+    }
     if (current->kind == NODE_ROOT) {
       // A root met inside a chain is emptied, never freed.
       DocNode* children = current->firstChild;
+      DocNode* next = current->next;
       current->firstChild = current->lastChild = nullptr;
       current->next = nullptr;
       releaseNodes(doc, children);
+      current = next;
       continue;
     }
     if (DocNode* child = current->firstChild) {
-      DocNode* tail = child;
-      while (tail->next != nullptr) tail = tail->next;
-      tail->next = pending;
-      pending = child;
+      current->firstChild = nullptr;
+      current->parent = above;
+      above = current;
+      current = child;
+      continue;
     }
+    DocNode* next = current->next;
     freeNodeItself(doc, current);
+    current = next;
   }
 }
 
