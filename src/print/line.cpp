@@ -120,18 +120,13 @@ void writeLineHead(Document* doc, uint32_t count) {
     writeLineToBlock(writer, line, indent, count);
     return;
   }
-  if (writer->directFile == nullptr) {
-    for (int32_t i = 0; i < indent; ++i) writeChar(' ', writer);
-    for (uint32_t i = 0; i < count; ++i)
-      writeChar(line[i] == KEPT_SPACE ? uint32_t{' '} : line[i], writer);
-    return;
-  }
-  // Printable ASCII goes into the file as itself: gathered here, a line
-  // reaches the file in a few block writes.
+  // Printable ASCII is gathered here and handed to the writer in pieces: a
+  // file takes a line in a few block writes, other sinks a piece without
+  // the encoder's way for each byte.
   char bytes[512];
   size_t used = 0;
   const auto pass = [&] {
-    if (used > 0) std::fwrite(bytes, 1, used, writer->directFile);
+    writePrintableAscii(writer, bytes, used);
     used = 0;
   };
   for (int32_t i = 0; i < indent; ++i) {
