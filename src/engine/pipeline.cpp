@@ -161,10 +161,12 @@ int repairDocument(Document* doc) {
   if (clean || dropFontTags) cleanDocument(doc);
   // The doctype is chosen for the markup the output holds, not for what
   // the parser dropped or cleaning replaced.
-  judgeVersionsByTree(doc);
+  // The same walk checks the tree's links; the charset fix changes
+  // attribute values only, so the check holds for the tree after it too.
+  const bool intact = judgeVersionsByTree(doc);
   if (outputEncoding != ENC_RAW && outputEncoding != ENC_ISO2022) fixCharsetMeta(doc, nullptr);
 
-  if (!checkTreeIntegrity(root)) fatalError(TREE_PANIC);
+  if (!intact) fatalError(TREE_PANIC);
 
   if (DocNode* doctype = firstDoctypeChild(doc)) {
     const char* publicId = publicIdentifier(doctype);

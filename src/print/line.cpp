@@ -289,9 +289,8 @@ bool noteBreakInValue(Document* doc, uint32_t indent, int32_t valueStart, int32_
   return set;
 }
 
-bool wrapIfFull(Document* doc, uint32_t indent) {
+bool breakFullLine(Document* doc, uint32_t indent) {
   PrintState& ps = doc->printer;
-  if (ps.length + widthOrZero(ps) < wrapColumn(doc)) return false;
   breakLine(doc);
   if (ps.records[0].width < 0) ps.records[0].width = static_cast<int32_t>(indent);
   return true;

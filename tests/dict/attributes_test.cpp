@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dict/dict_fixture.h"
+#include "dict/html5.h"
 #include "dict/html5_ids.h"
 
 using namespace vemo::engine;
@@ -116,6 +117,27 @@ TEST(AttributeVersions, ListedUnlistedAndProprietary) {
   EXPECT_EQ(listedAttributeVersions(p, ATTR_ALIGN), 0x06DAu);
   EXPECT_EQ(listedAttributeVersions(p, ATTR_WIDTH), 0u);
   EXPECT_EQ(listedAttributeVersions(blink, ATTR_CLASS), 0u);
+}
+
+// Every attribute on every built-in element: what the element's own list
+// says (the first entry for the attribute), with current HTML's allowance.
+TEST(AttributeVersions, EveryListedEntryOfEveryElement) {
+  DictDoc d;
+  for (const ElementDef& row : tagRows) {
+    if (!row.attrList) continue;
+    DocNode* element = d.element(row.name);
+    ASSERT_EQ(element->elemDef, &row) << row.name;
+    for (int id = 0; id <= ATTR_ID_LIMIT; ++id) {
+      uint32_t expected = 0;
+      for (const AttrAllowance* a = row.attrList; a->attrId != 0; ++a)
+        if (a->attrId == id) {
+          expected = a->versions;
+          break;
+        }
+      if (html5HasTag(row.id) && html5AllowsAttribute(row.id, id)) expected |= V_HTML5;
+      ASSERT_EQ(listedAttributeVersions(element, id), expected) << row.name << " " << id;
+    }
+  }
 }
 
 TEST(VerifyAttribute, ProprietaryAttributeNarrowsAndMayBeDropped) {
