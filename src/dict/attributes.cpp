@@ -559,15 +559,33 @@ void dropRepeatedUnknownAttributes(Document* doc, DocNode* element) {
 void checkRepeatedAttributes(Document* doc, DocNode* element) {
   if (!doc || !element) return;
   dropRepeatedUnknownAttributes(doc, element);
-  // Only known attributes can repeat, and most tags repeat none: counting the
-  // occurrences of each id first keeps a tag with thousands of attributes
-  // linear instead of comparing every pair.
-  uint32_t occurrences[ATTR_ID_LIMIT + 1] = {};
   // data-* attributes share one row, so they are told apart by name only.
   auto comparable = [](const NodeAttr* attr) {
     return attr->attrDef && attr->attrDef->id != ATTR_DATA_ANY && !attr->aspBlock &&
            !attr->phpBlock;
   };
+  // A short list is checked pair by pair, sparing the zeroing of the count
+  // table for the many tags with a few attributes.
+  constexpr int shortList = 16;
+  const NodeAttr* few[shortList];
+  int fewCount = 0;
+  bool needsCounts = false;
+  for (const NodeAttr* attr = element->attrList; attr; attr = attr->next) {
+    if (!comparable(attr)) continue;
+    if (fewCount == shortList) {
+      needsCounts = true;
+      break;
+    }
+    for (int i = 0; i < fewCount; ++i)
+      if (few[i]->attrDef->id == attr->attrDef->id) needsCounts = true;
+    if (needsCounts) break;
+    few[fewCount++] = attr;
+  }
+  if (!needsCounts) return;
+  // Only known attributes can repeat, and most tags repeat none: counting the
+  // occurrences of each id first keeps a tag with thousands of attributes
+  // linear instead of comparing every pair.
+  uint32_t occurrences[ATTR_ID_LIMIT + 1] = {};
   bool anyRepeated = false;
   for (NodeAttr* attr = element->attrList; attr; attr = attr->next)
     if (comparable(attr) && ++occurrences[attr->attrDef->id] > 1) anyRepeated = true;

@@ -241,6 +241,30 @@ TEST(RepeatedAttributes, KeepLastOrFirst) {
   }
 }
 
+// Lists of every length around the point where repeats stop being found
+// pair by pair: a repeat is found wherever it stands, and none is invented.
+TEST(RepeatedAttributes, FoundInListsOfAnyLength) {
+  const char* names[] = {"class",     "id",          "style",       "title",      "lang",
+                         "dir",       "align",       "onclick",     "ondblclick", "onmousedown",
+                         "onmouseup", "onmouseover", "onmousemove", "onmouseout", "onkeypress",
+                         "onkeydown", "onkeyup",     "xml:lang",    "accesskey",  "tabindex"};
+  for (size_t distinct : {1u, 2u, 15u, 16u, 17u, 20u}) {
+    for (bool repeat : {false, true}) {
+      SCOPED_TRACE(std::to_string(distinct) + (repeat ? " and a repeat" : ""));
+      DictDoc d;
+      std::vector<AttrSpec> list;
+      for (size_t i = 0; i < distinct; ++i) list.push_back(AttrSpec{names[i], "v"});
+      if (repeat) list.push_back(AttrSpec{"class", "w"});
+      DocNode* p = d.element("p", list);
+      checkRepeatedAttributes(&d.doc, p);
+      EXPECT_EQ(attributeCount(p), int(distinct));
+      EXPECT_STREQ(valueOf(p, "class"), repeat ? "w" : "v");
+      EXPECT_EQ(texts(d),
+                repeat ? "<p> dropping value \"v\" for repeated attribute \"class\"\n" : "");
+    }
+  }
+}
+
 TEST(RepeatedAttributes, ClassWithoutJoiningAndValuelessStylesFollowTheRepeatRule) {
   DictDoc d;  // join-classes is off by default
   DocNode* p = d.element("p", {{"class", "a"},
