@@ -4,6 +4,7 @@
 // the attributes keep their text there.
 
 #include <algorithm>
+#include <cstring>
 
 #include "config/options.h"
 #include "dict/attributes.h"
@@ -104,6 +105,19 @@ void reportNamedProblem(Document* doc, DocNode* element, const char* name, const
 }
 
 bool keepsEdgeSpace(const char* name) {
+  switch (name[0]) {
+    case 'a':
+    case 'A':
+    case 't':
+    case 'T':
+    case 'v':
+    case 'V':
+    case 'p':
+    case 'P':
+      break;
+    default:
+      return false;
+  }
   return strCompareNoCase(name, "alt") == 0 || strCompareNoCase(name, "title") == 0 ||
          strCompareNoCase(name, "value") == 0 || strCompareNoCase(name, "prompt") == 0;
 }
@@ -205,8 +219,13 @@ DocNode* scanServerScriptBlock(Document* doc, bool php) {
   return node;
 }
 
-char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** phpBlock,
-                        bool* endedWithSlash) {
+namespace {
+
+// As scanAttributeName; `def` gets the name's definition. A built-in name
+// spelt as its row is taken as the row's shared name, with no copy.
+char* scanName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** phpBlock,
+               bool* endedWithSlash, const AttrDef** def) {
+  *def = nullptr;
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
   *aspBlock = nullptr;
@@ -286,11 +305,38 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
     takeNameRun(scanner, reader, fold);
   }
   if (scanner->length == start) return nullptr;
+  const char* text = scanner->textBuffer + start;  // the name ends the buffer
+  *def = lookupAttribute(doc, text);
+  const char* shared = sharedAttrName(*def);
+  if (shared && std::strcmp(shared, text) == 0) {
+    rollBack(scanner, start);
+    return const_cast<char*>(shared);
+  }
   return copyOut(scanner, start);
+}
+
+char* scanValue(Document* doc, DocNode* element, const char* name, bool isUrl, bool foldCase,
+                bool* endedWithSlash, int* delimiter, bool* reportedEnd);
+
+}  // namespace
+
+char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** phpBlock,
+                        bool* endedWithSlash) {
+  const AttrDef* def = nullptr;
+  return scanName(doc, element, aspBlock, phpBlock, endedWithSlash, &def);
 }
 
 char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool foldCase,
                          bool* endedWithSlash, int* delimiter, bool* reportedEnd) {
+  return scanValue(doc, element, name, isUrlAttribute(doc, name), foldCase, endedWithSlash,
+                   delimiter, reportedEnd);
+}
+
+namespace {
+
+// As scanAttributeValue, with whether the attribute holds a URL known.
+char* scanValue(Document* doc, DocNode* element, const char* name, bool isUrl, bool foldCase,
+                bool* endedWithSlash, int* delimiter, bool* reportedEnd) {
   bool unused = false;
   if (!reportedEnd) reportedEnd = &unused;
   Scanner* scanner = doc->scanner;
@@ -322,7 +368,6 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
     ungetChar(c, reader);
   }
 
-  const bool isUrl = isUrlAttribute(doc, name);
   const uint32_t start = scanner->length;
   int markupCount = 0;  // line ends, "<" and ">" inside a quoted value
   bool sawGreater = false;
@@ -439,6 +484,8 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
   return value;
 }
 
+}  // namespace
+
 NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlash) {
   NodeAttr* list = nullptr;
   NodeAttr* tail = nullptr;  // appending at the tail keeps long lists linear
@@ -462,17 +509,20 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
     }
     DocNode* asp = nullptr;
     DocNode* php = nullptr;
-    char* name = scanAttributeName(doc, element, &asp, &php, endedWithSlash);
+    const AttrDef* def = nullptr;
+    char* name = scanName(doc, element, &asp, &php, endedWithSlash, &def);
     if (name) {
       int delimiter = DOUBLE_QUOTE;
+      const bool isUrl = def && def->checker == checkUrlValue;
       char* value =
-          scanAttributeValue(doc, element, name, false, endedWithSlash, &delimiter, &reportedEnd);
+          scanValue(doc, element, name, isUrl, false, endedWithSlash, &delimiter, &reportedEnd);
       if (isValidAttributeName(doc, name)) {
+        // The name and definition are as attachAttrDef would make them.
         NodeAttr* attr = makeAttribute();
         attr->attrName = name;
         attr->value = value;
         attr->quoteChar = delimiter;
-        attachAttrDef(doc, attr);
+        attr->attrDef = def;
         append(attr);
         continue;
       }
@@ -484,7 +534,7 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
       } else {
         reportNamedProblem(doc, element, name, value, MSG_MISSING_ATTR_VALUE);
       }
-      memFree(name);
+      releaseAttrName(name);
       memFree(value);
       continue;
     }
