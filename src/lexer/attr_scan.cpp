@@ -139,10 +139,10 @@ int scanServerScriptValue(Document* doc, DocNode* element, bool* reportedEnd) {
     }
     return delimiter;
   }
-  ungetChar(c, reader);
+  giveBackChar(c, reader);
   while ((c = readChar(reader)) != END_OF_INPUT) {
     if (c == '>') {
-      ungetChar(c, reader);
+      giveBackChar(c, reader);
       break;
     }
     if (isWhite(c)) break;
@@ -157,7 +157,7 @@ int scanServerScriptValue(Document* doc, DocNode* element, bool* reportedEnd) {
         return 0;
       }
       if (c == '>') {
-        ungetChar(c, reader);
+        giveBackChar(c, reader);
         reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_GT);
         return 0;
       }
@@ -239,7 +239,7 @@ char* scanName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** ph
         *endedWithSlash = true;
         return nullptr;
       }
-      ungetChar(next, reader);
+      giveBackChar(next, reader);
       break;
     }
     if (c == '>') return nullptr;
@@ -253,8 +253,8 @@ char* scanName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** ph
         *phpBlock = scanServerScriptBlock(doc, true);
         return nullptr;
       }
-      ungetChar(next, reader);
-      ungetChar('<', reader);
+      giveBackChar(next, reader);
+      giveBackChar('<', reader);
       reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_GT);
       return nullptr;
     }
@@ -279,12 +279,12 @@ char* scanName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** ph
   const uint32_t start = scanner->length;
   for (;; c = readChar(reader)) {
     if (c == '=' || c == '>' || c == '<' || c == END_OF_INPUT) {
-      ungetChar(c, reader);
+      giveBackChar(c, reader);
       break;
     }
     if ((c == '"' || c == '\'') && lastByte(scanner, start) == '-') {
       rollBack(scanner, scanner->length - 1);
-      ungetChar(c, reader);
+      giveBackChar(c, reader);
       break;
     }
     if (isWhite(c)) break;
@@ -293,9 +293,9 @@ char* scanName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** ph
       const int line = reader->line;
       const int column = reader->column;
       uint32_t next = readChar(reader);
-      ungetChar(next, reader);
+      giveBackChar(next, reader);
       if (next == '>') {
-        ungetChar(c, reader);
+        giveBackChar(c, reader);
         reader->line = line;
         reader->column = column - 1;
         break;
@@ -350,7 +350,7 @@ char* scanValue(Document* doc, DocNode* element, const char* name, bool isUrl, b
   do c = readChar(reader);
   while (isWhite(c));
   if (c != '=' && c != '"' && c != '\'') {
-    ungetChar(c, reader);
+    giveBackChar(c, reader);
     if (xml) reportNamedProblem(doc, element, name, nullptr, MSG_MISSING_ATTR_VALUE);
     return nullptr;
   }
@@ -365,7 +365,7 @@ char* scanValue(Document* doc, DocNode* element, const char* name, bool isUrl, b
     *delimiter = scanServerScriptValue(doc, element, reportedEnd);
     return copyOut(scanner, start);
   } else {
-    ungetChar(c, reader);
+    giveBackChar(c, reader);
   }
 
   const uint32_t start = scanner->length;
@@ -388,7 +388,7 @@ char* scanValue(Document* doc, DocNode* element, const char* name, bool isUrl, b
       }
     } else {
       if (c == '>') {
-        ungetChar(c, reader);
+        giveBackChar(c, reader);
         break;
       }
       if (c == '"' || c == '\'') {
@@ -396,19 +396,19 @@ char* scanValue(Document* doc, DocNode* element, const char* name, bool isUrl, b
         uint32_t next = readChar(reader);
         if (next == '>') {
           appendChar(scanner, c);
-          ungetChar(next, reader);
+          giveBackChar(next, reader);
           break;
         }
-        ungetChar(next, reader);
+        giveBackChar(next, reader);
       } else if (c == '<') {
         // The tag ends here and the "<" starts the next token.
-        ungetChar('<', reader);
-        ungetChar('>', reader);
+        giveBackChar('<', reader);
+        giveBackChar('>', reader);
         reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_GT);
         break;
       } else if (c == '/') {
         uint32_t next = readChar(reader);
-        ungetChar(next, reader);
+        giveBackChar(next, reader);
         if (next == '>' && !isUrl) {
           *endedWithSlash = true;
           break;
@@ -430,7 +430,7 @@ char* scanValue(Document* doc, DocNode* element, const char* name, bool isUrl, b
       if (next == '\n') {
         c = next;
       } else {
-        ungetChar(next, reader);
+        giveBackChar(next, reader);
       }
     }
     if (isWhite(c)) {
