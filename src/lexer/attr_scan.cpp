@@ -460,22 +460,19 @@ char* scanValue(Document* doc, DocNode* element, const char* name, bool isUrl, b
     if (xml) reportNamedProblem(doc, element, name, nullptr, MSG_MISSING_ATTR_VALUE);
     return nullptr;
   }
-  char* value = copyOut(scanner, start);  // null when empty
-  if (value && collapse && !keepsEdgeSpace(name)) {
-    char* begin = value;
-    while (*begin && isWhite(static_cast<unsigned char>(*begin))) ++begin;
-    size_t length = strLength(begin);
-    while (length > 0 && isWhite(static_cast<unsigned char>(begin[length - 1]))) --length;
-    if (begin != value || length != strLength(value)) {
-      char* trimmed = strDuplicateN(begin, length);
-      memFree(value);
-      value = trimmed;
-    }
+  // The value as a string ends at a NUL; where white space collapses, it
+  // is trimmed at both ends before the one copy is made (null when empty).
+  const char* text = scanner->textBuffer ? scanner->textBuffer + start : "";
+  size_t from = 0;
+  size_t length = scanner->length - start;
+  if (const void* nul = std::memchr(text, 0, length))
+    length = size_t(static_cast<const char*>(nul) - text);
+  if (length > 0 && collapse && !keepsEdgeSpace(name)) {
+    while (from < length && isWhite(static_cast<unsigned char>(text[from]))) ++from;
+    while (length > from && isWhite(static_cast<unsigned char>(text[length - 1]))) --length;
   }
-  if (value && !*value) {
-    memFree(value);
-    value = nullptr;
-  }
+  char* value = strDuplicateN(text + from, length - from);
+  rollBack(scanner, start);
   if (xml && !quote)
     reportNamedProblem(doc, element, name, value,
                        value ? MSG_UNQUOTED_ATTR_VALUE : MSG_MISSING_ATTR_VALUE);

@@ -1207,7 +1207,9 @@ DocNode* nextToken(Document* doc, LexMode mode) {
     if (token != scanner->heldToken && isLoose(token)) releaseNodes(doc, token);
     scanner->token = nullptr;
   }
-  if (inlineReopenPending(doc)) return giveToken(scanner, inlineNextReopened(doc));
+  // Re-opened inlines pending (inlineReopenPending, asked here for every token).
+  if (scanner->reopenCursor || scanner->heldToken)
+    return giveToken(scanner, inlineNextReopened(doc));
 
   CharReader* reader = doc->activeReader;
   if (!reader) return giveToken(scanner, nullptr);
