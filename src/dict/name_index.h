@@ -45,7 +45,7 @@ class NameIndex {
     for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
       const Slot& slot = slots_[at];
       if (!slot.def) return nullptr;
-      if (slot.hash == hash && slot.length == length && std::memcmp(slot.name, name, length) == 0)
+      if (slot.hash == hash && slot.length == length && sameBytes(slot.name, name, length))
         return slot.def;
     }
   }
@@ -57,6 +57,13 @@ class NameIndex {
     uint32_t hash = 0;
     const void* def = nullptr;
   };
+
+  // Names are short: a plain loop beats a call.
+  static bool sameBytes(const char* a, const char* b, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
 
   static uint32_t hashOf(const char* name, uint32_t* length) {
     uint32_t hash = 2166136261u;

@@ -308,7 +308,7 @@ char* scanName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** ph
   const char* text = scanner->textBuffer + start;  // the name ends the buffer
   *def = lookupAttribute(doc, text);
   const char* shared = sharedAttrName(*def);
-  if (shared && std::strcmp(shared, text) == 0) {
+  if (shared && strEqualsSpan(shared, text, scanner->length - start)) {
     rollBack(scanner, start);
     return const_cast<char*>(shared);
   }

@@ -135,7 +135,7 @@ DocNode* makeTagNode(Document* doc, NodeKind kind) {
         node->tagName = text;
         resolveTag(doc, node);
         const char* shared = sharedTagName(node->elemDef);
-        node->tagName = shared != nullptr && std::strcmp(shared, text) == 0
+        node->tagName = shared != nullptr && strEqualsSpan(shared, text, end - start)
                             ? const_cast<char*>(shared)
                             : strDuplicateN(text, end - start);
         node->textStart = node->textEnd = start;
