@@ -1,6 +1,7 @@
 #include "lexer/tree.h"
 
 #include <cstring>
+#include <new>
 
 #include "dict/attributes.h"
 #include "dict/elements.h"
@@ -35,8 +36,8 @@ FixedPool& attributePool() {
 
 // A zeroed node at the Scanner's current position.
 DocNode* allocNode(Document* doc, NodeKind kind) {
-  DocNode* node = static_cast<DocNode*>(nodePool().take());
-  memZero(node, sizeof(DocNode));
+  // Zeroed in place by the compiler, without a call.
+  DocNode* node = new (nodePool().take()) DocNode{};
   node->kind = kind;
   if (Scanner* scanner = scannerOf(doc)) {
     node->line = scanner->line;
@@ -197,9 +198,7 @@ DocNode* cloneElement(Document* doc, const DocNode* source) {
 // Attributes
 
 NodeAttr* makeAttribute() {
-  NodeAttr* attr = static_cast<NodeAttr*>(attributePool().take());
-  memZero(attr, sizeof(NodeAttr));
-  return attr;
+  return new (attributePool().take()) NodeAttr{};
 }
 
 NodeAttr* makeAttributeWithValue(Document* doc, const char* name, const char* value,
