@@ -96,8 +96,7 @@ void countByte(uint32_t, void* data) {
 void rerunPostParsePasses(void* arg) {
   Document* doc = static_cast<Document*>(arg);
   DocNode* root = &doc->root;
-  checkAttributesTree(doc, root);
-  upgradeObsoleteElements(doc, root);
+  if (checkAttributesTree(doc, root)) upgradeObsoleteElements(doc, root);
   pruneEmptyElements(doc, root);
   trimSpaceAroundBlocks(doc, root);
   if (optionGetBool(doc, OPT_ENCLOSE_TEXT)) wrapBodyText(doc);

@@ -419,11 +419,55 @@ uint32_t html5Versions(const DocNode* element, int id) {
   return html5AllowsAttribute(tagId, id) ? uint32_t(V_HTML5) : 0u;
 }
 
+// Where each attribute first stands in each built-in row's list (its place
+// plus one; 0: not listed), so that the hot checks find it without a scan.
+struct ListedPlaces {
+  std::array<std::array<uint8_t, ATTR_ID_LIMIT + 1>, TAG_ROW_COUNT> place{};
+  std::array<bool, TAG_ROW_COUNT> indexed{};  // false: a list too long for the table
+};
+
+const ListedPlaces& listedPlaces() {
+  static const ListedPlaces places = [] {
+    ListedPlaces built;
+    for (size_t row = 0; row < TAG_ROW_COUNT; ++row) {
+      const AttrAllowance* list = tagRows[row].attrList;
+      built.indexed[row] = true;
+      for (size_t i = 0; list && list[i].attrId != 0; ++i) {
+        const int id = list[i].attrId;
+        if (i + 1 > UINT8_MAX || id < 0 || id > ATTR_ID_LIMIT) {
+          built.indexed[row] = false;
+          break;
+        }
+        if (built.place[row][size_t(id)] == 0)
+          built.place[row][size_t(id)] = static_cast<uint8_t>(i + 1);
+      }
+    }
+    return built;
+  }();
+  return places;
+}
+
+// The entry for the attribute in the element's own list; null when unlisted.
+const AttrAllowance* listedAllowance(const ElementDef* def, int id) {
+  const std::less<const ElementDef*> before;
+  if (!before(def, tagRows) && before(def, tagRows + TAG_ROW_COUNT) && id >= 0 &&
+      id <= ATTR_ID_LIMIT) {
+    const ListedPlaces& places = listedPlaces();
+    const size_t row = size_t(def - tagRows);
+    if (places.indexed[row]) {
+      const uint8_t place = places.place[row][size_t(id)];
+      return place != 0 ? def->attrList + (place - 1) : nullptr;
+    }
+  }
+  for (const AttrAllowance* a = def->attrList; a->attrId != 0; ++a)
+    if (a->attrId == id) return a;
+  return nullptr;
+}
+
 uint32_t classicListedVersions(const DocNode* element, int id) {
   if (!element || !element->elemDef || !element->elemDef->attrList) return 0;
-  for (const AttrAllowance* a = element->elemDef->attrList; a->attrId != 0; ++a)
-    if (a->attrId == id) return a->versions;
-  return 0;
+  const AttrAllowance* listed = listedAllowance(element->elemDef, id);
+  return listed ? listed->versions : 0;
 }
 
 }  // namespace
@@ -443,8 +487,8 @@ uint32_t versionsForAttribute(const NodeAttr* attr, const DocNode* element) {
     if (element && isCustomElementDef(element->elemDef)) return html5;
     return attr->attrDef->versions | html5;
   }
-  for (const AttrAllowance* a = element->elemDef->attrList; a->attrId != 0; ++a)
-    if (a->attrId == id) return a->versions | html5;
+  if (const AttrAllowance* listed = listedAllowance(element->elemDef, id))
+    return listed->versions | html5;
   // Unlisted: only attributes of no standard version are allowed, as proprietary.
   if (html5) return html5;
   if (attr->attrDef->versions & V_HTML5) return 0;
@@ -567,35 +611,29 @@ void dropRepeatedUnknownAttributes(Document* doc, DocNode* element) {
 
 void checkRepeatedAttributes(Document* doc, DocNode* element) {
   if (!doc || !element) return;
+  // Nearly every tag has at most one attribute: nothing can repeat there.
+  if (!element->attrList || !element->attrList->next) return;
   dropRepeatedUnknownAttributes(doc, element);
   // data-* attributes share one row, so they are told apart by name only.
   auto comparable = [](const NodeAttr* attr) {
     return attr->attrDef && attr->attrDef->id != ATTR_DATA_ANY && !attr->aspBlock &&
            !attr->phpBlock;
   };
-  // A short list is checked pair by pair, sparing the zeroing of the count
-  // table for the many tags with a few attributes.
-  constexpr int shortList = 16;
-  const NodeAttr* few[shortList];
-  int fewCount = 0;
-  bool needsCounts = false;
-  for (const NodeAttr* attr = element->attrList; attr; attr = attr->next) {
-    if (!comparable(attr)) continue;
-    if (fewCount == shortList) {
-      needsCounts = true;
-      break;
-    }
-    for (int i = 0; i < fewCount; ++i)
-      if (few[i]->attrDef->id == attr->attrDef->id) needsCounts = true;
-    if (needsCounts) break;
-    few[fewCount++] = attr;
+  // A short list is searched pair by pair, which needs no table to clear.
+  constexpr int kShortList = 8;
+  int length = 0;
+  bool anyRepeated = false;
+  for (const NodeAttr* a = element->attrList; a && length <= kShortList; a = a->next, ++length) {
+    if (!comparable(a)) continue;
+    for (const NodeAttr* b = element->attrList; b != a; b = b->next)
+      if (comparable(b) && b->attrDef->id == a->attrDef->id) anyRepeated = true;
   }
-  if (!needsCounts) return;
+  if (length <= kShortList && !anyRepeated) return;
   // Only known attributes can repeat, and most tags repeat none: counting the
   // occurrences of each id first keeps a tag with thousands of attributes
   // linear instead of comparing every pair.
   uint32_t occurrences[ATTR_ID_LIMIT + 1] = {};
-  bool anyRepeated = false;
+  anyRepeated = false;
   for (NodeAttr* attr = element->attrList; attr; attr = attr->next)
     if (comparable(attr) && ++occurrences[attr->attrDef->id] > 1) anyRepeated = true;
   if (!anyRepeated) return;

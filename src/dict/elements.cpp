@@ -486,6 +486,9 @@ const ElementDef* lookupTagById(int id) {
   return nullptr;
 }
 
+// A node keeps the id of the element a rename replaced in 16 bits.
+static_assert(TAG_COUNT < 0x10000 && TAG_HTML5_FIRST + HTML5_TAG_ROW_COUNT < 0x10000);
+
 const ElementDef* tagDefById(int id) {
   if (id >= TAG_HTML5_FIRST && id < TAG_HTML5_FIRST + HTML5_TAG_ROW_COUNT)
     return &html5TagRows[id - TAG_HTML5_FIRST];

@@ -12,6 +12,7 @@
 #include "lexer/node.h"
 #include "print/print_state.h"
 #include "report/findings.h"
+#include "util/mem.h"
 
 namespace vemo::engine {
 
@@ -59,6 +60,10 @@ struct Document {
   void (*messageHook)(void* context, int code, int level, int line, int column,
                       const char* text) = nullptr;
   void* messageHookContext = nullptr;
+  // The tree's records: each document has its own, so documents in other
+  // threads never meet here, and a released document gives back its slabs.
+  FixedPool nodePool{sizeof(DocNode)};
+  FixedPool attrPool{sizeof(NodeAttr)};
 };
 
 }  // namespace vemo::engine

@@ -151,9 +151,7 @@ int repairDocument(Document* doc) {
   const bool generatorMark = option(doc, OPT_VEMO_MARK);
 
   DocNode* root = &doc->root;
-  nestedEmphasis(doc, root);
-  listToBlockquote(doc, root);
-  blockquoteToDiv(doc, root);
+  if (unnestEmphasisAndLists(doc, root)) blockquoteToDiv(doc, root);
   if (logicalEmphasis) emphasisToLogical(doc, root);
   if (word2000 && isWord2000(doc)) {
     dropWordSections(doc, root);
@@ -163,10 +161,12 @@ int repairDocument(Document* doc) {
   if (clean || dropFontTags) cleanDocument(doc);
   // The doctype is chosen for the markup the output holds, not for what
   // the parser dropped or cleaning replaced.
-  judgeVersionsByTree(doc);
+  // The same walk checks the tree's links; the charset fix changes
+  // attribute values only, so the check holds for the tree after it too.
+  const bool intact = judgeVersionsByTree(doc);
   if (outputEncoding != ENC_RAW && outputEncoding != ENC_ISO2022) fixCharsetMeta(doc, nullptr);
 
-  if (!checkTreeIntegrity(root)) fatalError(TREE_PANIC);
+  if (!intact) fatalError(TREE_PANIC);
 
   if (DocNode* doctype = firstDoctypeChild(doc)) {
     const char* publicId = publicIdentifier(doctype);
@@ -188,10 +188,7 @@ int repairDocument(Document* doc) {
       repairXhtmlDoctype(doc);
     else
       repairHtmlDoctype(doc);
-    fixAnchors(doc, root, true, true);
-    fixXhtmlNamespace(doc, xhtml);
-    fixKeptMarkup(doc, xhtml || optionGetBool(doc, OPT_OUTPUT_XML));
-    fixLanguageAttributes(doc, root, xhtml, true);
+    fixAttributesTree(doc, xhtml, xhtml || optionGetBool(doc, OPT_OUTPUT_XML));
     if (generatorMark) addGeneratorMeta(doc);
   }
 
@@ -251,6 +248,13 @@ int saveToWriter(Document* doc, CharWriter* writer) {
     nbspToSpaceInPre(doc, root);
 
   if (prints && writer) {
+    // The output reaches the file in large blocks; what is gathered is
+    // handed on also when printing stops on a fatal error.
+    struct BlockWrites {
+      CharWriter* writer;
+      ~BlockWrites() { endBlockWrites(writer); }
+    } blockWrites{writer};
+    beginBlockWrites(writer);
     fixXmlDeclaration(doc);
     if (outputBom == AUTOBOOL_YES || (outputBom == AUTOBOOL_AUTO && doc->inputHadByteOrderMark))
       writeByteOrderMark(writer);

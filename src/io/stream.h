@@ -215,6 +215,12 @@ struct CharWriter {
   // The file that printable ASCII may go to as itself, without a call; set
   // by makeFileWriter for encodings that write such characters unchanged.
   FILE* directFile = nullptr;
+  // While block writes are on (see beginBlockWrites), every byte for the
+  // file gathers here first and reaches it in large writes.
+  char* block = nullptr;
+  size_t blockUsed = 0;
+  size_t blockSize = 0;
+  FILE* blockFile = nullptr;
 };
 
 // Same as encodeUtf8Char, and also hands the bytes to the sink (may be null)
@@ -232,17 +238,32 @@ void freeWriter(CharWriter* writer);
 void writeCharSlow(uint32_t c, CharWriter* writer);
 inline void writeChar(uint32_t c, CharWriter* writer) {
   if (writer && writer->directFile && c - 32u < 95u) {
-    putc_unlocked(static_cast<int>(c), writer->directFile);
+    if (writer->blockUsed < writer->blockSize)
+      writer->block[writer->blockUsed++] = static_cast<char>(c);
+    else if (writer->block == nullptr)
+      putc_unlocked(static_cast<int>(c), writer->directFile);
+    else
+      writeCharSlow(c, writer);  // passes the full block on first
     return;
   }
   writeCharSlow(c, writer);
 }
+// Block writes for a file writer, for the length of one save: bytes gather
+// in a block of the writer's own and reach the file a block at a time
+// instead of a call or two per line. The end (also flushing and releasing
+// the writer) hands what is left to the file; other writers are left alone.
+void beginBlockWrites(CharWriter* writer);
+void endBlockWrites(CharWriter* writer);
+// Room for `count` more bytes in the block (at most half its size), the
+// block's bytes passed on first when there is too little; null when block
+// writes are off. The caller adds what it stores to blockUsed.
+char* blockRoom(CharWriter* writer, size_t count);
 // Writes bytes 32..126 (nothing else), as writeChar would one at a time.
 void writePrintableAscii(CharWriter* writer, const char* bytes, size_t count);
 void writeByteOrderMark(CharWriter* writer);
 void flushWriter(CharWriter* writer);
 // Hands the bytes of an unfinished line that the standard-error writer
-// gathers to the stream itself (without flushing it); other writers hold
-// none.
+// gathers, or a file writer's block, to the stream itself (without flushing
+// it); other writers hold none.
 void passOnPendingBytes(CharWriter* writer);
 }  // namespace vemo::engine

@@ -44,6 +44,19 @@ void lockedPutByte(uint32_t byte, void* data) {
   if (byte == '\n' || line.size == sizeof line.bytes) line.flush();
 }
 
+constexpr size_t BLOCK_SIZE = 32 * 1024;
+
+void passBlock(CharWriter* w) {
+  if (w->blockUsed > 0) std::fwrite(w->block, 1, w->blockUsed, w->blockFile);
+  w->blockUsed = 0;
+}
+
+void blockPutByte(uint32_t byte, void* data) {
+  auto* w = static_cast<CharWriter*>(data);
+  if (w->blockUsed == w->blockSize) passBlock(w);
+  w->block[w->blockUsed++] = static_cast<char>(byte & 0xFF);
+}
+
 void putByte(CharWriter* w, uint32_t byte) {
   w->sink.putByte(byte, w->sink.data);
 }
@@ -132,9 +145,13 @@ void encodeChar(CharWriter* w, uint32_t c) {
   uint32_t byte = 0;
   switch (w->encoding) {
     case ENC_RAW:
+      putByte(w, c);
+      return;
     case ENC_ASCII:
     case ENC_LATIN1:
-      putByte(w, c);
+      // Above U+00FF the low 8 bits would be another character (a control
+      // one, often): such a character is left out, as the tables do.
+      if (c <= 0xFF) putByte(w, c);
       return;
     case ENC_LATIN0:
       if (latin0Byte(c, &byte)) putByte(w, byte);
@@ -244,6 +261,33 @@ CharWriter* standardErrorWriter() {
   return &stderrWriter;
 }
 
+void beginBlockWrites(CharWriter* w) {
+  if (!w || w->block || w->sink.putByte != filePutByte || !w->sink.data) return;
+  w->block = static_cast<char*>(memAlloc(BLOCK_SIZE));
+  w->blockUsed = 0;
+  w->blockSize = BLOCK_SIZE;
+  w->blockFile = static_cast<FILE*>(w->sink.data);
+  w->sink.data = w;
+  w->sink.putByte = blockPutByte;
+}
+
+void endBlockWrites(CharWriter* w) {
+  if (!w || !w->block) return;
+  passBlock(w);
+  memFree(w->block);
+  w->block = nullptr;
+  w->blockSize = 0;
+  w->sink.data = w->blockFile;
+  w->sink.putByte = filePutByte;
+  w->blockFile = nullptr;
+}
+
+char* blockRoom(CharWriter* w, size_t count) {
+  if (!w || !w->block || count > w->blockSize / 2) return nullptr;
+  if (w->blockSize - w->blockUsed < count) passBlock(w);
+  return w->block + w->blockUsed;
+}
+
 // Standard output may be written again by the next document, so a writer on
 // a standard stream is flushed instead of closed.
 void releaseWriter(CharWriter* writer) {
@@ -252,6 +296,7 @@ void releaseWriter(CharWriter* writer) {
     pendingLine.flush();
     return;
   }
+  endBlockWrites(writer);
   FILE* file = static_cast<FILE*>(writer->sink.data);
   if (file) {
     if (isStandardStream(file))
@@ -264,6 +309,7 @@ void releaseWriter(CharWriter* writer) {
 
 void freeWriter(CharWriter* writer) {
   if (!writer || writer == standardErrorWriter()) return;
+  endBlockWrites(writer);
   memFree(writer);
 }
 
@@ -281,7 +327,13 @@ void writeCharSlow(uint32_t c, CharWriter* w) {
 void writePrintableAscii(CharWriter* w, const char* bytes, size_t count) {
   if (!w || count == 0) return;
   if (w->directFile) {
-    std::fwrite(bytes, 1, count, w->directFile);
+    if (char* room = blockRoom(w, count)) {
+      std::memcpy(room, bytes, count);
+      w->blockUsed += count;
+    } else {
+      passOnPendingBytes(w);
+      std::fwrite(bytes, 1, count, w->directFile);
+    }
     return;
   }
   if (w->sink.putByte == lockedPutByte && writesAsciiAsItself(w->encoding)) {
@@ -310,10 +362,16 @@ void writeByteOrderMark(CharWriter* w) {
 
 void passOnPendingBytes(CharWriter* w) {
   if (w && w == standardErrorWriter()) pendingLine.flush();
+  if (w && w->block) passBlock(w);
 }
 
 void flushWriter(CharWriter* w) {
   if (w == standardErrorWriter()) pendingLine.flush();
+  if (w && w->block) {
+    passBlock(w);
+    std::fflush(w->blockFile);
+    return;
+  }
   if (w && w->sink.data) std::fflush(static_cast<FILE*>(w->sink.data));
 }
 }  // namespace vemo::engine

@@ -515,7 +515,7 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
           scanValue(doc, element, name, isUrl, false, endedWithSlash, &delimiter, &reportedEnd);
       if (isValidAttributeName(doc, name)) {
         // The name and definition are as attachAttrDef would make them.
-        NodeAttr* attr = makeAttribute();
+        NodeAttr* attr = makeAttribute(doc);
         attr->attrName = name;
         attr->value = value;
         attr->quoteChar = delimiter;
@@ -536,7 +536,7 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
       continue;
     }
     if (asp || php) {
-      NodeAttr* attr = makeAttribute();
+      NodeAttr* attr = makeAttribute(doc);
       attr->aspBlock = asp;
       attr->phpBlock = php;
       append(attr);

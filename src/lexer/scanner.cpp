@@ -541,7 +541,7 @@ DocNode* readXmlDeclaration(Document* doc) {
       }
       int delimiter = DOUBLE_QUOTE;
       char* value = scanAttributeValue(doc, node, name, true, &slash, &delimiter, &endReported);
-      NodeAttr* attr = makeAttribute();
+      NodeAttr* attr = makeAttribute(doc);
       attr->attrName = name;
       attr->value = value;
       attr->quoteChar = delimiter;

@@ -23,21 +23,13 @@ uint32_t bufferLength(Document* doc) {
   return scanner != nullptr ? scanner->length : 0;
 }
 
-// Never destroyed: a node may outlive the static objects at exit.
-FixedPool& nodePool() {
-  static FixedPool* pool = new FixedPool(sizeof(DocNode));
-  return *pool;
-}
-
-FixedPool& attributePool() {
-  static FixedPool* pool = new FixedPool(sizeof(NodeAttr));
-  return *pool;
-}
+// Nodes are the bulk of a document's memory: keep them this small.
+static_assert(sizeof(void*) != 8 || sizeof(DocNode) <= 88);
 
 // A zeroed node at the Scanner's current position.
 DocNode* allocNode(Document* doc, NodeKind kind) {
   // Zeroed in place by the compiler, without a call.
-  DocNode* node = new (nodePool().take()) DocNode{};
+  DocNode* node = new (doc->nodePool.take()) DocNode{};
   node->kind = kind;
   if (Scanner* scanner = scannerOf(doc)) {
     node->line = scanner->line;
@@ -57,7 +49,7 @@ void coverToken(Document* doc, DocNode* node) {
 void freeNodeItself(Document* doc, DocNode* node) {
   releaseAttributeList(doc, node);
   releaseTagName(node->tagName);
-  nodePool().give(node);
+  doc->nodePool.give(node);
 }
 
 DocNode* cloneScriptBlock(Document* doc, const DocNode* block) {
@@ -197,13 +189,13 @@ DocNode* cloneElement(Document* doc, const DocNode* source) {
 // ---------------------------------------------------------------------------
 // Attributes
 
-NodeAttr* makeAttribute() {
-  return new (attributePool().take()) NodeAttr{};
+NodeAttr* makeAttribute(Document* doc) {
+  return new (doc->attrPool.take()) NodeAttr{};
 }
 
 NodeAttr* makeAttributeWithValue(Document* doc, const char* name, const char* value,
                                  int delimiter) {
-  NodeAttr* attr = makeAttribute();
+  NodeAttr* attr = makeAttribute(doc);
   attr->attrName = strDuplicate(name);
   attr->value = strDuplicate(value);
   attr->quoteChar = delimiter;
@@ -258,7 +250,7 @@ void releaseAttribute(Document* doc, NodeAttr* attr) {
   }
   releaseAttrName(attr->attrName);
   memFree(attr->value);
-  attributePool().give(attr);
+  doc->attrPool.give(attr);
 }
 
 void releaseAttributeList(Document* doc, DocNode* node) {
@@ -277,7 +269,7 @@ NodeAttr* copyAttributeList(Document* doc, const NodeAttr* list) {
   NodeAttr* head = nullptr;
   NodeAttr** tail = &head;
   for (const NodeAttr* from = list; from != nullptr; from = from->next) {
-    NodeAttr* attr = makeAttribute();
+    NodeAttr* attr = makeAttribute(doc);
     attr->quoteChar = from->quoteChar;
     attr->attrName = copyAttrName(from->attrName);
     attr->value = strDuplicate(from->value);
@@ -417,29 +409,42 @@ void releaseNodes(Document* doc, DocNode* node) {
     releaseNodes(doc, children);
     return;
   }
-  // Work through one chain of nodes still to be freed. A node's children are
-  // spliced in ahead of its remaining siblings before it is freed, so nesting
-  // depth costs neither stack nor extra memory, and parent links (which a
-  // clone may have pointing outside its own subtree) are never followed.
-  DocNode* pending = node;
-  while (pending != nullptr) {
-    DocNode* current = pending;
-    pending = current->next;
+  // Depth first through the chain and everything below it, each node freed
+  // once its children are. The way back up is kept in the parent link of
+  // each node being descended from (a clone's parent may point outside its
+  // own subtree, so the old links are never followed), so nesting depth
+  // costs neither stack nor extra memory, and each node is visited once.
+  DocNode* current = node;
+  DocNode* above = nullptr;  // the node whose children are being freed
+  for (;;) {
+    if (current == nullptr) {
+      if (above == nullptr) return;
+      DocNode* done = above;
+      above = done->parent;
+      current = done->next;
+      freeNodeItself(doc, done);
+      continue;
+    }
     if (current->kind == NODE_ROOT) {
       // A root met inside a chain is emptied, never freed.
       DocNode* children = current->firstChild;
+      DocNode* next = current->next;
       current->firstChild = current->lastChild = nullptr;
       current->next = nullptr;
       releaseNodes(doc, children);
+      current = next;
       continue;
     }
     if (DocNode* child = current->firstChild) {
-      DocNode* tail = child;
-      while (tail->next != nullptr) tail = tail->next;
-      tail->next = pending;
-      pending = child;
+      current->firstChild = nullptr;
+      current->parent = above;
+      above = current;
+      current = child;
+      continue;
     }
+    DocNode* next = current->next;
     freeNodeItself(doc, current);
+    current = next;
   }
 }
 

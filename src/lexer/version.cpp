@@ -4,6 +4,7 @@
 #include "dict/attributes.h"
 #include "dict/html5.h"
 #include "engine/document.h"
+#include "engine/vemo.h"
 #include "io/stream.h"
 #include "lexer/charclass.h"
 #include "lexer/scanner.h"
@@ -185,10 +186,17 @@ bool blankNodeText(const Document* doc, const DocNode* node) {
 
 }  // namespace
 
-void judgeVersionsByTree(Document* doc) {
-  if (doc == nullptr || doc->scanner == nullptr) return;
+bool judgeVersionsByTree(Document* doc) {
+  if (doc == nullptr) return true;
+  if (doc->scanner == nullptr) return checkTreeIntegrity(&doc->root);
   uint32_t versions = doc->scanner->versionsBesideMarkup;
-  for (const DocNode* node = doc->root.firstChild; node != nullptr;) {
+  // What content kept as written holds is not judged; the walk still goes
+  // through it for the link check. The judgement is a conjunction, so the
+  // order of the nodes does not matter.
+  const DocNode* keptRoot = nullptr;
+  const auto judge = [doc, &versions, &keptRoot](const DocNode* node) {
+    if (keptRoot != nullptr) return;
+    if (keepsContentAsWritten(node)) keptRoot = node;
     const bool element = node->kind == NODE_START || node->kind == NODE_STARTEND;
     if (element && node->elemDef != nullptr) {
       versions &= elementVersions(node->elemDef) | VERSIONS_PROPRIETARY;
@@ -201,6 +209,14 @@ void judgeVersionsByTree(Document* doc) {
     if (element && nodeHasTagId(node, TAG_BODY) && node->parent != nullptr &&
         nodeHasTagId(node->parent, TAG_HTML))
       versions &= ~V_FRAMESET_VARIANTS | VERSIONS_PROPRIETARY;
+    // Nor is an inline element directly in the body (an image is, in HTML
+    // 2.0).
+    if (element && node->elemDef != nullptr && node->parent != nullptr &&
+        nodeHasTagId(node->parent, TAG_BODY) && (node->elemDef->model & MODEL_INLINE) != 0 &&
+        (node->elemDef->model & MODEL_MIXED) == 0)
+      versions &=
+          ~(nodeHasTagId(node, TAG_IMG) ? V_STRICT_VARIANTS : V_STRICT_VARIANTS | V_HTML20) |
+          VERSIONS_PROPRIETARY;
     // Text of its own is no Strict content of these (a blank between
     // elements is only layout).
     if (node->kind == NODE_TEXT && node->parent != nullptr && !blankNodeText(doc, node) &&
@@ -208,9 +224,13 @@ void judgeVersionsByTree(Document* doc) {
          nodeHasTagId(node->parent, TAG_BLOCKQUOTE) || nodeHasTagId(node->parent, TAG_FORM) ||
          nodeHasTagId(node->parent, TAG_NOSCRIPT)))
       versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
-    node = nextInDocumentOrder(node, &doc->root, keepsContentAsWritten(node));
-  }
+  };
+  const auto leave = [&keptRoot](const DocNode* node) {
+    if (node == keptRoot) keptRoot = nullptr;
+  };
+  const bool intact = walkCheckingLinks(&doc->root, judge, leave);
   doc->scanner->versions = versions;
+  return intact;
 }
 
 bool contentIsHtml5(const Document* doc) {

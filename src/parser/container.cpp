@@ -19,7 +19,12 @@ bool isOpenAround(const DocNode* element, const DocNode* token) {
 
 void exileToken(Document* doc, DocNode* element, DocNode* token, bool isolateBlocks) {
   Scanner* sc = scannerOf(doc);
-  hoistBeforeTable(element, token);
+  DocNode* anchor = tableExileAnchor(element);
+  if (areaLostBeside(anchor, token)) {
+    discardToken(doc, element, token);
+    return;
+  }
+  insertSiblingBefore(anchor, token);
   reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
   // Moved content may itself hold a table that moves content: the outer
   // setting must survive the inner one.

@@ -167,8 +167,8 @@ void buildHtmlTreeNow(void* arg) {
     reportTagWarning(doc, head, nullptr, MSG_MISSING_TITLE_ELEMENT);
     appendChild(head, newInferredElement(doc, TAG_TITLE));
   }
-  checkAttributesTree(doc, root);
-  upgradeObsoleteElements(doc, root);
+  // Most pages hold no obsolete element: their tree is not walked again.
+  if (checkAttributesTree(doc, root)) upgradeObsoleteElements(doc, root);
   pruneEmptyElements(doc, root);
   trimSpaceAroundBlocks(doc, root);
   if (optionGetBool(doc, OPT_ENCLOSE_TEXT)) wrapBodyText(doc);
@@ -303,14 +303,31 @@ void parseXmlContent(Document* doc, DocNode* element, LexMode mode) {
   }
 }
 
-void checkAttributesTree(Document* doc, DocNode* node) {
-  walkDocumentOrder(node, [doc](DocNode* n) {
+namespace {
+
+bool isObsoleteList(const DocNode* n) {
+  return hasId(n, TAG_DIR) || hasId(n, TAG_MENU);
+}
+
+bool isObsoleteListing(const DocNode* n) {
+  return hasId(n, TAG_XMP) || hasId(n, TAG_LISTING) || hasId(n, TAG_PLAINTEXT);
+}
+
+}  // namespace
+
+bool checkAttributesTree(Document* doc, DocNode* node) {
+  // The checks change attributes only, so what the walk sees of the
+  // elements still holds when it ends.
+  bool obsolete = false;
+  walkDocumentOrder(node, [doc, &obsolete](DocNode* n) {
     if (!isElementNode(n)) return;
     if (n->elemDef && n->elemDef->attrCheck)
       n->elemDef->attrCheck(doc, n);
     else
       checkEveryAttribute(doc, n);
+    if (isObsoleteList(n) || isObsoleteListing(n)) obsolete = true;
   });
+  return obsolete;
 }
 
 void upgradeObsoleteElements(Document* doc, DocNode* node) {
@@ -319,7 +336,7 @@ void upgradeObsoleteElements(Document* doc, DocNode* node) {
     // Current HTML gave menu a meaning of its own again.
     if (hasId(n, TAG_DIR) || (hasId(n, TAG_MENU) && !contentIsHtml5(doc)))
       renameElement(doc, n, TAG_UL, true, false);
-    else if (hasId(n, TAG_XMP) || hasId(n, TAG_LISTING) || hasId(n, TAG_PLAINTEXT))
+    else if (isObsoleteListing(n))
       renameElement(doc, n, TAG_PRE, true, false);
   });
 }

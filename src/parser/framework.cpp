@@ -441,7 +441,7 @@ void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool 
     reportReplacement(doc, node, shown, MSG_REPLACING_ELEMENT);
   releaseNodes(doc, shown);
   const ElementDef* before = node->elemDef;
-  node->formerDef = node->elemDef;
+  rememberFormerDef(node);
   node->elemDef = def;
   node->kind = NODE_START;
   node->implicit = true;
@@ -585,7 +585,14 @@ void moveSpaceUncoveredAtEnd(Document* doc, DocNode* element) {
 // The same at the start: pruning the first child can leave a space first.
 void moveSpaceUncoveredAtStart(Document* doc, DocNode* element) {
   DocNode* first = element->firstChild;
-  if (!movesTrailingSpace(element) || !textStartsWithSpace(doc, first)) return;
+  if (!textStartsWithSpace(doc, first)) return;
+  // Inline elements read as blocks (a button) skip a leading space when read
+  // again: it goes now.
+  if (hasModel(element, MODEL_INLINE) && parsedBy(element, parseBlockContent)) {
+    ++first->textStart;
+    return;
+  }
+  if (!movesTrailingSpace(element)) return;
   // Left empty, the text is pruned when the walk reaches it.
   ++first->textStart;
   if (hasModel(element, MODEL_FIELD)) return;

@@ -77,7 +77,8 @@ StepOutcome inlineEndOfInput(InlineContent& c) {
   if (c.token) return STEP_NEXT;
   if (!hasModel(c.element, MODEL_OPTIONAL_END))
     reportTagWarning(c.doc, c.element, nullptr, MSG_MISSING_ENDTAG_FOR);
-  return STEP_RETURN;
+  // The end tag printed for it moves edge spaces out when read again.
+  return endInline(c);
 }
 
 StepOutcome inlineOwnEndTag(InlineContent& c) {
@@ -194,7 +195,7 @@ StepOutcome inlineEndTag(InlineContent& c) {
     DocNode* br = newInferredElement(doc, TAG_BR);
     reportReplacement(doc, token, br, MSG_REPLACING_ELEMENT);
     releaseNodes(doc, br);
-    token->formerDef = token->elemDef;
+    rememberFormerDef(token);
     retypeNode(token, TAG_BR, NODE_START);
     token->implicit = true;
     trimBoundarySpace(element, doc);
@@ -202,7 +203,10 @@ StepOutcome inlineEndTag(InlineContent& c) {
     appendChild(element, newInferredElement(doc, TAG_BR));
     return STEP_CONTINUE;
   } else if (hasModel(token, MODEL_INLINE) && !hasId(token, TAG_A) &&
-             !hasModel(token, MODEL_OBJECT) && hasModel(element, MODEL_INLINE)) {
+             !hasModel(token, MODEL_OBJECT) && hasModel(element, MODEL_INLINE) &&
+             !(parsedBy(token, parseBlockContent) && ancestorHasDef(element, token))) {
+    // (An open inline frame, button or map holding this element is ended
+    // by its end tag, as an object is: see the container step below.)
     if (!hasId(element, TAG_A) && !sameDef(token, element) && inlineStackHas(doc, element) &&
         inlineStackHas(doc, token) && inlineStackSwap(doc, element, token)) {
       reportTagWarning(doc, element, token, MSG_NON_MATCHING_ENDTAG);
@@ -479,7 +483,7 @@ StepOutcome blockOwnEndTag(BlockContent& c) {
   DocNode* token = c.token;
   DocNode* element = c.element;
   if (!(isEndTag(token) && token->elemDef &&
-        (token->elemDef == element->elemDef || token->elemDef == element->formerDef)))
+        (token->elemDef == element->elemDef || token->elemDef == formerDefOf(element))))
     return STEP_NEXT;
   freeToken(c.doc, token);
   element->closed = true;
@@ -730,9 +734,10 @@ void parseBlockContent(Document* doc, DocNode* element, LexMode /*mode*/) {
     reportTagWarning(doc, element, nullptr, MSG_ILLEGAL_NESTING);
   // An inline frame's content, shown only where frames are not, is no part
   // of the text around it either: the inline elements open there stay out.
-  // So do those around a noscript within inline content, which holds it.
+  // So do those around a button, a control of its own, and around a
+  // noscript within inline content, which holds it.
   const bool isObject =
-      hasModel(element, MODEL_OBJECT) || hasId(element, TAG_IFRAME) ||
+      hasModel(element, MODEL_OBJECT) || hasId(element, TAG_IFRAME) || hasId(element, TAG_BUTTON) ||
       (hasId(element, TAG_NOSCRIPT) && element->parent && hasModel(element->parent, MODEL_INLINE));
   int savedBase = 0;
   if (isObject) {

@@ -76,13 +76,20 @@ void moveObjectsFromHead(Document* doc, DocNode* html);
 // XML content and the passes run after an HTML parse.
 void parseXmlContent(Document* doc, DocNode* element, LexMode mode);
 bool isXmlPreserve(Document* doc, const DocNode* element);
-void checkAttributesTree(Document* doc, DocNode* node);
+// Checks the attributes of every element; returns whether the walk met an
+// element that upgradeObsoleteElements renames, which needs that pass then.
+bool checkAttributesTree(Document* doc, DocNode* node);
 void upgradeObsoleteElements(Document* doc, DocNode* node);
 void trimSpaceAroundBlocks(Document* doc, DocNode* node);
 void wrapBodyText(Document* doc);
 void wrapBlockText(Document* doc, DocNode* node);
 
 // Table and list steps shared with the block routines.
-void hoistBeforeTable(DocNode* element, DocNode* token);
+// Where content moved out of a table part goes: before this node.
+DocNode* tableExileAnchor(DocNode* element);
+// A block element other than a map discards an image-map area as content;
+// one moved there out of a table would go on the next reading, so it goes
+// at once.
+bool areaLostBeside(const DocNode* anchor, const DocNode* token);
 void padEmptyRow(Document* doc, DocNode* row);
 }  // namespace vemo::engine

@@ -610,7 +610,9 @@ StepOutcome bodyAppend(BodyContent& c) {
     }
   }
   if (hasModel(token, MODEL_INLINE) && !hasModel(token, MODEL_MIXED)) {
-    constrainToAllBut(doc, hasId(token, TAG_IMG) ? kStrictVersions : kStrictAndHtml20);
+    // The element may yet be trimmed as empty: the tree decides at the end
+    // (see judgeVersionsByTree).
+    narrowVersionsForMarkup(doc, ~(hasId(token, TAG_IMG) ? kStrictVersions : kStrictAndHtml20));
     if (c.firstInline && !token->implicit) {
       c.firstInline = false;
       if (!reopenedAlready(doc, c.reopened, token) && inlineReopenAll(doc, token) > 0) {
@@ -738,10 +740,15 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode /*mode*/) {
     }
     if (!sc->bodyEnded) {
       pushBackToken(doc);
-      DocNode* body = newInferredElement(doc, TAG_BODY);
-      if (optionGetBool(doc, OPT_OUTPUT_XML))
-        reportTagWarning(doc, noframes, body, MSG_INSERTING_TAG);
-      appendChild(noframes, body);
+      // A body a frame broke off goes on: a second one would read back as
+      // a body inside the first.
+      DocNode* body = noframes->lastChild;
+      if (!(hasId(body, TAG_BODY) && !body->closed)) {
+        body = newInferredElement(doc, TAG_BODY);
+        if (optionGetBool(doc, OPT_OUTPUT_XML))
+          reportTagWarning(doc, noframes, body, MSG_INSERTING_TAG);
+        appendChild(noframes, body);
+      }
       parseElementContent(body, doc, LEX_SKIP_SPACE);
       continue;
     }

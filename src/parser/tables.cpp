@@ -45,17 +45,17 @@ void inferRow(Document* doc, DocNode* element) {
 
 }  // namespace
 
-void hoistBeforeTable(DocNode* element, DocNode* token) {
-  for (DocNode* p = element->parent; p; p = p->parent) {
-    if (hasId(p, TAG_TABLE) && p->parent) {
-      insertSiblingBefore(p, token);
-      return;
-    }
-  }
-  if (element->parent && element->parent->parent)
-    insertSiblingBefore(element->parent, token);
-  else
-    insertSiblingBefore(element, token);
+DocNode* tableExileAnchor(DocNode* element) {
+  for (DocNode* p = element->parent; p; p = p->parent)
+    if (hasId(p, TAG_TABLE) && p->parent) return p;
+  if (element->parent && element->parent->parent) return element->parent;
+  return element;
+}
+
+bool areaLostBeside(const DocNode* anchor, const DocNode* token) {
+  const DocNode* parent = anchor->parent;
+  return hasId(token, TAG_AREA) && parent && parsedBy(parent, parseBlockContent) &&
+         !hasId(parent, TAG_MAP);
 }
 
 void padEmptyRow(Document* doc, DocNode* row) {
@@ -103,6 +103,10 @@ void parseTableContent(Document* doc, DocNode* table, LexMode /*mode*/) {
     }
     // f. Flow content goes before the table.
     if (isFlowToken(token)) {
+      if (areaLostBeside(table, token)) {
+        discardToken(doc, table, token);
+        continue;
+      }
       insertSiblingBefore(table, token);
       reportTagWarning(doc, table, token, MSG_TAG_NOT_ALLOWED_IN);
       const bool wasMoving = sc->parsingMovedContent;

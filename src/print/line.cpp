@@ -45,6 +45,69 @@ void writeOut(Document* doc, uint32_t c) {
   if (doc->activeWriter) writeChar(c, doc->activeWriter);
 }
 
+// Whether c goes into a file as the byte of its low 8 bits: printable ASCII
+// and kept spaces.
+inline bool isNarrowable(uint32_t c) {
+  static_assert((KEPT_SPACE & 0xFFu) == ' ', "a kept space narrows to a space");
+  return c - 32u < 95u || c == KEPT_SPACE;
+}
+
+// Whether the piece holds a character that is not narrowable; written
+// without branches, so that it runs on whole words.
+inline bool holdsOthers(const uint32_t* line, size_t n) {
+  uint32_t others = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t c = line[k];
+    others |= static_cast<uint32_t>(c - 32u >= 95u) & static_cast<uint32_t>(c != KEPT_SPACE);
+  }
+  return others != 0;
+}
+
+// Narrows the piece into out and tells whether it held only narrowable
+// characters (else out holds nothing of use). In one pass without
+// branches, apart from the line, so that the compiler may take whole words:
+// the block never overlaps the line.
+bool narrowInto(char* __restrict out, const uint32_t* __restrict in, uint32_t n) {
+  uint32_t others = 0;
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t c = in[k];
+    out[k] = static_cast<char>(c);
+    others |= static_cast<uint32_t>(c - 32u >= 95u) & static_cast<uint32_t>(c != KEPT_SPACE);
+  }
+  return others == 0;
+}
+
+// A line into the writer's block: pieces of nothing but narrowable
+// characters are narrowed straight into it; a piece with any
+// other character goes character by character.
+void writeLineToBlock(CharWriter* writer, const uint32_t* line, int32_t indent, uint32_t count) {
+  constexpr uint32_t PIECE = 1024;
+  if (indent > 0) {
+    const auto n = static_cast<uint32_t>(indent);
+    if (char* room = blockRoom(writer, n)) {
+      std::memset(room, ' ', n);
+      writer->blockUsed += n;
+    } else {
+      for (uint32_t i = 0; i < n; ++i) writeChar(' ', writer);
+    }
+  }
+  for (uint32_t i = 0; i < count;) {
+    const uint32_t n = std::min(count - i, PIECE);
+    if (narrowInto(blockRoom(writer, n), line + i, n)) {
+      writer->blockUsed += n;
+      i += n;
+      continue;
+    }
+    for (const uint32_t end = i + n; i < end; ++i) {
+      const uint32_t c = line[i];
+      if (isNarrowable(c))
+        writeChar(c & 0xFFu, writer);
+      else
+        writeCharSlow(c, writer);
+    }
+  }
+}
+
 // Spaces of ordinary text that end the written part are left out.
 void writeLineHead(Document* doc, uint32_t count) {
   PrintState& ps = doc->printer;
@@ -53,6 +116,10 @@ void writeLineHead(Document* doc, uint32_t count) {
   if (writer == nullptr) return;
   const int32_t indent = count > 0 && indentWanted(doc) ? ps.records[0].width : 0;
   const uint32_t* line = ps.line;
+  if (writer->directFile != nullptr && writer->block != nullptr) {
+    writeLineToBlock(writer, line, indent, count);
+    return;
+  }
   if (writer->directFile == nullptr) {
     for (int32_t i = 0; i < indent; ++i) writeChar(' ', writer);
     for (uint32_t i = 0; i < count; ++i)
@@ -71,24 +138,17 @@ void writeLineHead(Document* doc, uint32_t count) {
     bytes[used++] = ' ';
     if (used == sizeof bytes) pass();
   }
-  static_assert((KEPT_SPACE & 0xFFu) == ' ', "a kept space narrows to a space");
   for (uint32_t i = 0; i < count;) {
-    // A piece with nothing but such characters is narrowed in one go; the
-    // tests are written without branches so that they run on whole words.
+    // A piece with nothing but such characters is narrowed in one go.
     const size_t n = std::min<size_t>(count - i, sizeof bytes - used);
-    uint32_t others = 0;
-    for (size_t k = 0; k < n; ++k) {
-      const uint32_t c = line[i + k];
-      others |= static_cast<uint32_t>(c - 32u >= 95u) & static_cast<uint32_t>(c != KEPT_SPACE);
-    }
-    if (others == 0) {
+    if (!holdsOthers(line + i, n)) {
       for (size_t k = 0; k < n; ++k) bytes[used + k] = static_cast<char>(line[i + k]);
       used += n;
       i += static_cast<uint32_t>(n);
     } else {
       for (const uint32_t end = i + static_cast<uint32_t>(n); i < end; ++i) {
         const uint32_t c = line[i];
-        if (c - 32u < 95u || c == KEPT_SPACE) {
+        if (isNarrowable(c)) {
           bytes[used++] = static_cast<char>(c);
         } else {
           pass();
@@ -196,20 +256,6 @@ void lineGrow(Document* doc, uint32_t minIndex) {
   ps.capacity = static_cast<uint32_t>(capacity);
 }
 
-void lineAppend(Document* doc, uint32_t c) {
-  PrintState& ps = doc->printer;
-  if (ps.length + 1 >= ps.capacity) lineGrow(doc, ps.length + 1);
-  ps.line[ps.length++] = c;
-}
-
-uint32_t lineAppendText(Document* doc, const char* text, uint32_t index) {
-  PrintState& ps = doc->printer;
-  const uint32_t n = static_cast<uint32_t>(std::strlen(text));
-  if (index + n >= ps.capacity) lineGrow(doc, index + n);
-  for (uint32_t i = 0; i < n; ++i) ps.line[index + i] = static_cast<unsigned char>(text[i]);
-  return index + n;
-}
-
 bool noteBreak(Document* doc, uint32_t indent) {
   PrintState& ps = doc->printer;
   if (indent + ps.length < wrapColumn(doc)) {
@@ -243,9 +289,8 @@ bool noteBreakInValue(Document* doc, uint32_t indent, int32_t valueStart, int32_
   return set;
 }
 
-bool wrapIfFull(Document* doc, uint32_t indent) {
+bool breakFullLine(Document* doc, uint32_t indent) {
   PrintState& ps = doc->printer;
-  if (ps.length + widthOrZero(ps) < wrapColumn(doc)) return false;
   breakLine(doc);
   if (ps.records[0].width < 0) ps.records[0].width = static_cast<int32_t>(indent);
   return true;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "print/print.h"
+
 namespace vemo::engine {
 
 struct Document;
@@ -15,7 +17,9 @@ struct DocNode;
 bool trailingBlankCount(Document* doc, uint32_t mode, const DocNode* node, uint32_t* count);
 
 // Appends ASCII text at the end of the line.
-void appendAscii(Document* doc, const char* text);
+inline void appendAscii(Document* doc, const char* text) {
+  doc->printer.length = lineAppendText(doc, text, doc->printer.length);
+}
 // Appends UTF-8 text, one code point per character; ASCII letters are
 // uppercased when asked.
 void appendUtf8(Document* doc, const char* text, bool upper);
@@ -39,8 +43,10 @@ void emitXmlAttributes(Document* doc, uint32_t indent, DocNode* node);
 void emitProcInsInPlace(Document* doc, uint32_t indent, DocNode* node);
 // The part of an internal subset an XML reader takes: each declaration it
 // cannot read is left out; *entityDropped tells whether one of them was an
-// entity declaration.
-std::string usableInternalSubset(const char* text, size_t length, bool* entityDropped);
+// entity declaration. So is one with a name the output encoding of doc
+// cannot carry (doc may be null: then names are not judged so).
+std::string usableInternalSubset(const char* text, size_t length, bool* entityDropped,
+                                 const Document* doc);
 // The doctype's internal subset as XML output prints it (see above).
 std::string internalSubsetFor(const Document* doc, const DocNode* doctype, bool* entityDropped);
 // Whether the output encoding carries every character of a name, which

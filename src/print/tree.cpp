@@ -43,6 +43,8 @@ enum Layout : uint8_t {
   LAYOUT_XML,     // elements in plain XML output
 };
 
+bool xmlTargetAllowed(const char* name);
+
 struct Frame {
   DocNode* node;
   DocNode* nextChild;
@@ -57,6 +59,7 @@ struct Frame {
   bool mixed;         // XML: the element has text children
   bool resumesWrap;   // XML: preserved content began here with wrapping suspended
   bool scriptText;    // XML: script or style read as HTML, whose text is raw
+  bool content;       // XML: some child prints something
   uint32_t savedWrap;
 };
 
@@ -106,12 +109,6 @@ bool isBlankTextNode(const Document* doc, const DocNode* node) {
 // In the XML layout an element is mixed when it holds text other than white
 // space: the line ends and indentation of element content stand for blanks
 // between its children, as they did when the output was printed before.
-bool hasWordsChild(const Document* doc, const DocNode* node) {
-  for (const DocNode* c = node->firstChild; c; c = c->next)
-    if (c->kind == NODE_TEXT && !isBlankTextNode(doc, c)) return true;
-  return false;
-}
-
 bool beginsWithHeadMatter(const DocNode* node) {
   if (!isKind(node, TAG_BODY) || !node->firstChild) return false;
   const int kind = node->firstChild->kind;
@@ -611,10 +608,14 @@ class TreePrinter {
     if (f.indentsInner && f.node->next) endLineIfAny(doc_, f.indent);
   }
 
+  // XML has no optional tags. Output can turn to XHTML after the options
+  // were settled (an xml:lang attribute in the input), so this is asked here.
+  bool hidesOptionalTags() const { return opt(doc_, OPT_HIDE_ENDTAGS) && !doc_->printer.xmlOutput; }
+
   void openBlock(uint32_t mode, uint32_t indent, DocNode* node) {
     const int indentOption = optionGetInt(doc_, OPT_INDENT);
     const bool smart = indentOption == AUTOBOOL_AUTO;
-    const bool hideEnd = opt(doc_, OPT_HIDE_ENDTAGS);
+    const bool hideEnd = hidesOptionalTags();
     const bool spaced = opt(doc_, OPT_VERTICAL_SPACE);
     const bool inner = indentsContent(doc_, node);
     const uint32_t contentIndent = inner ? indent + indentSpaces(doc_) : indent;
@@ -653,7 +654,7 @@ class TreePrinter {
   void closeBlock(const Frame& f) {
     DocNode* node = f.node;
     const bool indentOn = optionGetInt(doc_, OPT_INDENT) != AUTOBOOL_NO;
-    const bool hideEnd = opt(doc_, OPT_HIDE_ENDTAGS);
+    const bool hideEnd = hidesOptionalTags();
     const bool spaced = opt(doc_, OPT_VERTICAL_SPACE);
     const bool endOmitted = hideEnd && hasModelBits(node, MODEL_OPTIONAL_END);
 
@@ -683,7 +684,8 @@ class TreePrinter {
       emitStartTag(doc_, mode, indent, node);
       return;
     }
-    bool mixed = hasWordsChild(doc_, node);
+    const LaidOut laidOut = laidOutChildren(node);
+    bool mixed = laidOut.words;
     if (!within) endLineIfAny(doc_, indent);
     uint32_t contentIndent;
     const bool preserve = within || isXmlPreserve(doc_, node);
@@ -695,10 +697,11 @@ class TreePrinter {
       contentIndent = mixed ? indent : indent + indentSpaces(doc_);
     }
     emitStartTag(doc_, mode, indent, node);
-    if (!mixed && node->firstChild) endLine(doc_, contentIndent);
+    if (!mixed && laidOut.content) endLine(doc_, contentIndent);
     Frame& f = push(LAYOUT_XML, node, mode, indent, true);
     f.childIndent = contentIndent;
     f.mixed = mixed;
+    f.content = laidOut.content;
     if (preserve) f.childMode = mode | PM_PRE;
     if (preserve && !within) {
       f.resumesWrap = true;
@@ -711,8 +714,43 @@ class TreePrinter {
         !opt(doc_, OPT_INPUT_XML) && (isKind(node, TAG_SCRIPT) || isKind(node, TAG_STYLE));
   }
 
+  // What the children print in the element's own layout. Children whose
+  // names XML cannot read print only their content there, and some
+  // instructions are left out: an element holding only such ones prints as
+  // empty, and one whose words stand in them holds text, as it will read
+  // back either way.
+  struct LaidOut {
+    bool content = false;  // something is printed
+    bool words = false;    // text other than blanks is printed
+  };
+  LaidOut laidOutChildren(const DocNode* node) const {
+    LaidOut out;
+    const bool xmlOutput = doc_->printer.xmlOutput;
+    const DocNode* n = node->firstChild;
+    while (n) {
+      const bool element = n->kind == NODE_START || n->kind == NODE_STARTEND;
+      const bool tagless = xmlOutput && element && !xmlPrintsTags(doc_, n);
+      if (tagless && n->firstChild) {
+        n = n->firstChild;
+        continue;
+      }
+      // An instruction the output leaves out (see emitProcInsAt).
+      const bool leftOut =
+          n->kind == NODE_PROCINS &&
+          ((xmlOutput && !xmlTargetAllowed(n->tagName)) || !outputCarriesName(doc_, n->tagName));
+      if (!tagless && !leftOut) out.content = true;
+      if (n->kind == NODE_TEXT && !isBlankTextNode(doc_, n)) {
+        out.words = true;
+        return out;
+      }
+      while (n != node && !n->next) n = n->parent;
+      n = n == node ? nullptr : n->next;
+    }
+    return out;
+  }
+
   void closeXml(const Frame& f) {
-    if (!f.mixed && f.node->firstChild) endLineIfAny(doc_, f.indent);
+    if (!f.mixed && f.content) endLineIfAny(doc_, f.indent);
     emitEndTag(doc_, f.node);
     if (f.resumesWrap) {
       // No break point inside the preserved content may be taken later.
@@ -1254,8 +1292,9 @@ namespace {
 
 void emitProcInsAt(Document* doc, uint32_t indent, DocNode* node, bool ownLine) {
   PrintState& ps = doc->printer;
-  // A target the output encoding cannot write would lose its characters.
-  if (ps.xmlOutput && (!xmlTargetAllowed(node->tagName) || !outputCarriesName(doc, node->tagName)))
+  // A target the output encoding cannot write would lose its characters
+  // (and "xml" followed by such ones would read back as a declaration).
+  if ((ps.xmlOutput && !xmlTargetAllowed(node->tagName)) || !outputCarriesName(doc, node->tagName))
     return;
   noteBreak(doc, indent);
   appendAscii(doc, "<?");

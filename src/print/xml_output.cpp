@@ -234,7 +234,7 @@ std::string internalSubsetFor(const Document* doc, const DocNode* doctype, bool*
       text->textStart > text->textEnd)
     return std::string();
   return usableInternalSubset(doc->scanner->textBuffer + text->textStart,
-                              text->textEnd - text->textStart, entityDropped);
+                              text->textEnd - text->textStart, entityDropped, doc);
 }
 
 bool xmlStandsAtTop(const Document* doc, const DocNode* node) {
@@ -333,7 +333,10 @@ namespace {
 // hold markup or references, since what they would expand to is not known.
 class SubsetReader {
  public:
-  SubsetReader(const char* text, size_t length) : text_(text), end_(length) {}
+  // With a document, names must also be written whole in its output
+  // encoding: one it cannot carry would come out as another character.
+  SubsetReader(const char* text, size_t length, const Document* doc)
+      : text_(text), end_(length), doc_(doc) {}
 
   // Copies the items an XML reader takes into *kept and leaves the others
   // out, each declaration on its own; *entityDropped tells whether an entity
@@ -425,6 +428,7 @@ class SubsetReader {
     while (at_ < end_) {
       const uint32_t c = peekChar(&width);
       if (!(first && !token ? isXmlNameStart(c) : isXmlNamePart(c))) break;
+      if (c > 127 && doc_ && !outputCarriesChar(doc_, c)) break;
       at_ += width;
       first = false;
     }
@@ -603,13 +607,15 @@ class SubsetReader {
   const char* text_;
   size_t end_;
   size_t at_ = 0;
+  const Document* doc_;
 };
 
 }  // namespace
 
-std::string usableInternalSubset(const char* text, size_t length, bool* entityDropped) {
+std::string usableInternalSubset(const char* text, size_t length, bool* entityDropped,
+                                 const Document* doc) {
   std::string kept;
-  SubsetReader(text, length).filter(&kept, entityDropped);
+  SubsetReader(text, length, doc).filter(&kept, entityDropped);
   return kept;
 }
 }  // namespace vemo::engine

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <thread>
 
 namespace vemo::engine {
 
@@ -43,36 +42,40 @@ void memZero(void* block, size_t size) {
 
 namespace {
 constexpr size_t SLAB_SIZE = size_t(64) << 10;
-constexpr size_t SLAB_HEADER = 16;  // the link, padded to keep blocks aligned
+constexpr size_t BLOCK_ALIGN = alignof(void*);
+constexpr size_t SLAB_HEADER = BLOCK_ALIGN;  // the link to the next slab
 }  // namespace
 
-FixedPool::FixedPool(size_t blockSize) : blockSize_((blockSize + 15) & ~size_t(15)) {}
+FixedPool::FixedPool(size_t blockSize)
+    : blockSize_((blockSize + BLOCK_ALIGN - 1) & ~(BLOCK_ALIGN - 1)) {}
 
-void FixedPool::lock() {
-  while (busy_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+FixedPool::~FixedPool() {
+  dropSlabs();
+}
+
+void FixedPool::dropSlabs() {
+  while (slabs_ != nullptr) {
+    void* next = *static_cast<void**>(slabs_);
+    memFree(slabs_);
+    slabs_ = next;
+  }
+  free_ = nullptr;
+  carve_ = carveEnd_ = nullptr;
+  live_ = 0;
 }
 
 void* FixedPool::take() {
 #ifdef VEMO_POOL_BYPASS
   return memAlloc(blockSize_);
 #else
-  lock();
-  ++live_;
   if (free_ != nullptr) {
     FreeBlock* block = free_;
     free_ = block->next;
-    unlock();
+    ++live_;
     return block;
   }
   if (carveEnd_ - carve_ < static_cast<std::ptrdiff_t>(blockSize_)) {
-    char* slab = nullptr;
-    try {
-      slab = static_cast<char*>(memAlloc(SLAB_SIZE));
-    } catch (...) {
-      --live_;
-      unlock();
-      throw;
-    }
+    char* slab = static_cast<char*>(memAlloc(SLAB_SIZE));
     *reinterpret_cast<void**>(slab) = slabs_;
     slabs_ = slab;
     carve_ = slab + SLAB_HEADER;
@@ -80,7 +83,7 @@ void* FixedPool::take() {
   }
   void* block = carve_;
   carve_ += blockSize_;
-  unlock();
+  ++live_;
   return block;
 #endif
 }
@@ -90,23 +93,11 @@ void FixedPool::give(void* block) {
   memFree(block);
 #else
   if (block == nullptr) return;
-  lock();
   auto* freed = static_cast<FreeBlock*>(block);
   freed->next = free_;
   free_ = freed;
-  if (--live_ > 0) {
-    unlock();
-    return;
-  }
   // Nothing is in use: every slab goes back.
-  while (slabs_ != nullptr) {
-    void* next = *static_cast<void**>(slabs_);
-    memFree(slabs_);
-    slabs_ = next;
-  }
-  free_ = nullptr;
-  carve_ = carveEnd_ = nullptr;
-  unlock();
+  if (--live_ == 0) dropSlabs();
 #endif
 }
 

@@ -5,7 +5,6 @@
 // fatal error means (the command line prints it and exits with 2, the C
 // interface returns a failure result).
 
-#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <exception>
@@ -35,12 +34,15 @@ void memZero(void* block, size_t size);
 // Blocks of one size carved from large slabs, for the many small records of
 // a document tree: one allocation per slab instead of one per record, and
 // records made together lie together. Freed blocks are reused; the slabs go
-// back when no block of the pool is in use. Shared by every thread. Under
-// the address sanitizer every block is its own allocation, so that a use
-// after free is still caught.
+// back when no block of the pool is in use, and at the latest when the pool
+// ends. Each document owns its pools and is used by one thread at a time, so
+// a pool takes no lock. Under the address sanitizer every block is its own
+// allocation, so that a use after free is still caught.
 class FixedPool {
  public:
+  // Blocks are aligned for pointers, the strictest member of a tree record.
   explicit FixedPool(size_t blockSize);
+  ~FixedPool();
   FixedPool(const FixedPool&) = delete;
   FixedPool& operator=(const FixedPool&) = delete;
   void* take();  // not zeroed
@@ -56,11 +58,7 @@ class FixedPool {
   char* carve_ = nullptr;  // the unused rest of the newest slab
   char* carveEnd_ = nullptr;
   size_t live_ = 0;
-  // Held only for a few instructions, and nearly never contended: a spin
-  // lock costs a fraction of a mutex.
-  std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
-  void lock();
-  void unlock() { busy_.clear(std::memory_order_release); }
+  void dropSlabs();
 };
 
 // For programs, never called by the engine: makes a failed `new` print

@@ -127,6 +127,27 @@ TEST(AttributeVersions, ListedUnlistedAndProprietary) {
   EXPECT_EQ(listedAttributeVersions(blink, ATTR_CLASS), 0u);
 }
 
+// Every attribute on every built-in element: what the element's own list
+// says (the first entry for the attribute), with current HTML's allowance.
+TEST(AttributeVersions, EveryListedEntryOfEveryElement) {
+  DictDoc d;
+  for (const ElementDef& row : tagRows) {
+    if (!row.attrList) continue;
+    DocNode* element = d.element(row.name);
+    ASSERT_EQ(element->elemDef, &row) << row.name;
+    for (int id = 0; id <= ATTR_ID_LIMIT; ++id) {
+      uint32_t expected = 0;
+      for (const AttrAllowance* a = row.attrList; a->attrId != 0; ++a)
+        if (a->attrId == id) {
+          expected = a->versions;
+          break;
+        }
+      if (html5HasTag(row.id) && html5AllowsAttribute(row.id, id)) expected |= V_HTML5;
+      ASSERT_EQ(listedAttributeVersions(element, id), expected) << row.name << " " << id;
+    }
+  }
+}
+
 TEST(VerifyAttribute, ProprietaryAttributeNarrowsAndMayBeDropped) {
   DictDoc d;
   DocNode* p = d.element("p", {{"width", "5"}});
@@ -250,26 +271,30 @@ TEST(RepeatedAttributes, KeepLastOrFirst) {
   }
 }
 
-// Lists of every length around the point where repeats stop being found
-// pair by pair: a repeat is found wherever it stands, and none is invented.
-TEST(RepeatedAttributes, FoundInListsOfAnyLength) {
-  const char* names[] = {"class",     "id",          "style",       "title",      "lang",
-                         "dir",       "align",       "onclick",     "ondblclick", "onmousedown",
-                         "onmouseup", "onmouseover", "onmousemove", "onmouseout", "onkeypress",
-                         "onkeydown", "onkeyup",     "xml:lang",    "accesskey",  "tabindex"};
-  for (size_t distinct : {1u, 2u, 15u, 16u, 17u, 20u}) {
-    for (bool repeat : {false, true}) {
-      SCOPED_TRACE(std::to_string(distinct) + (repeat ? " and a repeat" : ""));
+// Lists of every length around the one where the search changes method,
+// with the repeat first and last, first and second, or absent.
+TEST(RepeatedAttributes, FoundWhereverTheyStandInListsOfAnyLength) {
+  const char* const names[] = {"title", "lang",   "dir",     "class",     "style",    "align",
+                               "width", "height", "onclick", "accesskey", "tabindex", "bgcolor"};
+  enum Where { NONE, ENDS, FRONT };
+  for (size_t length = 1; length <= std::size(names); ++length) {
+    for (Where where : {NONE, ENDS, FRONT}) {
+      SCOPED_TRACE(std::to_string(length) + " attributes, case " + std::to_string(where));
+      if (where != NONE && length < 2) continue;
+      std::vector<AttrSpec> attrs;
+      for (size_t i = 0; i < length; ++i) attrs.push_back({names[i], "v"});
+      if (where == ENDS) attrs.back() = AttrSpec{"title", "last"};
+      if (where == FRONT) attrs[1] = AttrSpec{"title", "second"};
       DictDoc d;
-      std::vector<AttrSpec> list;
-      for (size_t i = 0; i < distinct; ++i) list.push_back(AttrSpec{names[i], "v"});
-      if (repeat) list.push_back(AttrSpec{"class", "w"});
-      DocNode* p = d.element("p", list);
+      DocNode* p = d.element("td", attrs);
       checkRepeatedAttributes(&d.doc, p);
-      EXPECT_EQ(attributeCount(p), int(distinct));
-      EXPECT_STREQ(valueOf(p, "class"), repeat ? "w" : "v");
-      EXPECT_EQ(texts(d),
-                repeat ? "<p> dropping value \"v\" for repeated attribute \"class\"\n" : "");
+      EXPECT_EQ(attributeCount(p), where == NONE ? int(length) : int(length) - 1);
+      if (where == NONE) {
+        EXPECT_EQ(texts(d), "");
+      } else {
+        EXPECT_STREQ(valueOf(p, "title"), where == ENDS ? "last" : "second");
+        EXPECT_EQ(texts(d), "<td> dropping value \"v\" for repeated attribute \"title\"\n");
+      }
     }
   }
 }

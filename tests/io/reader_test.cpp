@@ -86,15 +86,27 @@ TEST_F(Reader, TabsExpandToTheNextStop) {
   }
 }
 
-TEST_F(Reader, ControlCharactersAreDroppedSilentlyButEscapeIsKept) {
+TEST_F(Reader, ControlCharactersAreDroppedSilentlyButEscapeIsKeptForShifts) {
   EXPECT_EQ(readAll(readerOver(std::string("a\0b\fc\x01\x7f", 8), ENC_LATIN1)),
             codes({'a', 'b', 'c', 0x7F}));
-  // The escape takes no column: it introduces a shift, not a glyph.
+  // Under raw bytes the escape may introduce a shift the output passes on:
+  // it is kept and takes no column, as it is no glyph.
   auto got =
       readPositioned(readerOver("a\x1b"
                                 "b",
-                                ENC_ASCII));
+                                ENC_RAW));
   EXPECT_EQ(got, (std::vector<Positioned>{{'a', 1, 1}, {27, 1, 2}, {'b', 1, 2}}));
+  // Elsewhere it is a control character like the others, unless the
+  // output carries shifts.
+  for (EncodingId encoding : {ENC_ASCII, ENC_UTF8, ENC_LATIN1}) {
+    SCOPED_TRACE(encoding);
+    EXPECT_EQ(readAll(readerOver("a\x1b b", encoding)), codes({'a', ' ', 'b'}));
+    for (EncodingId output : {ENC_ISO2022, ENC_RAW}) {
+      optionSetInt(doc, OPT_OUTPUT_ENCODING, output);
+      EXPECT_EQ(readAll(readerOver("a\x1b b", encoding)), codes({'a', 27, ' ', 'b'}));
+      optionSetInt(doc, OPT_OUTPUT_ENCODING, ENC_UTF8);
+    }
+  }
   EXPECT_EQ(messages(), "");
   EXPECT_EQ(doc->charFindings, 0u);
 }

@@ -51,6 +51,10 @@ TEST(Writer, EncodesCharactersByEncoding) {
       {ENC_LATIN0, NL_LF, {0x0141, 0xA4, 0xBD, 'z'}, "7A"},
       {ENC_LATIN1, NL_LF, {0xE9, 0xFF}, "E9 FF"},
       {ENC_ASCII, NL_LF, {'a', 0xE9}, "61 E9"},
+      // Nor are characters above U+00FF under these: their low bytes
+      // would be controls or other letters.
+      {ENC_LATIN1, NL_LF, {0x201C, 'a', 0x0141}, "61"},
+      {ENC_ASCII, NL_LF, {0x2014, 'b'}, "62"},
       {ENC_RAW, NL_LF, {0x93}, "93"},
       {ENC_BIG5, NL_LF, {'a', 0xA440, 0xB140}, "61 A4 40 B1 40"},
       {ENC_SHIFTJIS, NL_LF, {'a', 0xB1, 0x82A0}, "61 B1 82 A0"},
@@ -136,6 +140,50 @@ TEST(Writer, FileWriterWritesWhatTheEncoderWrites) {
       writePrintableAscii(&sink.writer, run.data(), run.size());
       sink.put(text);
       EXPECT_EQ(hexBytes(sink.bytes), hexBytes(expected.bytes)) << encoding << " " << newline;
+    }
+  }
+}
+
+// With block writes on, bytes gather in the writer's block: the file must
+// get the same bytes in the same order, across many passes of the block,
+// with runs longer than the block and the block passed on by a flush.
+TEST(Writer, BlockWritesGiveTheFileWhatTheEncoderWrites) {
+  const std::vector<uint32_t> text = {'<', 'p',  '>',  ' ', '\n', 0xE9, 0x20AC, 'a', 27,  '$',
+                                      'B', 0xB0, 0xA1, 27,  '(',  'B',  9,      'z', '\n'};
+  const std::string shortRun = "a short run";
+  const std::string longRun(50000, 'w');
+  for (int encoding = 0; encoding < ENCODING_COUNT; ++encoding) {
+    for (int newline : {NL_LF, NL_CRLF}) {
+      SCOPED_TRACE(std::to_string(encoding) + " " + std::to_string(newline));
+      StringWriter expected(EncodingId(encoding), newline);
+      FILE* file = std::tmpfile();
+      ASSERT_NE(file, nullptr);
+      CharWriter* w = makeFileWriter(file, EncodingId(encoding), newline);
+      beginBlockWrites(w);
+      const auto readFile = [file] {
+        std::rewind(file);
+        std::string got;
+        for (int c; (c = std::fgetc(file)) != EOF;) got += char(c);
+        std::fseek(file, 0, SEEK_END);
+        return got;
+      };
+      for (int round = 0; round < 3000; ++round) {
+        expected.put(text);
+        for (uint32_t c : text) writeChar(c, w);
+        const std::string& run = round % 1000 == 999 ? longRun : shortRun;
+        expected.put(std::vector<uint32_t>(run.begin(), run.end()));
+        writePrintableAscii(w, run.data(), run.size());
+        if (round == 1500) {
+          flushWriter(w);  // hands the block on while block writes stay on
+          EXPECT_EQ(hexBytes(readFile()), hexBytes(expected.bytes));
+        }
+      }
+      endBlockWrites(w);
+      std::fflush(file);
+      const std::string got = readFile();
+      releaseWriter(w);
+      EXPECT_EQ(got.size(), expected.bytes.size());
+      EXPECT_TRUE(got == expected.bytes);
     }
   }
 }

@@ -42,6 +42,9 @@ TEST(PostParse, ObsoleteElementsAndPruning) {
   const Case cases[] = {
       {"<dir><li>x</li></dir>", "ul*(li(\"x\"))"},
       {"<xmp>a</xmp>", "pre*(\"a\")"},
+      // Found wherever it stands, also last and deep in the tree.
+      {"<p>a</p><div><b>b</b><div><listing>c</listing></div></div>",
+       "p(\"a\") div(b(\"b\") div(pre*(\"c\")))"},
       {"<b></b><div class=\"c\"></div><span><b></b></span>", "div"},
   };
   for (const Case& c : cases) {

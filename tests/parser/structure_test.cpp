@@ -253,7 +253,7 @@ TEST(Frames, ContentBesideTheFramesetAndAfterTheNoframesBody) {
   const Case cases[] = {
       {"text after a closed noframes",
        "<frameset><frame></frameset><noframes>a</noframes>b",
-       "frameset(frame noframes(body*(\"a\") body*(\"b\")))",
+       "frameset(frame noframes(body*(\"a\" \"b\")))",
        {"line 1 column 126 - Warning: plain text not inside 'noframes' element",
         "line 1 column 104 - Warning: missing </noframes>"}},
       {"a second body in a noframes joins the first as a div",
@@ -290,14 +290,14 @@ TEST(Frames, ContentBesideTheFramesetAndAfterTheNoframesBody) {
 
 TEST(Frames, FrameTagsAfterTheFramesetAreDropped) {
   // Each stray frame, in either form, is dropped once, and the text around
-  // it still reaches the noframes.
+  // it still reaches the noframes, in the one body there.
   const std::string frameset =
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"><title>t</title>\n";
   for (const char* frame : {"<frame/>", "<frame>"}) {
     ParsedDocument parsed(frameset + "<frameset><frame></frameset>x" + frame + "y");
     EXPECT_EQ(parsed.tree(),
-              "!DOCTYPE html*(head*(title(\"t\")) frameset(frame noframes*(body*(\"x\") "
-              "body*(\"y\"))))")
+              "!DOCTYPE html*(head*(title(\"t\")) frameset(frame noframes*(body*(\"x\" "
+              "\"y\"))))")
         << frame;
     EXPECT_TRUE(parsed.hasMessage("line 2 column 30 - Warning: discarding unexpected <frame>"))
         << frame << "\n"

@@ -128,6 +128,23 @@ TEST(TableContent, ContentThatCannotStandInATableMovesBeforeIt) {
        {"line 2 column 20 - Warning: <caption> isn't allowed in <tr> elements",
         "line 2 column 20 - Warning: plain text isn't allowed in <tr> elements",
         "line 2 column 34 - Warning: discarding unexpected </caption>"}},
+      {"an area moves before a table in the body",
+       T + "<tr><area alt=\"a\" href=\"x\"><td>a</td></tr></table>",
+       "area table(tr(td(\"a\")))",
+       {"line 2 column 20 - Warning: <area> isn't allowed in <tr> elements"}},
+      {"an area is dropped where a block around the table drops it",
+       "<div>" + T + "<tr><area alt=\"a\" href=\"x\"><td>a</td></tr></table></div>",
+       "div(table(tr(td(\"a\"))))",
+       {"line 2 column 29 - Warning: discarding unexpected <area>"}},
+      {"and kept where a map holds the table",
+       "<map name=\"m\">" + T +
+           "<tbody><area alt=\"a\" href=\"x\"><tr><td>a</td></tr></table></map>",
+       "map(area table(tbody(tr(td(\"a\")))))",
+       {"line 2 column 34 - Warning: <area> isn't allowed in <tbody> elements"}},
+      {"also when the area stands directly in the table",
+       "<form action=\"f\">" + T + "<area alt=\"a\" href=\"x\"><tr><td>a</td></tr></table></form>",
+       "form(table(tr(td(\"a\"))))",
+       {"line 2 column 37 - Warning: discarding unexpected <area>"}},
   });
 }
 

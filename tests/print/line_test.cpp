@@ -11,7 +11,8 @@ namespace {
 // A writer to a file takes whole pieces of a line where they are printable
 // ASCII; what reaches the file must be what a writer taking one character
 // at a time gets: long lines past the piece size, kept spaces, indentation
-// and characters that need the encoder, in each kind of encoding.
+// and characters that need the encoder, in each kind of encoding, also
+// past the size of the writer's block.
 TEST(LineBuffer, FileWriterGetsWhatACharacterSinkGets) {
   std::string pre(1500, 'x');
   pre.replace(300, 2, "  ");
@@ -19,9 +20,12 @@ TEST(LineBuffer, FileWriterGetsWhatACharacterSinkGets) {
   pre.replace(1100, 3, "\xE2\x82\xAC");
   std::string words;
   for (int i = 0; i < 120; ++i) words += (i % 7 == 0 ? "caf\xC3\xA9 " : "word ");
+  std::string manyWords;  // longer than the writer's block
+  for (int i = 0; i < 80; ++i) manyWords += "<p>" + words + "</p>";
   const std::string pages[] = {
       "<title>t</title><pre>" + pre + "</pre>",
       "<title>t</title><div><div><p>" + words + "</p><!-- a  kept   comment --></div></div>",
+      "<title>t</title><div>" + manyWords + "<pre>" + pre + "</pre></div>",
   };
   for (EncodingId encoding : {ENC_UTF8, ENC_LATIN1, ENC_ASCII, ENC_UTF16LE}) {
     for (const std::string& page : pages) {

@@ -86,35 +86,43 @@ TEST(Mem, ImpossibleRequestsRaiseOutOfMemory) {
 }
 
 // Blocks of a pool are distinct, aligned and whole while in use, across
-// many slabs and threads; once all are given back the pool starts afresh
-// and serves again.
+// many slabs; once all are given back the pool starts afresh and serves
+// again. Pools belong to documents, so threads with pools of their own
+// never disturb one another; a pool ended with blocks still in use gives
+// back its slabs all the same.
 TEST(Mem, PoolBlocksStayDistinctAcrossSlabsAndThreads) {
-  FixedPool pool(104);
-  const auto work = [&pool](unsigned char mark) {
+  constexpr size_t SIZE = 100;  // not a multiple of 16
+  const auto work = [](unsigned char mark) {
+    FixedPool pool(SIZE);
     std::vector<unsigned char*> blocks;
-    for (int round = 0; round < 2; ++round) {
-      for (int i = 0; i < 3000; ++i) {
-        auto* block = static_cast<unsigned char*>(pool.take());
-        ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
-        std::memset(block, mark, 104);
-        blocks.push_back(block);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3000; ++i) {
+          auto* block = static_cast<unsigned char*>(pool.take());
+          ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(void*), 0u);
+          std::memset(block, mark, SIZE);
+          blocks.push_back(block);
+        }
+        // Every other block goes back and is taken again.
+        for (size_t i = 0; i < blocks.size(); i += 2) pool.give(blocks[i]);
+        for (size_t i = 0; i < blocks.size(); i += 2) {
+          blocks[i] = static_cast<unsigned char*>(pool.take());
+          std::memset(blocks[i], mark, SIZE);
+        }
       }
-      // Every other block goes back and is taken again.
-      for (size_t i = 0; i < blocks.size(); i += 2) pool.give(blocks[i]);
-      for (size_t i = 0; i < blocks.size(); i += 2) {
-        blocks[i] = static_cast<unsigned char*>(pool.take());
-        std::memset(blocks[i], mark, 104);
-      }
+      for (unsigned char* block : blocks)
+        for (size_t k = 0; k < SIZE; ++k) ASSERT_EQ(block[k], mark);
+      for (unsigned char* block : blocks) pool.give(block);
+      blocks.clear();
     }
-    for (unsigned char* block : blocks)
-      for (int k = 0; k < 104; ++k) ASSERT_EQ(block[k], mark);
-    for (unsigned char* block : blocks) pool.give(block);
+    for (int i = 0; i < 100; ++i) blocks.push_back(static_cast<unsigned char*>(pool.take()));
+#if VEMO_ASAN
+    for (unsigned char* block : blocks) pool.give(block);  // each its own allocation there
+#endif
   };
-  for (int pass = 0; pass < 2; ++pass) {
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) threads.emplace_back(work, static_cast<unsigned char>(t + 1));
-    for (std::thread& t : threads) t.join();
-  }
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(work, static_cast<unsigned char>(t + 1));
+  for (std::thread& t : threads) t.join();
 }
 
 TEST(MemDeathTest, GrowthPastALimitedAddressSpaceRaisesOutOfMemory) {
