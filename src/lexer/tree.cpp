@@ -1,6 +1,7 @@
 #include "lexer/tree.h"
 
 #include <cstring>
+#include <new>
 
 #include "dict/attributes.h"
 #include "dict/elements.h"
@@ -27,8 +28,8 @@ static_assert(sizeof(void*) != 8 || sizeof(DocNode) <= 88);
 
 // A zeroed node at the Scanner's current position.
 DocNode* allocNode(Document* doc, NodeKind kind) {
-  DocNode* node = static_cast<DocNode*>(doc->nodePool.take());
-  memZero(node, sizeof(DocNode));
+  // Zeroed in place by the compiler, without a call.
+  DocNode* node = new (doc->nodePool.take()) DocNode{};
   node->kind = kind;
   if (Scanner* scanner = scannerOf(doc)) {
     node->line = scanner->line;
@@ -127,7 +128,7 @@ DocNode* makeTagNode(Document* doc, NodeKind kind) {
         node->tagName = text;
         resolveTag(doc, node);
         const char* shared = sharedTagName(node->elemDef);
-        node->tagName = shared != nullptr && std::strcmp(shared, text) == 0
+        node->tagName = shared != nullptr && strEqualsSpan(shared, text, end - start)
                             ? const_cast<char*>(shared)
                             : strDuplicateN(text, end - start);
         node->textStart = node->textEnd = start;
@@ -189,9 +190,7 @@ DocNode* cloneElement(Document* doc, const DocNode* source) {
 // Attributes
 
 NodeAttr* makeAttribute(Document* doc) {
-  NodeAttr* attr = static_cast<NodeAttr*>(doc->attrPool.take());
-  memZero(attr, sizeof(NodeAttr));
-  return attr;
+  return new (doc->attrPool.take()) NodeAttr{};
 }
 
 NodeAttr* makeAttributeWithValue(Document* doc, const char* name, const char* value,
