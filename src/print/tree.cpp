@@ -462,7 +462,7 @@ class TreePrinter {
         emitDoctype(doc_, indent, node);
         return;
       case NODE_PROCINS:
-        if (xml && (mode & PM_PRE))
+        if (mode & PM_PRE)
           emitProcInsInPlace(doc_, indent, node);
         else
           emitProcIns(doc_, indent, node);
@@ -471,7 +471,7 @@ class TreePrinter {
         emitXmlDecl(doc_, indent, node);
         return;
       case NODE_CDATA:
-        if (xml && (mode & PM_PRE))
+        if (mode & PM_PRE)
           emitCdataInPlace(doc_, node);  // preserved content gains no line ends
         else
           emitCdata(doc_, indent, node);
