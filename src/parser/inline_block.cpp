@@ -72,6 +72,8 @@ struct InlineContent {
 // The element ends before the token.
 StepOutcome endInline(InlineContent& c) {
   if (c.mode != LEX_PRE) trimBoundarySpace(c.element, c.doc);
+  // As at its own end tag: read again, that is where the font ends.
+  if (hasId(c.element, TAG_FONT)) swapFontAndAnchor(c.element);
   return STEP_RETURN;
 }
 
