@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "config/options.h"
 #include "dict/attributes.h"
@@ -239,6 +240,8 @@ DocNode* readRawContent(Document* doc) {
   scanner->tokenStart = scanner->tokenEnd = scanner->length;
   bool onlyWhite = true;
   int nesting = 0;
+  // Where each nested start tag still open begins (its "<").
+  std::vector<uint32_t> openNested;
   RawState state = RAW_NORMAL;
   uint32_t nameStart = 0;
   bool backslashed = false;
@@ -367,12 +370,18 @@ DocNode* readRawContent(Document* doc) {
           }
           previous = c;
         }
-        if (nested) ++nesting;
+        if (nested) {
+          ++nesting;
+          openNested.push_back(nameStart - 1);
+        }
         state = RAW_NORMAL;
         if (c == END_OF_INPUT) break;
         continue;
       }
-      if (nested) ++nesting;
+      if (nested) {
+        ++nesting;
+        openNested.push_back(nameStart - 1);
+      }
       state = RAW_NORMAL;
       giveBackChar(c, reader);
       continue;
@@ -398,6 +407,7 @@ DocNode* readRawContent(Document* doc) {
     }
     if (isContainer) {
       --nesting;
+      openNested.pop_back();
     } else if (asWritten) {
       // Markup inside is kept; nothing to report.
     } else if (!backslashed) {
@@ -415,9 +425,26 @@ DocNode* readRawContent(Document* doc) {
     const uint32_t nameLength = scanner->length - nameStart;
     if (nameLength == containerLength &&
         strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0) {
-      if (nesting == 0) truncateBuffer(scanner, nameStart - 2);
+      truncateBuffer(scanner, nameStart - 2);
     } else {
       escapeStrayEndTag(doc, container, nameStart);
+    }
+  }
+
+  // Input that ends with nested start tags still open: the end tag the
+  // output adds would close the innermost of them when read again, and the
+  // content would take it in. "<\" in place of "<" makes them text, so the
+  // added end tag ends the content. svg and math are balanced when printed.
+  if (reachedEnd && !isForeignRoot(container)) {
+    while (!openNested.empty() && openNested.back() >= scanner->length) openNested.pop_back();
+    // One move from the back, so many open tags cost no more than one.
+    uint32_t from = scanner->length;
+    for (size_t k = 0; k < openNested.size(); ++k) appendByte(scanner, 0);
+    char* buffer = scanner->textBuffer;
+    uint32_t to = scanner->length;
+    for (auto at = openNested.rbegin(); at != openNested.rend(); ++at) {
+      while (from > *at + 1) buffer[--to] = buffer[--from];
+      buffer[--to] = '\\';
     }
   }
 
