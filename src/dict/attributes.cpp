@@ -14,6 +14,8 @@
 #include "config/options.h"
 #include "dict/elements.h"
 #include "dict/html5.h"
+#include "dict/html5_tables.h"
+#include "dict/name_index.h"
 #include "engine/document.h"
 #include "io/stream.h"
 #include "lexer/charclass.h"
@@ -323,20 +325,27 @@ void freeAttrTable(Document* doc) {
   doc->attrTable = AttrTable{};
 }
 
+namespace {
+
+// The built-in rows by name, each as a scan of them finds it: the rows
+// first, then current HTML's named rows.
+const NameIndex& builtinAttributes() {
+  static const NameIndex index = [] {
+    NameIndex built(ATTR_ROW_COUNT + HTML5_ATTR_ROW_COUNT);
+    for (const AttrDef& row : attrRows) built.add(row.name, &row);
+    // Their own lookup takes the first row of a name, as the index does.
+    for (const AttrDef& row : html5AttrRows) built.add(row.name, &row);
+    return built;
+  }();
+  return index;
+}
+
+}  // namespace
+
 const AttrDef* lookupAttribute(Document* doc, const char* name) {
   if (!doc || !name) return nullptr;
-  LookupTable* hash = &doc->attrTable.hash;
-  if (const void* hit = hashFind(hash, name)) return static_cast<const AttrDef*>(hit);
-  for (const AttrDef& row : attrRows) {
-    if (strCompare(row.name, name) == 0) {
-      hashInsert(hash, row.name, &row);
-      return &row;
-    }
-  }
-  const AttrDef* row = lookupHtml5Attribute(name);
-  // data-* names are many; only the named rows are cached.
-  if (row && row->id != ATTR_DATA_ANY) hashInsert(hash, row->name, row);
-  return row;
+  if (const void* row = builtinAttributes().find(name)) return static_cast<const AttrDef*>(row);
+  return lookupDataAttribute(name);
 }
 
 const AttrDef* attrDefById(int id) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dict/elements.h"
+#include "dict/name_index.h"
 
 namespace vemo::engine {
 
@@ -151,14 +152,23 @@ static_assert(codesAreDistinct());
 
 }  // namespace
 
+namespace {
+
+// The names are distinct (checked above), so one probe finds a name's row.
+const NameIndex& entityIndex() {
+  static const NameIndex index = [] {
+    NameIndex built(ENTITY_COUNT);
+    for (const EntityDef& row : entityTable) built.add(row.name, &row);
+    return built;
+  }();
+  return index;
+}
+
+}  // namespace
+
 const EntityDef* lookupEntity(const char* name) {
   if (name == nullptr || *name == '\0') return nullptr;
-  std::string_view key(name);
-  auto it = std::lower_bound(
-      entityNameIndex.begin(), entityNameIndex.end(), key,
-      [](uint16_t row, std::string_view k) { return std::string_view(entityTable[row].name) < k; });
-  if (it == entityNameIndex.end() || key != entityTable[*it].name) return nullptr;
-  return &entityTable[*it];
+  return static_cast<const EntityDef*>(entityIndex().find(name));
 }
 
 namespace {

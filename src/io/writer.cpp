@@ -145,9 +145,13 @@ void encodeChar(CharWriter* w, uint32_t c) {
   uint32_t byte = 0;
   switch (w->encoding) {
     case ENC_RAW:
+      putByte(w, c);
+      return;
     case ENC_ASCII:
     case ENC_LATIN1:
-      putByte(w, c);
+      // Above U+00FF the low 8 bits would be another character (a control
+      // one, often): such a character is left out, as the tables do.
+      if (c <= 0xFF) putByte(w, c);
       return;
     case ENC_LATIN0:
       if (latin0Byte(c, &byte)) putByte(w, byte);
@@ -345,6 +349,14 @@ void writePrintableAscii(CharWriter* w, const char* bytes, size_t count) {
       count -= n;
       if (line.size == sizeof line.bytes) line.flush();
     }
+    return;
+  }
+  if (!w->sink.putByte) return;
+  if (writesAsciiAsItself(w->encoding)) {
+    // What the encoder would hand the sink: the bytes themselves (none of
+    // them is a line end).
+    for (size_t i = 0; i < count; ++i)
+      w->sink.putByte(static_cast<unsigned char>(bytes[i]), w->sink.data);
     return;
   }
   for (size_t i = 0; i < count; ++i) writeCharSlow(static_cast<unsigned char>(bytes[i]), w);

@@ -77,7 +77,8 @@ StepOutcome inlineEndOfInput(InlineContent& c) {
   if (c.token) return STEP_NEXT;
   if (!hasModel(c.element, MODEL_OPTIONAL_END))
     reportTagWarning(c.doc, c.element, nullptr, MSG_MISSING_ENDTAG_FOR);
-  return STEP_RETURN;
+  // The end tag printed for it moves edge spaces out when read again.
+  return endInline(c);
 }
 
 StepOutcome inlineOwnEndTag(InlineContent& c) {

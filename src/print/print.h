@@ -38,7 +38,15 @@ inline uint32_t lineAppendText(Document* doc, const char* text, uint32_t index) 
 }
 bool noteBreak(Document* doc, uint32_t indent);
 bool noteBreakInValue(Document* doc, uint32_t indent, int32_t valueStart, int32_t literalStart);
-bool wrapIfFull(Document* doc, uint32_t indent);
+// Breaks the line once it has reached the wrap column; inline, as it is
+// asked before nearly every character that is not copied in a run.
+bool breakFullLine(Document* doc, uint32_t indent);
+inline bool wrapIfFull(Document* doc, uint32_t indent) {
+  const PrintState& ps = doc->printer;
+  const uint32_t width = ps.records[0].width > 0 ? static_cast<uint32_t>(ps.records[0].width) : 0;
+  if (ps.length + width < static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP))) return false;
+  return breakFullLine(doc, indent);
+}
 void breakLine(Document* doc);
 void breakLineInValue(Document* doc);
 // Writes the pending line and a line feed; indent is the next line's width.

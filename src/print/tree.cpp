@@ -734,9 +734,10 @@ class TreePrinter {
         n = n->firstChild;
         continue;
       }
-      // An instruction XML output leaves out (see emitProcInsAt).
-      const bool leftOut = xmlOutput && n->kind == NODE_PROCINS &&
-                           (!xmlTargetAllowed(n->tagName) || !outputCarriesName(doc_, n->tagName));
+      // An instruction the output leaves out (see emitProcInsAt).
+      const bool leftOut =
+          n->kind == NODE_PROCINS &&
+          ((xmlOutput && !xmlTargetAllowed(n->tagName)) || !outputCarriesName(doc_, n->tagName));
       if (!tagless && !leftOut) out.content = true;
       if (n->kind == NODE_TEXT && !isBlankTextNode(doc_, n)) {
         out.words = true;
@@ -1291,8 +1292,9 @@ namespace {
 
 void emitProcInsAt(Document* doc, uint32_t indent, DocNode* node, bool ownLine) {
   PrintState& ps = doc->printer;
-  // A target the output encoding cannot write would lose its characters.
-  if (ps.xmlOutput && (!xmlTargetAllowed(node->tagName) || !outputCarriesName(doc, node->tagName)))
+  // A target the output encoding cannot write would lose its characters
+  // (and "xml" followed by such ones would read back as a declaration).
+  if ((ps.xmlOutput && !xmlTargetAllowed(node->tagName)) || !outputCarriesName(doc, node->tagName))
     return;
   noteBreak(doc, indent);
   appendAscii(doc, "<?");

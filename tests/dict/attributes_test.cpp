@@ -37,8 +37,16 @@ TEST(AttributeLookup, EveryRowByNameAndId) {
     EXPECT_EQ(lookupAttribute(&d.doc, row->name), row) << row->name;
     EXPECT_EQ(lookupAttribute(&d.doc, row->name), row) << row->name << " (cached)";
   }
-  for (const char* name : {"HREF", "blah", "", "onclick2", "xml:Lang"})
+  for (const char* name : {"HREF", "blah", "", "onclick2", "xml:Lang", "data-", "data-X", "Data-x",
+                           "ALLOWFULLSCREEN", "unknown"})
     EXPECT_EQ(lookupAttribute(&d.doc, name), nullptr) << name;
+  // Current HTML's rows by their names, and every data-* name by one row.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(lookupAttribute(&d.doc, "allowfullscreen"), attrDefById(ATTR_ALLOWFULLSCREEN));
+    EXPECT_EQ(lookupAttribute(&d.doc, "aria-atomic"), attrDefById(ATTR_ARIA_ATOMIC));
+    EXPECT_EQ(lookupAttribute(&d.doc, "data-x")->id, ATTR_DATA_ANY);
+    EXPECT_EQ(lookupAttribute(&d.doc, "data-long-name")->id, ATTR_DATA_ANY);
+  }
   EXPECT_EQ(lookupAttribute(&d.doc, nullptr), nullptr);
   EXPECT_EQ(attrDefById(0), nullptr);
   EXPECT_EQ(attrDefById(ATTR_ID_LIMIT + 1), nullptr);

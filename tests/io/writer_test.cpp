@@ -51,6 +51,10 @@ TEST(Writer, EncodesCharactersByEncoding) {
       {ENC_LATIN0, NL_LF, {0x0141, 0xA4, 0xBD, 'z'}, "7A"},
       {ENC_LATIN1, NL_LF, {0xE9, 0xFF}, "E9 FF"},
       {ENC_ASCII, NL_LF, {'a', 0xE9}, "61 E9"},
+      // Nor are characters above U+00FF under these: their low bytes
+      // would be controls or other letters.
+      {ENC_LATIN1, NL_LF, {0x201C, 'a', 0x0141}, "61"},
+      {ENC_ASCII, NL_LF, {0x2014, 'b'}, "62"},
       {ENC_RAW, NL_LF, {0x93}, "93"},
       {ENC_BIG5, NL_LF, {'a', 0xA440, 0xB140}, "61 A4 40 B1 40"},
       {ENC_SHIFTJIS, NL_LF, {'a', 0xB1, 0x82A0}, "61 B1 82 A0"},
