@@ -1,6 +1,7 @@
 // Content of inline elements (text and inline markup) and of block
 // elements (a flow of blocks and text), and the check after empty elements.
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "lexer/version.h"
@@ -65,11 +66,14 @@ struct InlineContent {
   DocNode* element;  // a block that splits the element goes on in a copy
   LexMode mode;
   DocNode* token = nullptr;
+  int ownDepth = 0;  // the inline stack's depth once the element is on it
 };
 
 // The element ends before the token.
 StepOutcome endInline(InlineContent& c) {
   if (c.mode != LEX_PRE) trimBoundarySpace(c.element, c.doc);
+  // As at its own end tag: read again, that is where the font ends.
+  if (hasId(c.element, TAG_FONT)) swapFontAndAnchor(c.element);
   return STEP_RETURN;
 }
 
@@ -400,7 +404,18 @@ StepOutcome inlineAppend(InlineContent& c) {
     if (!token->elemDef->parse) return STEP_CONTINUE;
   }
   if (!hasModel(token, MODEL_INLINE)) c.sc->spaceOwed = false;
-  if (token->kind != NODE_STARTEND) runParseRoutine(doc, token, c.mode);
+  if (token->kind == NODE_STARTEND) return STEP_CONTINUE;
+  if (hasModel(element, MODEL_MIXED) && !hasModel(token, MODEL_INLINE)) {
+    // A block in ins or del: the inline elements open now, the ins among
+    // them, are open around it, and are not opened again inside.
+    // Those opened inside the ins and ended by a block still are.
+    const int savedBase = inlineBase(doc);
+    setInlineBase(doc, std::max(savedBase, c.ownDepth));
+    runParseRoutine(doc, token, c.mode);
+    setInlineBase(doc, savedBase);
+    return STEP_CONTINUE;
+  }
+  runParseRoutine(doc, token, c.mode);
   return STEP_CONTINUE;
 }
 
@@ -417,6 +432,7 @@ void parseInlineContent(Document* doc, DocNode* element, LexMode mode) {
   if (mode != LEX_PRE) mode = LEX_TEXT;
 
   InlineContent c{doc, scannerOf(doc), element, mode};
+  c.ownDepth = inlineDepth(doc);
   for (;;) {
     c.token = nextToken(doc, c.mode);
     const StepOutcome outcome =
@@ -710,9 +726,12 @@ StepOutcome blockAppend(BlockContent& c) {
     return STEP_CONTINUE;
   }
   if (hasModel(token, MODEL_INLINE)) {
-    if (c.firstInline && !token->implicit) {
+    // An element re-opened here begins the inline run too: the next tag of
+    // the run must not re-open the same ones again.
+    if (c.firstInline) {
       c.firstInline = false;
-      if (!hasModel(element, MODEL_MIXED) && inlineReopenAll(doc, token) > 0) return STEP_CONTINUE;
+      if (!token->implicit && !hasModel(element, MODEL_MIXED) && inlineReopenAll(doc, token) > 0)
+        return STEP_CONTINUE;
     }
     c.mode = LEX_TEXT;
   } else {
@@ -735,10 +754,11 @@ void parseBlockContent(Document* doc, DocNode* element, LexMode /*mode*/) {
   // An inline frame's content, shown only where frames are not, is no part
   // of the text around it either: the inline elements open there stay out.
   // So do those around a button, a control of its own, and around a
-  // noscript within inline content, which holds it.
-  const bool isObject =
-      hasModel(element, MODEL_OBJECT) || hasId(element, TAG_IFRAME) || hasId(element, TAG_BUTTON) ||
-      (hasId(element, TAG_NOSCRIPT) && element->parent && hasModel(element->parent, MODEL_INLINE));
+  // noscript (or nolayer) within inline content, which holds it.
+  const bool isObject = hasModel(element, MODEL_OBJECT) || hasId(element, TAG_IFRAME) ||
+                        hasId(element, TAG_BUTTON) ||
+                        (hasModel(element, MODEL_MIXED) && element->parent &&
+                         hasModel(element->parent, MODEL_INLINE));
   int savedBase = 0;
   if (isObject) {
     savedBase = inlineBase(doc);

@@ -690,7 +690,28 @@ void parseFramesetContent(Document* doc, DocNode* frameset, LexMode /*mode*/) {
   }
 }
 
-void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode /*mode*/) {
+namespace {
+
+// A body in a noframes where the document has one already (a noframes of a
+// nested frameset, or after the first body's end): printed, it would read
+// back as content after the body, so it joins that one as a div now.
+void joinDocumentBody(Document* doc, DocNode* body) {
+  DocNode* docBody = locateBody(doc);
+  if (!docBody || docBody == body) return;
+  renameElement(doc, body, TAG_DIV, false, false);
+  relocateToBody(doc, body);
+}
+
+}  // namespace
+
+void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode mode) {
+  // Inside the body (under inline elements, which hand it their own parse)
+  // it holds block content, as one the body reads itself does: no body of
+  // its own, which would read back as a body in the body.
+  if (hasAncestorWithId(noframes, TAG_BODY)) {
+    parseBlockContent(doc, noframes, mode);
+    return;
+  }
   Scanner* sc = scannerOf(doc);
   if (optionGetInt(doc, OPT_ACCESSIBILITY_CHECK) == 0) doc->accessFindings |= ACCESS_NOFRAMES;
   for (;;) {
@@ -725,13 +746,10 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode /*mode*/) {
     if (placeIncidentalNode(noframes, token)) continue;
     if (hasId(token, TAG_BODY) && token->kind == NODE_START) {
       bool seenEnd = sc->bodyEnded;
+      DocNode* earlier = locateBody(doc);
       appendChild(noframes, token);
       parseElementContent(token, doc, LEX_SKIP_SPACE);
-      DocNode* docBody = locateBody(doc);
-      if (seenEnd && docBody && docBody != token) {
-        renameElement(doc, token, TAG_DIV, false, false);
-        relocateToBody(doc, token);
-      }
+      if (seenEnd || earlier) joinDocumentBody(doc, token);
       continue;
     }
     if ((!token->elemDef && !isText(token)) || isEndTag(token)) {
@@ -743,13 +761,16 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode /*mode*/) {
       // A body a frame broke off goes on: a second one would read back as
       // a body inside the first.
       DocNode* body = noframes->lastChild;
+      DocNode* earlier = nullptr;
       if (!(hasId(body, TAG_BODY) && !body->closed)) {
+        earlier = locateBody(doc);
         body = newInferredElement(doc, TAG_BODY);
         if (optionGetBool(doc, OPT_OUTPUT_XML))
           reportTagWarning(doc, noframes, body, MSG_INSERTING_TAG);
         appendChild(noframes, body);
       }
       parseElementContent(body, doc, LEX_SKIP_SPACE);
+      if (earlier) joinDocumentBody(doc, body);
       continue;
     }
     // After the body, head elements go to the head, as the body would

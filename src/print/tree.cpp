@@ -462,7 +462,7 @@ class TreePrinter {
         emitDoctype(doc_, indent, node);
         return;
       case NODE_PROCINS:
-        if (xml && (mode & PM_PRE))
+        if (mode & PM_PRE)
           emitProcInsInPlace(doc_, indent, node);
         else
           emitProcIns(doc_, indent, node);
@@ -471,7 +471,7 @@ class TreePrinter {
         emitXmlDecl(doc_, indent, node);
         return;
       case NODE_CDATA:
-        if (xml && (mode & PM_PRE))
+        if (mode & PM_PRE)
           emitCdataInPlace(doc_, node);  // preserved content gains no line ends
         else
           emitCdata(doc_, indent, node);
@@ -532,6 +532,15 @@ class TreePrinter {
   }
 
   void openPre(uint32_t mode, uint32_t indent, DocNode* node) {
+    // Inside preformatted text (a textarea in a pre) every line end would
+    // be content: the tags stand where they are.
+    if (mode & PM_PRE) {
+      emitStartTag(doc_, mode, indent, node);
+      Frame& f = push(LAYOUT_PRE, node, mode, indent, false);
+      f.childMode = mode | PM_PRE | PM_NO_WRAP;
+      f.childIndent = 0;
+      return;
+    }
     endLineIfAny(doc_, indent);
     if (opt(doc_, OPT_VERTICAL_SPACE) && node->parent && !isFirstChild(node)) endLine(doc_, indent);
     emitStartTag(doc_, mode, indent, node);
@@ -545,6 +554,10 @@ class TreePrinter {
   }
 
   void closePre(const Frame& f) {
+    if (f.mode & PM_PRE) {
+      emitEndTag(doc_, f.node);
+      return;
+    }
     // A line end before the end tag would become part of a textarea's value.
     if (!isKind(f.node, TAG_TEXTAREA)) endLineIfAny(doc_, 0);
     emitEndTag(doc_, f.node);

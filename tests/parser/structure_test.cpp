@@ -148,8 +148,7 @@ TEST(DocumentSkeleton, ReopenedElementsThatHandTheTagBackDoNotLoop) {
     const char* body;
   };
   const Case cases[] = {
-      {"<ins><a href='#'><nolayer><noframes><a href='#'>x",
-       "ins(a(nolayer(noframes(body*(ins*(a*) a(\"x\"))))))"},
+      {"<ins><a href='#'><nolayer><noframes><a href='#'>x", "ins(a(nolayer(noframes(a(\"x\")))))"},
       {"<a href='#'><servlet><ins><body><a href='#'>x", "a(servlet(ins(body(a(\"x\")))))"},
   };
   for (const Case& c : cases) {
