@@ -556,8 +556,8 @@ const AttrDef* verifyAttribute(Document* doc, DocNode* element, NodeAttr* attr) 
     if (def->checker) def->checker(doc, element, attr);
   }
   constexpr uint32_t standard = V_ALL_STANDARD | V_HTML5;
-  if (element && element->elemDef && (elementVersions(element->elemDef) & standard) &&
-      !(allowed & standard)) {
+  if (!(allowed & standard) && element && element->elemDef &&
+      (elementVersions(element->elemDef) & standard)) {
     reportAttributeProblem(doc, element, attr, MSG_PROPRIETARY_ATTRIBUTE);
     if (optionGetBool(doc, OPT_DROP_PROPRIETARY_ATTRIBUTES)) deleteAttribute(doc, element, attr);
   }
