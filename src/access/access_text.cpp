@@ -74,7 +74,7 @@ int tagOf(const DocNode* node) {
   if (!isElement(node) || !node->elemDef) return -1;
   // An obsolete list is printed as a ul but is still the dir or menu the
   // author wrote: deprecated markup, and no list an item belongs in.
-  const ElementDef* former = node->formerDef;
+  const ElementDef* former = formerDefOf(node);
   if (former && node->elemDef->id == TAG_UL && (former->id == TAG_DIR || former->id == TAG_MENU))
     return former->id;
   return node->elemDef->id;

@@ -34,6 +34,10 @@ const char* styleClassFor(Document* doc, const char* element, const char* text);
 void nestedEmphasis(Document* doc, DocNode* node);
 void listToBlockquote(Document* doc, DocNode* node);
 void blockquoteToDiv(Document* doc, DocNode* node);
+// nestedEmphasis and then listToBlockquote in one walk, with the same
+// result; answers false only when no inferred blockquote (the only kind
+// blockquoteToDiv changes) is left in the tree.
+bool unnestEmphasisAndLists(Document* doc, DocNode* node);
 void emphasisToLogical(Document* doc, DocNode* node);
 void cleanDocument(Document* doc);
 // Adds CSS declarations to the element's style attribute, or gives the
@@ -96,6 +100,10 @@ void fixKeptMarkup(Document* doc, bool xml);
 enum KeptMarkupFlags : int { KEPT_XML = 1, KEPT_HTML_VOIDS = 2 };
 std::string balanceKeptMarkup(const char* text, size_t length, int flags);
 void fixLanguageAttributes(Document* doc, DocNode* node, bool wantXmlLang, bool wantLang);
+// The four fixes above over the whole tree in one walk, as the repair runs
+// them: anchors with both name and id wanted, the namespaces for XHTML
+// output, kept markup (well-formed when `xml`), lang and, for XHTML, xml:lang.
+void fixAttributesTree(Document* doc, bool xhtml, bool xml);
 bool addGeneratorMeta(Document* doc);
 
 // Pre-output passes.

@@ -119,54 +119,58 @@ void fixCharsetMeta(Document* doc, DocNode* head) {
   }
 }
 
+namespace {
+
+void fixAnchorAt(Document* doc, DocNode* node, bool wantName, bool wantId) {
+  if (!canBeAnchorTarget(node)) return;
+  NodeAttr* name = findAttributeById(node, ATTR_NAME);
+  NodeAttr* id = findAttributeById(node, ATTR_ID);
+  if (id && !name) {
+    if (wantName && allowedInChosenVersion(doc, node, ATTR_NAME))
+      setAttribute(doc, node, "name", id->value);
+    if (!wantId) removeAnchorAttribute(doc, node, id);
+  } else if (name) {
+    if (id) {
+      const bool differ = (!name->value != !id->value) ||
+                          (name->value && id->value && strCompare(name->value, id->value) != 0);
+      if (differ) reportAttributeProblem(doc, node, name, MSG_ID_NAME_MISMATCH);
+      if (!wantId) removeAnchorAttribute(doc, node, id);
+    } else if (wantId && allowedInChosenVersion(doc, node, ATTR_ID)) {
+      if (isXmlIdSyntax(name->value))
+        setAttribute(doc, node, "id", name->value);
+      else
+        reportAttributeProblem(doc, node, name, MSG_INVALID_XML_ID);
+    }
+    if (!wantName) removeAnchorAttribute(doc, node, name);
+  }
+  if (!findAttributeById(node, ATTR_NAME) && !findAttributeById(node, ATTR_ID))
+    dropAnchor(doc, node);
+}
+
+}  // namespace
+
 void fixAnchors(Document* doc, DocNode* node, bool wantName, bool wantId) {
   if (!doc) return;
   const DocNode* stop = node ? node->parent : nullptr;
-  for (; node; node = nextInDocumentOrder(node, stop)) {
-    if (!canBeAnchorTarget(node)) continue;
-    NodeAttr* name = findAttributeById(node, ATTR_NAME);
-    NodeAttr* id = findAttributeById(node, ATTR_ID);
-    if (id && !name) {
-      if (wantName && allowedInChosenVersion(doc, node, ATTR_NAME))
-        setAttribute(doc, node, "name", id->value);
-      if (!wantId) removeAnchorAttribute(doc, node, id);
-    } else if (name) {
-      if (id) {
-        const bool differ = (!name->value != !id->value) ||
-                            (name->value && id->value && strCompare(name->value, id->value) != 0);
-        if (differ) reportAttributeProblem(doc, node, name, MSG_ID_NAME_MISMATCH);
-        if (!wantId) removeAnchorAttribute(doc, node, id);
-      } else if (wantId && allowedInChosenVersion(doc, node, ATTR_ID)) {
-        if (isXmlIdSyntax(name->value))
-          setAttribute(doc, node, "id", name->value);
-        else
-          reportAttributeProblem(doc, node, name, MSG_INVALID_XML_ID);
-      }
-      if (!wantName) removeAnchorAttribute(doc, node, name);
-    }
-    if (!findAttributeById(node, ATTR_NAME) && !findAttributeById(node, ATTR_ID))
-      dropAnchor(doc, node);
-  }
+  for (; node; node = nextInDocumentOrder(node, stop)) fixAnchorAt(doc, node, wantName, wantId);
 }
 
 namespace {
 
 // svg and math name their vocabulary where XML readers need it.
-void fixForeignNamespaces(Document* doc) {
-  for (DocNode* node = &doc->root; node; node = nextInDocumentOrder(node, nullptr)) {
-    if (!isForeignRoot(node) || findAttributeByName(node, "xmlns")) continue;
-    setAttribute(doc, node, "xmlns",
-                 nodeHasTagId(node, TAG_SVG) ? "http://www.w3.org/2000/svg"
-                                             : "http://www.w3.org/1998/Math/MathML");
-  }
+void fixForeignNamespaceAt(Document* doc, DocNode* node) {
+  if (!isForeignRoot(node) || findAttributeByName(node, "xmlns")) return;
+  setAttribute(doc, node, "xmlns",
+               nodeHasTagId(node, TAG_SVG) ? "http://www.w3.org/2000/svg"
+                                           : "http://www.w3.org/1998/Math/MathML");
 }
 
-}  // namespace
+void fixForeignNamespaces(Document* doc) {
+  for (DocNode* node = &doc->root; node; node = nextInDocumentOrder(node, nullptr))
+    fixForeignNamespaceAt(doc, node);
+}
 
-void fixXhtmlNamespace(Document* doc, bool wantXmlns) {
-  DocNode* html = locateHtml(doc);
-  if (wantXmlns && doc) fixForeignNamespaces(doc);
-  if (!html) return;
+void fixHtmlNamespace(Document* doc, DocNode* html, bool wantXmlns) {
   NodeAttr* xmlns = findAttributeById(html, ATTR_XMLNS);
   if (!wantXmlns) {
     if (xmlns) deleteAttribute(doc, html, xmlns);
@@ -179,21 +183,68 @@ void fixXhtmlNamespace(Document* doc, bool wantXmlns) {
     setAttribute(doc, html, "xmlns", XHTML_NAMESPACE);
 }
 
+void fixLanguageAt(Document* doc, DocNode* node, bool wantXmlLang, bool wantLang) {
+  if (!isElement(node)) return;
+  NodeAttr* lang = findAttributeById(node, ATTR_LANG);
+  NodeAttr* xmlLang = findAttributeById(node, ATTR_XML_LANG);
+  if (lang) {
+    if (!xmlLang && wantXmlLang && allowedInChosenVersion(doc, node, ATTR_XML_LANG))
+      setAttribute(doc, node, "xml:lang", lang->value);
+    if (!wantLang) deleteAttribute(doc, node, lang);
+  } else if (xmlLang && wantLang && allowedInChosenVersion(doc, node, ATTR_LANG)) {
+    setAttribute(doc, node, "lang", xmlLang->value);
+  }
+  if (xmlLang && !wantXmlLang) deleteAttribute(doc, node, xmlLang);
+}
+
+void fixKeptMarkupAt(Document* doc, DocNode* node, bool xml) {
+  if (!keepsContentAsWritten(node)) return;
+  const bool foreign = isForeignRoot(node);
+  // Template content printed as HTML stays exactly as written.
+  if (!foreign && !xml) return;
+  DocNode* text = node->firstChild;
+  if (!text || text->kind != NODE_TEXT || text->next) return;
+  const Scanner* scanner = doc->scanner;
+  std::string fixed =
+      balanceKeptMarkup(scanner->textBuffer + text->textStart, text->textEnd - text->textStart,
+                        (xml ? KEPT_XML : 0) | (foreign ? 0 : KEPT_HTML_VOIDS));
+  if (fixed.size() == text->textEnd - text->textStart &&
+      std::memcmp(fixed.data(), scanner->textBuffer + text->textStart, fixed.size()) == 0)
+    return;
+  DocNode* replacement = makeTextNodeFromString(doc, fixed.c_str());
+  insertSiblingBefore(text, replacement);
+  detachNode(text);
+  releaseNodes(doc, text);
+}
+
+}  // namespace
+
+void fixXhtmlNamespace(Document* doc, bool wantXmlns) {
+  DocNode* html = locateHtml(doc);
+  if (wantXmlns && doc) fixForeignNamespaces(doc);
+  if (html) fixHtmlNamespace(doc, html, wantXmlns);
+}
+
 void fixLanguageAttributes(Document* doc, DocNode* node, bool wantXmlLang, bool wantLang) {
   if (!doc) return;
   const DocNode* stop = node ? node->parent : nullptr;
-  for (; node; node = nextInDocumentOrder(node, stop)) {
-    if (!isElement(node)) continue;
-    NodeAttr* lang = findAttributeById(node, ATTR_LANG);
-    NodeAttr* xmlLang = findAttributeById(node, ATTR_XML_LANG);
-    if (lang) {
-      if (!xmlLang && wantXmlLang && allowedInChosenVersion(doc, node, ATTR_XML_LANG))
-        setAttribute(doc, node, "xml:lang", lang->value);
-      if (!wantLang) deleteAttribute(doc, node, lang);
-    } else if (xmlLang && wantLang && allowedInChosenVersion(doc, node, ATTR_LANG)) {
-      setAttribute(doc, node, "lang", xmlLang->value);
-    }
-    if (xmlLang && !wantXmlLang) deleteAttribute(doc, node, xmlLang);
+  for (; node; node = nextInDocumentOrder(node, stop))
+    fixLanguageAt(doc, node, wantXmlLang, wantLang);
+}
+
+void fixAttributesTree(Document* doc, bool xhtml, bool xml) {
+  if (!doc) return;
+  // Each fix changes only the node it is given (its attributes, or the text
+  // kept inside it) and only the anchor fix reports, so doing all four at
+  // each node in turn gives what four walks in a row give.
+  DocNode* html = locateHtml(doc);
+  const bool kept = doc->scanner != nullptr;
+  for (DocNode* node = &doc->root; node; node = nextInDocumentOrder(node, nullptr)) {
+    fixAnchorAt(doc, node, true, true);
+    if (xhtml) fixForeignNamespaceAt(doc, node);
+    if (node == html) fixHtmlNamespace(doc, html, xhtml);
+    if (kept) fixKeptMarkupAt(doc, node, xml);
+    fixLanguageAt(doc, node, xhtml, true);
   }
 }
 
@@ -228,24 +279,7 @@ bool addGeneratorMeta(Document* doc) {
 
 void fixKeptMarkup(Document* doc, bool xml) {
   if (!doc || !doc->scanner) return;
-  for (DocNode* node = &doc->root; node; node = nextInDocumentOrder(node, nullptr)) {
-    if (!keepsContentAsWritten(node)) continue;
-    const bool foreign = isForeignRoot(node);
-    // Template content printed as HTML stays exactly as written.
-    if (!foreign && !xml) continue;
-    DocNode* text = node->firstChild;
-    if (!text || text->kind != NODE_TEXT || text->next) continue;
-    const Scanner* scanner = doc->scanner;
-    std::string fixed =
-        balanceKeptMarkup(scanner->textBuffer + text->textStart, text->textEnd - text->textStart,
-                          (xml ? KEPT_XML : 0) | (foreign ? 0 : KEPT_HTML_VOIDS));
-    if (fixed.size() == text->textEnd - text->textStart &&
-        std::memcmp(fixed.data(), scanner->textBuffer + text->textStart, fixed.size()) == 0)
-      continue;
-    DocNode* replacement = makeTextNodeFromString(doc, fixed.c_str());
-    insertSiblingBefore(text, replacement);
-    detachNode(text);
-    releaseNodes(doc, text);
-  }
+  for (DocNode* node = &doc->root; node; node = nextInDocumentOrder(node, nullptr))
+    fixKeptMarkupAt(doc, node, xml);
 }
 }  // namespace vemo::engine

@@ -327,7 +327,7 @@ namespace {
 // Made up by the parser: its attributes were generated, or copied from the
 // element it re-opens, which keeps them.
 bool madeUp(const DocNode* node) {
-  return node->implicit && !node->formerDef;
+  return node->implicit && !formerDefOf(node);
 }
 
 int attrIdOf(const NodeAttr* attr) {
@@ -443,37 +443,85 @@ void addFontStyles(Document* doc, NodeAttr* list, DocNode* element) {
 // ---------------------------------------------------------------------------
 // Passes over the tree after parsing
 
+namespace {
+
+// Takes an emphasis out of one of its own kind; answers whether it did, with
+// `*next` where a walk goes on (see discardContainer).
+bool unnestEmphasisAt(Document* doc, DocNode* node, DocNode** next) {
+  DocNode* parent = node->parent;
+  // The outer element takes the inner one's place only when it holds
+  // nothing else; otherwise an inner element with attributes stays.
+  if ((nodeHasTagId(node, TAG_B) || nodeHasTagId(node, TAG_I)) && parent &&
+      parent->elemDef == node->elemDef &&
+      ((hasOnlyChild(parent) && canMoveAttributes(node, parent)) ||
+       canMoveAttributes(node, nullptr))) {
+    moveAttributes(doc, node, parent);
+    discardContainer(doc, node, next);
+    return true;
+  }
+  return false;
+}
+
+// A list holding nothing but an inferred item becomes an indenting
+// blockquote; answers whether it did.
+bool listToBlockquoteAt(Document* doc, DocNode* n) {
+  if (n->elemDef && n->elemDef->parse == parseListContent && hasOnlyChild(n) &&
+      n->firstChild->implicit && canMoveAttributes(n->firstChild, n)) {
+    moveAttributes(doc, n->firstChild, n);
+    stripOnlyChild(doc, n);
+    retagElement(n, TAG_BLOCKQUOTE);
+    n->implicit = true;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void nestedEmphasis(Document* doc, DocNode* node) {
   if (!node) return;
   const DocNode* stop = node->parent;
   while (node) {
     DocNode* parent = node->parent;
-    // The outer element takes the inner one's place only when it holds
-    // nothing else; otherwise an inner element with attributes stays.
-    if ((nodeHasTagId(node, TAG_B) || nodeHasTagId(node, TAG_I)) && parent &&
-        parent->elemDef == node->elemDef &&
-        ((hasOnlyChild(parent) && canMoveAttributes(node, parent)) ||
-         canMoveAttributes(node, nullptr))) {
-      moveAttributes(doc, node, parent);
-      DocNode* next = nullptr;
-      discardContainer(doc, node, &next);
+    DocNode* next = nullptr;
+    if (unnestEmphasisAt(doc, node, &next))
       node = nextAfterRemoval(next, parent, stop);
-    } else {
+    else
       node = nextInDocumentOrder(node, stop);
-    }
   }
 }
 
 void listToBlockquote(Document* doc, DocNode* node) {
-  forEachPostOrder(node, [doc](DocNode* n) {
-    if (n->elemDef && n->elemDef->parse == parseListContent && hasOnlyChild(n) &&
-        n->firstChild->implicit && canMoveAttributes(n->firstChild, n)) {
-      moveAttributes(doc, n->firstChild, n);
-      stripOnlyChild(doc, n);
-      retagElement(n, TAG_BLOCKQUOTE);
-      n->implicit = true;
+  forEachPostOrder(node, [doc](DocNode* n) { listToBlockquoteAt(doc, n); });
+}
+
+bool unnestEmphasisAndLists(Document* doc, DocNode* node) {
+  if (!node) return false;
+  // An emphasis is taken out as the walk enters it, a list changed as the
+  // walk leaves it. Either changes only the node and what lies below it,
+  // and looks no further than its parent, its children and their
+  // attributes; no emphasis test sees a list the walk has left, and every
+  // list is left after all that lies below it is entered. So each sees what
+  // it would see with one walk for each, and the result is the same.
+  bool implicitBlockquote = false;
+  const DocNode* stop = node->parent;
+  const auto leave = [doc, &implicitBlockquote](DocNode* n) {
+    if (listToBlockquoteAt(doc, n)) implicitBlockquote = true;
+  };
+  while (node) {
+    DocNode* parent = node->parent;
+    DocNode* next = nullptr;
+    if (unnestEmphasisAt(doc, node, &next)) {
+      if (next)
+        node = next;
+      else
+        node = parent && parent != stop ? nextInDocumentOrder(parent, stop, true, leave) : nullptr;
+      continue;
     }
-  });
+    if (nodeHasTagId(node, TAG_BLOCKQUOTE) && node->implicit) implicitBlockquote = true;
+    node = nextInDocumentOrder(node, stop, false, leave);
+  }
+  return implicitBlockquote;
 }
 
 void blockquoteToDiv(Document* doc, DocNode* node) {

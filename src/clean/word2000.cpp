@@ -157,7 +157,7 @@ bool isWordAttribute(const DocNode* element, const NodeAttr* attr) {
 // Whether an element the cleanup would lift out carries attributes that
 // would be lost with it (an id, a title, ...): such an element stays.
 bool keepsOwnAttributes(const DocNode* element) {
-  if (element->implicit && !element->formerDef) return false;
+  if (element->implicit && !formerDefOf(element)) return false;
   for (const NodeAttr* attr = element->attrList; attr; attr = attr->next) {
     if (isWordAttribute(element, attr)) continue;
     if (nodeHasTagId(element, TAG_FONT) && isFontPresentation(attr)) continue;

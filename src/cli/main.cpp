@@ -14,6 +14,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "cli/help.h"
 #include "cli/switches.h"
 #include "config/config_file.h"
@@ -317,6 +321,13 @@ int main(int argc, char** argv) try {
   // Messages are written a character at a time; unbuffered, a document with
   // many findings would cost one system call per character.
   std::setvbuf(stderr, nullptr, _IOLBF, 1 << 14);
+#ifdef M_ARENA_MAX
+  // The parse runs on a thread of its own (for its large stack) while this
+  // one waits: with a single malloc arena the two reuse each other's freed
+  // memory (input read ahead, an earlier document) instead of each holding
+  // its own, and the heap grows in larger steps.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   return runCommandLine(argc, argv);
 } catch (const FatalError& failure) {
   exitWithFatalError(failure.what());

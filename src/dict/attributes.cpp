@@ -14,6 +14,8 @@
 #include "config/options.h"
 #include "dict/elements.h"
 #include "dict/html5.h"
+#include "dict/html5_tables.h"
+#include "dict/name_index.h"
 #include "engine/document.h"
 #include "io/stream.h"
 #include "lexer/charclass.h"
@@ -323,20 +325,27 @@ void freeAttrTable(Document* doc) {
   doc->attrTable = AttrTable{};
 }
 
+namespace {
+
+// The built-in rows by name, each as a scan of them finds it: the rows
+// first, then current HTML's named rows.
+const NameIndex& builtinAttributes() {
+  static const NameIndex index = [] {
+    NameIndex built(ATTR_ROW_COUNT + HTML5_ATTR_ROW_COUNT);
+    for (const AttrDef& row : attrRows) built.add(row.name, &row);
+    // Their own lookup takes the first row of a name, as the index does.
+    for (const AttrDef& row : html5AttrRows) built.add(row.name, &row);
+    return built;
+  }();
+  return index;
+}
+
+}  // namespace
+
 const AttrDef* lookupAttribute(Document* doc, const char* name) {
   if (!doc || !name) return nullptr;
-  LookupTable* hash = &doc->attrTable.hash;
-  if (const void* hit = hashFind(hash, name)) return static_cast<const AttrDef*>(hit);
-  for (const AttrDef& row : attrRows) {
-    if (strCompare(row.name, name) == 0) {
-      hashInsert(hash, row.name, &row);
-      return &row;
-    }
-  }
-  const AttrDef* row = lookupHtml5Attribute(name);
-  // data-* names are many; only the named rows are cached.
-  if (row && row->id != ATTR_DATA_ANY) hashInsert(hash, row->name, row);
-  return row;
+  if (const void* row = builtinAttributes().find(name)) return static_cast<const AttrDef*>(row);
+  return lookupDataAttribute(name);
 }
 
 const AttrDef* attrDefById(int id) {
@@ -410,11 +419,55 @@ uint32_t html5Versions(const DocNode* element, int id) {
   return html5AllowsAttribute(tagId, id) ? uint32_t(V_HTML5) : 0u;
 }
 
+// Where each attribute first stands in each built-in row's list (its place
+// plus one; 0: not listed), so that the hot checks find it without a scan.
+struct ListedPlaces {
+  std::array<std::array<uint8_t, ATTR_ID_LIMIT + 1>, TAG_ROW_COUNT> place{};
+  std::array<bool, TAG_ROW_COUNT> indexed{};  // false: a list too long for the table
+};
+
+const ListedPlaces& listedPlaces() {
+  static const ListedPlaces places = [] {
+    ListedPlaces built;
+    for (size_t row = 0; row < TAG_ROW_COUNT; ++row) {
+      const AttrAllowance* list = tagRows[row].attrList;
+      built.indexed[row] = true;
+      for (size_t i = 0; list && list[i].attrId != 0; ++i) {
+        const int id = list[i].attrId;
+        if (i + 1 > UINT8_MAX || id < 0 || id > ATTR_ID_LIMIT) {
+          built.indexed[row] = false;
+          break;
+        }
+        if (built.place[row][size_t(id)] == 0)
+          built.place[row][size_t(id)] = static_cast<uint8_t>(i + 1);
+      }
+    }
+    return built;
+  }();
+  return places;
+}
+
+// The entry for the attribute in the element's own list; null when unlisted.
+const AttrAllowance* listedAllowance(const ElementDef* def, int id) {
+  const std::less<const ElementDef*> before;
+  if (!before(def, tagRows) && before(def, tagRows + TAG_ROW_COUNT) && id >= 0 &&
+      id <= ATTR_ID_LIMIT) {
+    const ListedPlaces& places = listedPlaces();
+    const size_t row = size_t(def - tagRows);
+    if (places.indexed[row]) {
+      const uint8_t place = places.place[row][size_t(id)];
+      return place != 0 ? def->attrList + (place - 1) : nullptr;
+    }
+  }
+  for (const AttrAllowance* a = def->attrList; a->attrId != 0; ++a)
+    if (a->attrId == id) return a;
+  return nullptr;
+}
+
 uint32_t classicListedVersions(const DocNode* element, int id) {
   if (!element || !element->elemDef || !element->elemDef->attrList) return 0;
-  for (const AttrAllowance* a = element->elemDef->attrList; a->attrId != 0; ++a)
-    if (a->attrId == id) return a->versions;
-  return 0;
+  const AttrAllowance* listed = listedAllowance(element->elemDef, id);
+  return listed ? listed->versions : 0;
 }
 
 }  // namespace
@@ -434,8 +487,8 @@ uint32_t versionsForAttribute(const NodeAttr* attr, const DocNode* element) {
     if (element && isCustomElementDef(element->elemDef)) return html5;
     return attr->attrDef->versions | html5;
   }
-  for (const AttrAllowance* a = element->elemDef->attrList; a->attrId != 0; ++a)
-    if (a->attrId == id) return a->versions | html5;
+  if (const AttrAllowance* listed = listedAllowance(element->elemDef, id))
+    return listed->versions | html5;
   // Unlisted: only attributes of no standard version are allowed, as proprietary.
   if (html5) return html5;
   if (attr->attrDef->versions & V_HTML5) return 0;

@@ -10,6 +10,7 @@
 #include "dict/attr_table.h"
 #include "dict/html5.h"
 #include "dict/html5_tables.h"
+#include "dict/name_index.h"
 #include "engine/document.h"
 #include "lexer/node.h"
 #include "lexer/scanner.h"
@@ -366,20 +367,48 @@ void freeTagTable(Document* doc) {
   table = TagTable{};
 }
 
+namespace {
+
+bool hasAsciiUpper(const char* name) {
+  for (const char* p = name; *p; ++p)
+    if (*p >= 'A' && *p <= 'Z') return true;
+  return false;
+}
+
+// The built-in rows by name, each as a scan of them finds it: the rows
+// spelt byte for byte first, then current HTML's rows, whose own lookup
+// also takes other cases of letters.
+struct BuiltinTags {
+  NameIndex byName{TAG_ROW_COUNT + HTML5_TAG_ROW_COUNT};
+  // Current HTML's names are in lower case, so a name without capitals that
+  // the index lacks is none of them in any case.
+  bool html5Lower = true;
+};
+
+const BuiltinTags& builtinTags() {
+  static const BuiltinTags tags = [] {
+    BuiltinTags built;
+    for (const ElementDef& row : tagRows) built.byName.add(row.name, &row);
+    for (const ElementDef& row : html5TagRows) {
+      built.byName.add(row.name, lookupHtml5Tag(row.name));
+      if (hasAsciiUpper(row.name)) built.html5Lower = false;
+    }
+    return built;
+  }();
+  return tags;
+}
+
+}  // namespace
+
 const ElementDef* lookupTag(Document* doc, const char* name) {
   if (!doc || !name) return nullptr;
+  const BuiltinTags& builtin = builtinTags();
+  if (const void* row = builtin.byName.find(name)) return static_cast<const ElementDef*>(row);
+  if (!builtin.html5Lower || hasAsciiUpper(name))
+    if (const ElementDef* row = lookupHtml5Tag(name)) return row;
+  // Declared tags are cached as they are found.
   LookupTable* hash = &doc->tagTable.hash;
   if (const void* hit = hashFind(hash, name)) return static_cast<const ElementDef*>(hit);
-  for (const ElementDef& row : tagRows) {
-    if (namesEqual(row.name, name)) {
-      hashInsert(hash, row.name, &row);
-      return &row;
-    }
-  }
-  if (const ElementDef* row = lookupHtml5Tag(name)) {
-    hashInsert(hash, row->name, row);
-    return row;
-  }
   for (const ElementDef* def = doc->tagTable.declaredTags; def; def = def->next) {
     if (namesEqual(def->name, name)) {
       hashInsert(hash, def->name, def);
@@ -456,6 +485,9 @@ const ElementDef* lookupTagById(int id) {
     if (row.id == id) return &row;
   return nullptr;
 }
+
+// A node keeps the id of the element a rename replaced in 16 bits.
+static_assert(TAG_COUNT < 0x10000 && TAG_HTML5_FIRST + HTML5_TAG_ROW_COUNT < 0x10000);
 
 const ElementDef* tagDefById(int id) {
   if (id >= TAG_HTML5_FIRST && id < TAG_HTML5_FIRST + HTML5_TAG_ROW_COUNT)

@@ -184,4 +184,13 @@ bool nodeLacksBuiltinDefinition(const DocNode* node);
 inline bool nodeHasTagId(const DocNode* node, int id) {
   return node && node->elemDef && id != 0 && node->elemDef->id == id;
 }
+// Before a node is given another definition, keeps the one it had. Only
+// built-in elements are ever renamed, and their rows are known by id.
+inline void rememberFormerDef(DocNode* node) {
+  node->formerTag = node->elemDef ? static_cast<uint16_t>(node->elemDef->id) : 0;
+}
+// The definition the node had before a rename; null when never renamed.
+inline const ElementDef* formerDefOf(const DocNode* node) {
+  return node->formerTag != 0 ? tagDefById(node->formerTag) : nullptr;
+}
 }  // namespace vemo::engine

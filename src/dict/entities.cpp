@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dict/elements.h"
+#include "dict/name_index.h"
 
 namespace vemo::engine {
 
@@ -151,14 +152,23 @@ static_assert(codesAreDistinct());
 
 }  // namespace
 
+namespace {
+
+// The names are distinct (checked above), so one probe finds a name's row.
+const NameIndex& entityIndex() {
+  static const NameIndex index = [] {
+    NameIndex built(ENTITY_COUNT);
+    for (const EntityDef& row : entityTable) built.add(row.name, &row);
+    return built;
+  }();
+  return index;
+}
+
+}  // namespace
+
 const EntityDef* lookupEntity(const char* name) {
   if (name == nullptr || *name == '\0') return nullptr;
-  std::string_view key(name);
-  auto it = std::lower_bound(
-      entityNameIndex.begin(), entityNameIndex.end(), key,
-      [](uint16_t row, std::string_view k) { return std::string_view(entityTable[row].name) < k; });
-  if (it == entityNameIndex.end() || key != entityTable[*it].name) return nullptr;
-  return &entityTable[*it];
+  return static_cast<const EntityDef*>(entityIndex().find(name));
 }
 
 namespace {
@@ -215,28 +225,33 @@ bool resolveEntityReference(const char* text, bool isXml, uint32_t* code, uint32
 
 namespace {
 
-// Row indices sorted by code point, the earlier row first among equal codes
-// (the printer asks for every character it cannot write as itself).
-constexpr std::array<uint16_t, ENTITY_COUNT> makeCodeIndex() {
-  std::array<uint16_t, ENTITY_COUNT> index{};
-  for (int i = 0; i < ENTITY_COUNT; ++i) index[i] = uint16_t(i);
-  std::sort(index.begin(), index.end(), [](uint16_t a, uint16_t b) {
-    return entityTable[a].code != entityTable[b].code ? entityTable[a].code < entityTable[b].code
-                                                      : a < b;
-  });
-  return index;
+// The row for each code point up to the highest in the table, indexed
+// directly (the printer asks for every character it cannot write as
+// itself): 0 for none, else the row's index plus one, the earlier row for
+// equal codes.
+constexpr uint32_t highestEntityCode() {
+  uint32_t highest = 0;
+  for (int i = 0; i < ENTITY_COUNT; ++i) highest = std::max(highest, entityTable[i].code);
+  return highest;
+}
+
+constexpr uint32_t HIGHEST_ENTITY_CODE = highestEntityCode();
+static_assert(ENTITY_COUNT < 256, "a row index and the none mark fit a byte");
+
+constexpr std::array<uint8_t, HIGHEST_ENTITY_CODE + 1> makeRowByCode() {
+  std::array<uint8_t, HIGHEST_ENTITY_CODE + 1> rows{};
+  for (int i = ENTITY_COUNT - 1; i >= 0; --i) rows[entityTable[i].code] = uint8_t(i + 1);
+  return rows;
 }
 
 }  // namespace
 
-static constexpr std::array<uint16_t, ENTITY_COUNT> entityCodeIndex = makeCodeIndex();
+static constexpr std::array<uint8_t, HIGHEST_ENTITY_CODE + 1> entityRowByCode = makeRowByCode();
 
 // The first row for the code point decides, valid in the versions or not.
 const char* entityNameForCode(uint32_t code, uint32_t versions) {
-  const auto it =
-      std::lower_bound(entityCodeIndex.begin(), entityCodeIndex.end(), code,
-                       [](uint16_t row, uint32_t key) { return entityTable[row].code < key; });
-  if (it == entityCodeIndex.end() || entityTable[*it].code != code) return nullptr;
-  return (entityTable[*it].versions & versions) != 0 ? entityTable[*it].name : nullptr;
+  if (code > HIGHEST_ENTITY_CODE || entityRowByCode[code] == 0) return nullptr;
+  const EntityDef& row = entityTable[entityRowByCode[code] - 1];
+  return (row.versions & versions) != 0 ? row.name : nullptr;
 }
 }  // namespace vemo::engine

@@ -117,7 +117,11 @@ const AttrDef* lookupHtml5Attribute(const char* name) {
   if (!name) return nullptr;
   for (const AttrDef& row : html5AttrRows)
     if (strCompare(row.name, name) == 0) return &row;
-  if (std::strncmp(name, "data-", 5) == 0 && isDataSuffix(name + 5)) return &dataAttrRow;
+  return lookupDataAttribute(name);
+}
+
+const AttrDef* lookupDataAttribute(const char* name) {
+  if (name && std::strncmp(name, "data-", 5) == 0 && isDataSuffix(name + 5)) return &dataAttrRow;
   return nullptr;
 }
 

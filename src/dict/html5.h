@@ -42,6 +42,8 @@ struct Html5ValueRule {
 const ElementDef* lookupHtml5Tag(const char* name);
 // The new attribute of that name (data-* included), or null.
 const AttrDef* lookupHtml5Attribute(const char* name);
+// The row every data-* name shares, for such a name; null otherwise.
+const AttrDef* lookupDataAttribute(const char* name);
 const AttrDef* html5AttrDefById(int id);
 
 // Whether current HTML has this element (classic or new).

@@ -108,37 +108,10 @@ const char* releaseDateText() {
   return RELEASE_DATE_TEXT;
 }
 
-// The links of one node agree with those of its neighbours and parent.
-static bool linksAgree(const DocNode* node) {
-  if (node->prev && node->prev->next != node) return false;
-  if (node->next && node->next->prev != node) return false;
-  if (node->parent && !node->prev && node->parent->firstChild != node) return false;
-  if (node->parent && !node->next && node->parent->lastChild != node) return false;
-  return true;
-}
-
 // Depth first in child order, without recursion so that any depth of
-// nesting is safe. A first child must have no previous sibling, which also
-// stops a sibling chain that loops back on itself.
+// nesting is safe.
 bool checkTreeIntegrity(const DocNode* node) {
-  if (!node) return true;
-  if (!linksAgree(node)) return false;
-  const DocNode* current = node;
-  for (;;) {
-    if (const DocNode* child = current->firstChild) {
-      if (child->parent != current || child->prev || !linksAgree(child)) return false;
-      current = child;
-      continue;
-    }
-    for (;;) {
-      if (current == node) return true;
-      if (const DocNode* sibling = current->next) {
-        if (sibling->parent != current->parent || !linksAgree(sibling)) return false;
-        current = sibling;
-        break;
-      }
-      current = current->parent;
-    }
-  }
+  const auto nothing = [](const DocNode*) {};
+  return walkCheckingLinks(node, nothing, nothing);
 }
 }  // namespace vemo::engine

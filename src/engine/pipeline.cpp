@@ -74,14 +74,16 @@ int parseFromReader(Document* doc, CharReader* reader) {
     optionSetInt(doc, OPT_INPUT_ENCODING, marked);
   }
 
+  bool intact = true;
   if (inputXml) {
     buildXmlTree(doc);
+    intact = checkTreeIntegrity(&doc->root);
   } else {
     doc->warningTotal = 0;
-    buildHtmlTree(doc);
+    intact = buildHtmlTree(doc);  // its last walk checks the tree
   }
 
-  if (!checkTreeIntegrity(&doc->root)) fatalError(TREE_PANIC);
+  if (!intact) fatalError(TREE_PANIC);
   doc->activeReader = nullptr;
   return documentStatus(doc);
 }
@@ -151,9 +153,7 @@ int repairDocument(Document* doc) {
   const bool generatorMark = option(doc, OPT_VEMO_MARK);
 
   DocNode* root = &doc->root;
-  nestedEmphasis(doc, root);
-  listToBlockquote(doc, root);
-  blockquoteToDiv(doc, root);
+  if (unnestEmphasisAndLists(doc, root)) blockquoteToDiv(doc, root);
   if (logicalEmphasis) emphasisToLogical(doc, root);
   if (word2000 && isWord2000(doc)) {
     dropWordSections(doc, root);
@@ -163,10 +163,12 @@ int repairDocument(Document* doc) {
   if (clean || dropFontTags) cleanDocument(doc);
   // The doctype is chosen for the markup the output holds, not for what
   // the parser dropped or cleaning replaced.
-  judgeVersionsByTree(doc);
+  // The same walk checks the tree's links; the charset fix changes
+  // attribute values only, so the check holds for the tree after it too.
+  const bool intact = judgeVersionsByTree(doc);
   if (outputEncoding != ENC_RAW && outputEncoding != ENC_ISO2022) fixCharsetMeta(doc, nullptr);
 
-  if (!checkTreeIntegrity(root)) fatalError(TREE_PANIC);
+  if (!intact) fatalError(TREE_PANIC);
 
   if (DocNode* doctype = firstDoctypeChild(doc)) {
     const char* publicId = publicIdentifier(doctype);
@@ -188,10 +190,7 @@ int repairDocument(Document* doc) {
       repairXhtmlDoctype(doc);
     else
       repairHtmlDoctype(doc);
-    fixAnchors(doc, root, true, true);
-    fixXhtmlNamespace(doc, xhtml);
-    fixKeptMarkup(doc, xhtml || optionGetBool(doc, OPT_OUTPUT_XML));
-    fixLanguageAttributes(doc, root, xhtml, true);
+    fixAttributesTree(doc, xhtml, xhtml || optionGetBool(doc, OPT_OUTPUT_XML));
     if (generatorMark) addGeneratorMeta(doc);
   }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <new>
 #include <utility>
 #include <vector>
@@ -39,9 +40,20 @@ struct FileSourceData {
   // Set once a read has met the end of the file, as the stdio indicator
   // is: taking the last byte of a block does not yet tell the end.
   bool metEnd;
+  // Blocks read ahead from a file that cannot be read again, each taken
+  // (and freed) in turn once the block before it is used up.
+  std::deque<std::vector<unsigned char>> spooled;
 };
 
 bool fillBlock(FileSourceData* src) {
+  if (!src->spooled.empty()) {
+    src->storage = std::move(src->spooled.front());
+    src->spooled.pop_front();
+    src->block.bytes = src->storage.data();
+    src->block.size = src->storage.size();
+    src->block.position = 0;
+    return true;
+  }
   if (src->metEnd) return false;
   if (src->storage.size() < FILE_BLOCK_SIZE) src->storage.resize(FILE_BLOCK_SIZE);
   const size_t n = std::fread(src->storage.data(), 1, FILE_BLOCK_SIZE, src->file);
@@ -79,7 +91,8 @@ void fileUngetByte(int byte, void* data) {
 
 int fileEndOfInput(void* data) {
   auto* src = static_cast<FileSourceData*>(data);
-  return src->count == 0 && src->block.position >= src->block.size && src->metEnd;
+  return src->count == 0 && src->block.position >= src->block.size && src->spooled.empty() &&
+         src->metEnd;
 }
 
 // ---- Memory source -------------------------------------------------------
@@ -305,7 +318,7 @@ EncodingId readByteOrderMarkOnce(CharReader* r);
 
 InputSource makeFileSource(FILE* file) {
   auto* data = new (memAlloc(sizeof(FileSourceData)))
-      FileSourceData{{}, file, {}, nullptr, 0, 0, file && feof_unlocked(file) != 0};
+      FileSourceData{{}, file, {}, nullptr, 0, 0, file && feof_unlocked(file) != 0, {}};
   InputSource s;
   s.data = data;
   s.getByte = fileGetByte;
@@ -614,15 +627,10 @@ bool scanRestOfInput(CharReader* r, ByteVisitor visit, void* context) {
     return true;
   }
   auto* src = static_cast<FileSourceData*>(r->source.data);
-  const off_t here = src->metEnd ? -1 : ftello(src->file);
   // A seek to where the file stands proves that it can come back here.
-  if (!src->metEnd && (here < 0 || fseeko(src->file, here, SEEK_SET) != 0)) {
-    const unsigned char* bytes = nullptr;
-    size_t size = 0;
-    if (!peekRestOfInput(r, &bytes, &size)) return false;
-    visit(context, bytes, size);
-    return true;
-  }
+  const bool more = !src->metEnd;
+  const off_t here = more && src->spooled.empty() ? ftello(src->file) : -1;
+  const bool rereadable = here >= 0 && fseeko(src->file, here, SEEK_SET) == 0;
   std::vector<unsigned char> given(src->bytes, src->bytes + src->count);
   std::reverse(given.begin(), given.end());  // the most recent is taken first
   if (!given.empty() && !visit(context, given.data(), given.size())) return true;
@@ -630,7 +638,25 @@ bool scanRestOfInput(CharReader* r, ByteVisitor visit, void* context) {
       !visit(context, src->block.bytes + src->block.position,
              src->block.size - src->block.position))
     return true;
-  if (src->metEnd) return true;
+  for (const std::vector<unsigned char>& block : src->spooled)
+    if (!visit(context, block.data(), block.size())) return true;
+  if (!more) return true;
+  if (!rereadable) {
+    // What is read here cannot be read again: it is kept a block at a time
+    // for the reader, which frees each block as it goes, so the input is
+    // never held whole beside the document made from it.
+    for (;;) {
+      std::vector<unsigned char> block(FILE_BLOCK_SIZE);
+      const size_t n = std::fread(block.data(), 1, block.size(), src->file);
+      if (n == 0) {
+        src->metEnd = true;
+        return true;
+      }
+      block.resize(n);
+      src->spooled.push_back(std::move(block));
+      if (!visit(context, src->spooled.back().data(), n)) return true;
+    }
+  }
   std::vector<unsigned char> chunk(FILE_BLOCK_SIZE);
   for (size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), src->file)) > 0;)
     if (!visit(context, chunk.data(), n)) break;

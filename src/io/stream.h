@@ -83,6 +83,22 @@ inline uint32_t readChar(CharReader* reader) {
   return readCharSlow(reader);
 }
 void ungetChar(uint32_t c, CharReader* reader);  // END_OF_INPUT is ignored
+// As ungetChar, but a printable ASCII character that is the byte just
+// before the window's position is given back by stepping back over it: it
+// is read again from there, with the columns ungetChar leaves, and the
+// window stays open. What is read next is the same either way.
+inline void giveBackChar(uint32_t c, CharReader* reader) {
+  if (reader && reader->window && c - 32u < 95u) {
+    ByteBuffer* w = reader->window;
+    if (w->position > 0 && w->position <= w->size && w->bytes[w->position - 1] == c) {
+      --w->position;
+      reader->column = reader->previousColumn;
+      reader->previousColumn = reader->column - 1;
+      return;
+    }
+  }
+  ungetChar(c, reader);
+}
 bool atEndOfInputSlow(CharReader* reader);
 inline bool atEndOfInput(CharReader* reader) {
   // Bytes left in the window: nothing waits before them, and they are input.

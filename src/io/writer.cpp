@@ -351,6 +351,14 @@ void writePrintableAscii(CharWriter* w, const char* bytes, size_t count) {
     }
     return;
   }
+  if (!w->sink.putByte) return;
+  if (writesAsciiAsItself(w->encoding)) {
+    // What the encoder would hand the sink: the bytes themselves (none of
+    // them is a line end).
+    for (size_t i = 0; i < count; ++i)
+      w->sink.putByte(static_cast<unsigned char>(bytes[i]), w->sink.data);
+    return;
+  }
   for (size_t i = 0; i < count; ++i) writeCharSlow(static_cast<unsigned char>(bytes[i]), w);
 }
 

@@ -4,6 +4,7 @@
 // the attributes keep their text there.
 
 #include <algorithm>
+#include <cstring>
 
 #include "config/options.h"
 #include "dict/attributes.h"
@@ -104,6 +105,19 @@ void reportNamedProblem(Document* doc, DocNode* element, const char* name, const
 }
 
 bool keepsEdgeSpace(const char* name) {
+  switch (name[0]) {
+    case 'a':
+    case 'A':
+    case 't':
+    case 'T':
+    case 'v':
+    case 'V':
+    case 'p':
+    case 'P':
+      break;
+    default:
+      return false;
+  }
   return strCompareNoCase(name, "alt") == 0 || strCompareNoCase(name, "title") == 0 ||
          strCompareNoCase(name, "value") == 0 || strCompareNoCase(name, "prompt") == 0;
 }
@@ -125,10 +139,10 @@ int scanServerScriptValue(Document* doc, DocNode* element, bool* reportedEnd) {
     }
     return delimiter;
   }
-  ungetChar(c, reader);
+  giveBackChar(c, reader);
   while ((c = readChar(reader)) != END_OF_INPUT) {
     if (c == '>') {
-      ungetChar(c, reader);
+      giveBackChar(c, reader);
       break;
     }
     if (isWhite(c)) break;
@@ -143,7 +157,7 @@ int scanServerScriptValue(Document* doc, DocNode* element, bool* reportedEnd) {
         return 0;
       }
       if (c == '>') {
-        ungetChar(c, reader);
+        giveBackChar(c, reader);
         reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_GT);
         return 0;
       }
@@ -205,8 +219,13 @@ DocNode* scanServerScriptBlock(Document* doc, bool php) {
   return node;
 }
 
-char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** phpBlock,
-                        bool* endedWithSlash) {
+namespace {
+
+// As scanAttributeName; `def` gets the name's definition. A built-in name
+// spelt as its row is taken as the row's shared name, with no copy.
+char* scanName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** phpBlock,
+               bool* endedWithSlash, const AttrDef** def) {
+  *def = nullptr;
   Scanner* scanner = doc->scanner;
   CharReader* reader = doc->activeReader;
   *aspBlock = nullptr;
@@ -220,7 +239,7 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
         *endedWithSlash = true;
         return nullptr;
       }
-      ungetChar(next, reader);
+      giveBackChar(next, reader);
       break;
     }
     if (c == '>') return nullptr;
@@ -234,8 +253,8 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
         *phpBlock = scanServerScriptBlock(doc, true);
         return nullptr;
       }
-      ungetChar(next, reader);
-      ungetChar('<', reader);
+      giveBackChar(next, reader);
+      giveBackChar('<', reader);
       reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_GT);
       return nullptr;
     }
@@ -260,12 +279,12 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
   const uint32_t start = scanner->length;
   for (;; c = readChar(reader)) {
     if (c == '=' || c == '>' || c == '<' || c == END_OF_INPUT) {
-      ungetChar(c, reader);
+      giveBackChar(c, reader);
       break;
     }
     if ((c == '"' || c == '\'') && lastByte(scanner, start) == '-') {
       rollBack(scanner, scanner->length - 1);
-      ungetChar(c, reader);
+      giveBackChar(c, reader);
       break;
     }
     if (isWhite(c)) break;
@@ -274,9 +293,9 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
       const int line = reader->line;
       const int column = reader->column;
       uint32_t next = readChar(reader);
-      ungetChar(next, reader);
+      giveBackChar(next, reader);
       if (next == '>') {
-        ungetChar(c, reader);
+        giveBackChar(c, reader);
         reader->line = line;
         reader->column = column - 1;
         break;
@@ -286,11 +305,38 @@ char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, Doc
     takeNameRun(scanner, reader, fold);
   }
   if (scanner->length == start) return nullptr;
+  const char* text = scanner->textBuffer + start;  // the name ends the buffer
+  *def = lookupAttribute(doc, text);
+  const char* shared = sharedAttrName(*def);
+  if (shared && strEqualsSpan(shared, text, scanner->length - start)) {
+    rollBack(scanner, start);
+    return const_cast<char*>(shared);
+  }
   return copyOut(scanner, start);
+}
+
+char* scanValue(Document* doc, DocNode* element, const char* name, bool isUrl, bool foldCase,
+                bool* endedWithSlash, int* delimiter, bool* reportedEnd);
+
+}  // namespace
+
+char* scanAttributeName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** phpBlock,
+                        bool* endedWithSlash) {
+  const AttrDef* def = nullptr;
+  return scanName(doc, element, aspBlock, phpBlock, endedWithSlash, &def);
 }
 
 char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool foldCase,
                          bool* endedWithSlash, int* delimiter, bool* reportedEnd) {
+  return scanValue(doc, element, name, isUrlAttribute(doc, name), foldCase, endedWithSlash,
+                   delimiter, reportedEnd);
+}
+
+namespace {
+
+// As scanAttributeValue, with whether the attribute holds a URL known.
+char* scanValue(Document* doc, DocNode* element, const char* name, bool isUrl, bool foldCase,
+                bool* endedWithSlash, int* delimiter, bool* reportedEnd) {
   bool unused = false;
   if (!reportedEnd) reportedEnd = &unused;
   Scanner* scanner = doc->scanner;
@@ -304,7 +350,7 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
   do c = readChar(reader);
   while (isWhite(c));
   if (c != '=' && c != '"' && c != '\'') {
-    ungetChar(c, reader);
+    giveBackChar(c, reader);
     if (xml) reportNamedProblem(doc, element, name, nullptr, MSG_MISSING_ATTR_VALUE);
     return nullptr;
   }
@@ -319,10 +365,9 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
     *delimiter = scanServerScriptValue(doc, element, reportedEnd);
     return copyOut(scanner, start);
   } else {
-    ungetChar(c, reader);
+    giveBackChar(c, reader);
   }
 
-  const bool isUrl = isUrlAttribute(doc, name);
   const uint32_t start = scanner->length;
   int markupCount = 0;  // line ends, "<" and ">" inside a quoted value
   bool sawGreater = false;
@@ -343,7 +388,7 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
       }
     } else {
       if (c == '>') {
-        ungetChar(c, reader);
+        giveBackChar(c, reader);
         break;
       }
       if (c == '"' || c == '\'') {
@@ -351,19 +396,19 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
         uint32_t next = readChar(reader);
         if (next == '>') {
           appendChar(scanner, c);
-          ungetChar(next, reader);
+          giveBackChar(next, reader);
           break;
         }
-        ungetChar(next, reader);
+        giveBackChar(next, reader);
       } else if (c == '<') {
         // The tag ends here and the "<" starts the next token.
-        ungetChar('<', reader);
-        ungetChar('>', reader);
+        giveBackChar('<', reader);
+        giveBackChar('>', reader);
         reportAttributeProblem(doc, element, nullptr, MSG_UNEXPECTED_GT);
         break;
       } else if (c == '/') {
         uint32_t next = readChar(reader);
-        ungetChar(next, reader);
+        giveBackChar(next, reader);
         if (next == '>' && !isUrl) {
           *endedWithSlash = true;
           break;
@@ -385,7 +430,7 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
       if (next == '\n') {
         c = next;
       } else {
-        ungetChar(next, reader);
+        giveBackChar(next, reader);
       }
     }
     if (isWhite(c)) {
@@ -415,22 +460,19 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
     if (xml) reportNamedProblem(doc, element, name, nullptr, MSG_MISSING_ATTR_VALUE);
     return nullptr;
   }
-  char* value = copyOut(scanner, start);  // null when empty
-  if (value && collapse && !keepsEdgeSpace(name)) {
-    char* begin = value;
-    while (*begin && isWhite(static_cast<unsigned char>(*begin))) ++begin;
-    size_t length = strLength(begin);
-    while (length > 0 && isWhite(static_cast<unsigned char>(begin[length - 1]))) --length;
-    if (begin != value || length != strLength(value)) {
-      char* trimmed = strDuplicateN(begin, length);
-      memFree(value);
-      value = trimmed;
-    }
+  // The value as a string ends at a NUL; where white space collapses, it
+  // is trimmed at both ends before the one copy is made (null when empty).
+  const char* text = scanner->textBuffer ? scanner->textBuffer + start : "";
+  size_t from = 0;
+  size_t length = scanner->length - start;
+  if (const void* nul = std::memchr(text, 0, length))
+    length = size_t(static_cast<const char*>(nul) - text);
+  if (length > 0 && collapse && !keepsEdgeSpace(name)) {
+    while (from < length && isWhite(static_cast<unsigned char>(text[from]))) ++from;
+    while (length > from && isWhite(static_cast<unsigned char>(text[length - 1]))) --length;
   }
-  if (value && !*value) {
-    memFree(value);
-    value = nullptr;
-  }
+  char* value = strDuplicateN(text + from, length - from);
+  rollBack(scanner, start);
   if (xml && !quote)
     reportNamedProblem(doc, element, name, value,
                        value ? MSG_UNQUOTED_ATTR_VALUE : MSG_MISSING_ATTR_VALUE);
@@ -438,6 +480,8 @@ char* scanAttributeValue(Document* doc, DocNode* element, const char* name, bool
   if (quote) *delimiter = static_cast<int>(quote);
   return value;
 }
+
+}  // namespace
 
 NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlash) {
   NodeAttr* list = nullptr;
@@ -462,17 +506,20 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
     }
     DocNode* asp = nullptr;
     DocNode* php = nullptr;
-    char* name = scanAttributeName(doc, element, &asp, &php, endedWithSlash);
+    const AttrDef* def = nullptr;
+    char* name = scanName(doc, element, &asp, &php, endedWithSlash, &def);
     if (name) {
       int delimiter = DOUBLE_QUOTE;
+      const bool isUrl = def && def->checker == checkUrlValue;
       char* value =
-          scanAttributeValue(doc, element, name, false, endedWithSlash, &delimiter, &reportedEnd);
+          scanValue(doc, element, name, isUrl, false, endedWithSlash, &delimiter, &reportedEnd);
       if (isValidAttributeName(doc, name)) {
+        // The name and definition are as attachAttrDef would make them.
         NodeAttr* attr = makeAttribute(doc);
         attr->attrName = name;
         attr->value = value;
         attr->quoteChar = delimiter;
-        attachAttrDef(doc, attr);
+        attr->attrDef = def;
         append(attr);
         continue;
       }
@@ -484,7 +531,7 @@ NodeAttr* scanAttributeList(Document* doc, DocNode* element, bool* endedWithSlas
       } else {
         reportNamedProblem(doc, element, name, value, MSG_MISSING_ATTR_VALUE);
       }
-      memFree(name);
+      releaseAttrName(name);
       memFree(value);
       continue;
     }

@@ -10,7 +10,7 @@ namespace vemo::engine {
 struct ElementDef;
 struct AttrDef;
 
-enum NodeKind : int {
+enum NodeKind : uint8_t {
   NODE_ROOT = 0,
   NODE_DOCTYPE = 1,
   NODE_COMMENT = 2,
@@ -46,16 +46,18 @@ struct DocNode {
   DocNode* firstChild = nullptr;
   DocNode* lastChild = nullptr;
   NodeAttr* attrList = nullptr;
-  const ElementDef* formerDef = nullptr;
   const ElementDef* elemDef = nullptr;
   char* tagName = nullptr;  // owned or shared: see copyTagName
   uint32_t textStart = 0;
   uint32_t textEnd = 0;
-  NodeKind kind = NODE_ROOT;
   int line = 0;
   int column = 0;
+  NodeKind kind = NODE_ROOT;
   bool closed = false;
   bool implicit = false;
   bool breakAfter = false;
+  // The built-in element a rename replaced (see rememberFormerDef), by its
+  // TagId; 0 for none. An id instead of a pointer keeps the node at 88 bytes.
+  uint16_t formerTag = 0;
 };
 }  // namespace vemo::engine

@@ -266,8 +266,8 @@ DocNode* readRawContent(Document* doc) {
         uint32_t a = readChar(reader);
         uint32_t b = a == '-' ? readChar(reader) : END_OF_INPUT;
         if (a != '-' || b != '-') {
-          if (b != END_OF_INPUT) ungetChar(b, reader);
-          if (a != END_OF_INPUT) ungetChar(a, reader);
+          if (b != END_OF_INPUT) giveBackChar(b, reader);
+          if (a != END_OF_INPUT) giveBackChar(a, reader);
           continue;
         }
         appendChar(scanner, '-');
@@ -283,8 +283,8 @@ DocNode* readRawContent(Document* doc) {
       if (isLetter(next)) {
         if (isScriptWithSrc && onlyWhite) {
           // A script with src holds nothing: what follows is the next markup.
-          ungetChar(next, reader);
-          ungetChar('<', reader);
+          giveBackChar(next, reader);
+          giveBackChar('<', reader);
           restorePosition(reader, ltLine, ltColumn);
           truncateBuffer(scanner, scanner->tokenStart);
           return giveToken(scanner, nullptr);
@@ -306,7 +306,7 @@ DocNode* readRawContent(Document* doc) {
             appendChar(scanner, '\\');
             appendChar(scanner, '/');
             nameStart = scanner->length;
-            ungetChar(letter, reader);
+            giveBackChar(letter, reader);
             backslashed = true;
             state = RAW_END_TAG;
             continue;
@@ -315,14 +315,14 @@ DocNode* readRawContent(Document* doc) {
           appendChar(scanner, '\\');
           appendChar(scanner, '/');
           onlyWhite = false;
-          ungetChar(letter, reader);
+          giveBackChar(letter, reader);
           continue;
         }
         if (slash && isLetter(after)) {
           appendChar(scanner, '<');
           appendChar(scanner, '/');
           nameStart = scanner->length;
-          ungetChar(after, reader);
+          giveBackChar(after, reader);
           backslashed = false;
           state = RAW_END_TAG;
           continue;
@@ -330,13 +330,13 @@ DocNode* readRawContent(Document* doc) {
         appendChar(scanner, '<');
         appendChar(scanner, next);
         onlyWhite = false;
-        ungetChar(after, reader);
+        giveBackChar(after, reader);
         continue;
       }
       // "<" followed by anything else is text; that character is read anew.
       appendChar(scanner, '<');
       onlyWhite = false;
-      ungetChar(next, reader);
+      giveBackChar(next, reader);
       continue;
     }
 
@@ -374,7 +374,7 @@ DocNode* readRawContent(Document* doc) {
       }
       if (nested) ++nesting;
       state = RAW_NORMAL;
-      ungetChar(c, reader);
+      giveBackChar(c, reader);
       continue;
     }
 
@@ -385,11 +385,11 @@ DocNode* readRawContent(Document* doc) {
         strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0;
     if ((onlyWhite && !isContainer && !asWritten) || (isContainer && nesting == 0)) {
       // The content ends here; the end tag is read again as a token.
-      ungetChar(c, reader);
+      giveBackChar(c, reader);
       for (uint32_t i = scanner->length; i > nameStart; --i)
-        ungetChar(static_cast<unsigned char>(scanner->textBuffer[i - 1]), reader);
-      ungetChar('/', reader);
-      ungetChar('<', reader);
+        giveBackChar(static_cast<unsigned char>(scanner->textBuffer[i - 1]), reader);
+      giveBackChar('/', reader);
+      giveBackChar('<', reader);
       restorePosition(reader, ltLine, ltColumn);
       uint32_t tagStart = nameStart - (backslashed ? 3 : 2);
       truncateBuffer(scanner, tagStart);
@@ -405,7 +405,7 @@ DocNode* readRawContent(Document* doc) {
     }
     onlyWhite = false;
     state = RAW_NORMAL;
-    ungetChar(c, reader);
+    giveBackChar(c, reader);
   }
 
   // Input that ends inside an end tag: the tag is judged as when the
@@ -473,7 +473,7 @@ DocNode* readStartTag(Document* doc, LexMode mode) {
   uint32_t c = parseTagName(doc);
   DocNode* node = makeTagNode(doc, NODE_START);
   if (c != '>') {
-    if (c == '/') ungetChar(c, reader);
+    if (c == '/') giveBackChar(c, reader);
     bool endedWithSlash = false;
     node->attrList = scanAttributeList(doc, node, &endedWithSlash);
     if (endedWithSlash) node->kind = NODE_STARTEND;
@@ -486,7 +486,7 @@ DocNode* readStartTag(Document* doc, LexMode mode) {
                   mode != LEX_PRE;
   if ((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) {
     uint32_t next = readChar(reader);
-    if (!isLineEnd(next)) ungetChar(next, reader);
+    if (!isLineEnd(next)) giveBackChar(next, reader);
     scanner->afterWhiteSpace = true;
   } else {
     scanner->afterWhiteSpace = false;
@@ -528,7 +528,7 @@ DocNode* readXmlDeclaration(Document* doc) {
       continue;
     }
     if (c != '?') {
-      ungetChar(c, reader);
+      giveBackChar(c, reader);
       DocNode* asp = nullptr;
       DocNode* php = nullptr;
       bool slash = false;
@@ -553,7 +553,7 @@ DocNode* readXmlDeclaration(Document* doc) {
       scanner->state = LEXSTATE_CONTENT;
       return node;
     }
-    ungetChar(c, reader);
+    giveBackChar(c, reader);
   }
   // Cut off by the end of input: what was read is kept.
   if (!endReported) reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
@@ -594,6 +594,29 @@ bool tokenTextEquals(const Scanner* scanner, const char* text) {
 
 }  // namespace
 
+namespace {
+
+// Each ASCII name byte as a name takes it, lowered when folded; 0 for
+// any other byte.
+struct NameBytes {
+  unsigned char kept[256];
+  unsigned char folded[256];
+};
+
+constexpr NameBytes buildNameBytes() {
+  NameBytes table{};
+  for (uint32_t b = 0; b < 128; ++b) {
+    if (!(charclass_detail::charClassTable.bits[b] & CC_NAMECHAR)) continue;
+    table.kept[b] = static_cast<unsigned char>(b);
+    table.folded[b] = static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+  }
+  return table;
+}
+
+constexpr NameBytes nameBytes = buildNameBytes();
+
+}  // namespace
+
 void takeNameRun(Scanner* scanner, CharReader* reader, bool fold) {
   ByteBuffer* window = reader->window;
   if (!window || window->position >= window->size) return;
@@ -603,11 +626,8 @@ void takeNameRun(Scanner* scanner, CharReader* reader, bool fold) {
   const unsigned char* end = begin + std::min(room, window->size - window->position);
   const unsigned char* p = begin;
   char* out = scanner->textBuffer + scanner->length;
-  if (fold) {
-    while (p < end && isNameChar(*p)) *out++ = static_cast<char>(toLower(*p++));
-  } else {
-    while (p < end && isNameChar(*p)) *out++ = static_cast<char>(*p++);
-  }
+  const unsigned char* const bytes = fold ? nameBytes.folded : nameBytes.kept;
+  for (unsigned char b; p < end && (b = bytes[*p]) != 0; ++p) *out++ = static_cast<char>(b);
   if (p == begin) return;
   const int taken = static_cast<int>(p - begin);
   window->position += size_t(taken);
@@ -759,13 +779,13 @@ ScanOutcome scanAfterLt(TokenScan& t) {
         reader->column = reader->previousColumn - 1;
         return emitToken(t, readEndTag(t.doc));
       }
-      ungetChar(letter, reader);
+      giveBackChar(letter, reader);
       reader->column -= 2;
       return emitTextBeforeLt(t);
     }
     // "</" and something else: text; that character is read anew.
     reportTextLt(t);
-    ungetChar(letter, reader);
+    giveBackChar(letter, reader);
     scanner->state = LEXSTATE_CONTENT;
     scanner->afterWhiteSpace = false;
     if (t.mode == LEX_SKIP_SPACE) t.mode = LEX_TEXT;
@@ -773,7 +793,7 @@ ScanOutcome scanAfterLt(TokenScan& t) {
   }
   if (t.mode == LEX_NO_MARKUP) {
     truncateBuffer(scanner, t.before);
-    ungetChar(c, reader);
+    giveBackChar(c, reader);
     scanner->state = LEXSTATE_CONTENT;
     scanner->afterWhiteSpace = false;
     return SCAN_READ_ON;
@@ -801,7 +821,7 @@ ScanOutcome scanAfterLt(TokenScan& t) {
       // bare "<!DOCTYPE>" cannot swallow the markup after it.
       while (k != END_OF_INPUT && !isWhite(k) && k != '>') k = readChar(reader);
       while (isWhite(k)) k = readChar(reader);
-      ungetChar(k, reader);
+      giveBackChar(k, reader);
       scanner->state = LEXSTATE_DOCTYPE;
       return emitTextBeforeLt(t);
     }
@@ -834,8 +854,8 @@ ScanOutcome scanAfterLt(TokenScan& t) {
       scanner->state = LEXSTATE_STARTTAG;
       return emitToken(t, readStartTag(t.doc, t.mode));
     }
-    ungetChar(c, reader);
-    ungetChar('<', reader);
+    giveBackChar(c, reader);
+    giveBackChar('<', reader);
     truncateBuffer(scanner, t.ltPos);
     scanner->state = LEXSTATE_STARTTAG;
     return emitTextBeforeLt(t);
@@ -844,7 +864,7 @@ ScanOutcome scanAfterLt(TokenScan& t) {
   // else after "<" is text too, read anew so white space still collapses.
   reportTextLt(t);
   truncateBuffer(scanner, t.before);
-  ungetChar(c, reader);
+  giveBackChar(c, reader);
   scanner->state = LEXSTATE_CONTENT;
   scanner->afterWhiteSpace = false;
   if (t.mode == LEX_SKIP_SPACE) t.mode = LEX_TEXT;
@@ -884,7 +904,7 @@ ScanOutcome scanComment(TokenScan& t) {
       if (isLineEnd(after)) {
         node->breakAfter = true;
       } else {
-        ungetChar(after, reader);
+        giveBackChar(after, reader);
       }
       return emitToken(t, node);
     }
@@ -907,7 +927,7 @@ ScanOutcome scanComment(TokenScan& t) {
 ScanOutcome scanDoctype(TokenScan& t) {
   Scanner* scanner = t.scanner;
   truncateBuffer(scanner, t.before);
-  ungetChar(t.c, t.reader);
+  giveBackChar(t.c, t.reader);
   DocNode* node = scanDoctypeDeclaration(t.doc);
   scanner->state = LEXSTATE_CONTENT;
   if (node) {
@@ -952,7 +972,7 @@ ScanOutcome scanProcessingInstruction(TokenScan& t) {
     }
     if (next != '>') {
       // Read anew, so that "??>" still ends the instruction.
-      ungetChar(next, t.reader);
+      giveBackChar(next, t.reader);
       return SCAN_READ_ON;
     }
     appendChar(scanner, next);
@@ -972,7 +992,7 @@ ScanOutcome scanServerScript(TokenScan& t) {
   if (t.c != delimiter) return SCAN_READ_ON;
   uint32_t next = readChar(t.reader);
   if (next != '>') {
-    ungetChar(next, t.reader);
+    giveBackChar(next, t.reader);
     return SCAN_READ_ON;
   }
   truncateBuffer(scanner, scanner->length - 1);
@@ -995,7 +1015,7 @@ ScanOutcome scanSection(TokenScan& t) {
   if (t.c != ']') return SCAN_READ_ON;
   uint32_t next = readChar(t.reader);
   if (next != '>') {
-    ungetChar(next, t.reader);
+    giveBackChar(next, t.reader);
     return SCAN_READ_ON;
   }
   truncateBuffer(scanner, scanner->length - 1);
@@ -1012,14 +1032,14 @@ ScanOutcome scanCdata(TokenScan& t) {
   int secondColumn = readerColumn(reader);
   uint32_t next = readChar(reader);
   if (next != ']') {
-    ungetChar(next, reader);
+    giveBackChar(next, reader);
     return SCAN_READ_ON;
   }
   uint32_t third = readChar(reader);
   if (third != '>') {
     // Resume at the second bracket so "]]]>" ends after one "]".
-    ungetChar(third, reader);
-    ungetChar(']', reader);
+    giveBackChar(third, reader);
+    giveBackChar(']', reader);
     restorePosition(reader, secondLine, secondColumn);
     return SCAN_READ_ON;
   }
@@ -1207,7 +1227,9 @@ DocNode* nextToken(Document* doc, LexMode mode) {
     if (token != scanner->heldToken && isLoose(token)) releaseNodes(doc, token);
     scanner->token = nullptr;
   }
-  if (inlineReopenPending(doc)) return giveToken(scanner, inlineNextReopened(doc));
+  // Re-opened inlines pending (inlineReopenPending, asked here for every token).
+  if (scanner->reopenCursor || scanner->heldToken)
+    return giveToken(scanner, inlineNextReopened(doc));
 
   CharReader* reader = doc->activeReader;
   if (!reader) return giveToken(scanner, nullptr);

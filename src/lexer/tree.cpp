@@ -1,6 +1,7 @@
 #include "lexer/tree.h"
 
 #include <cstring>
+#include <new>
 
 #include "dict/attributes.h"
 #include "dict/elements.h"
@@ -22,10 +23,13 @@ uint32_t bufferLength(Document* doc) {
   return scanner != nullptr ? scanner->length : 0;
 }
 
+// Nodes are the bulk of a document's memory: keep them this small.
+static_assert(sizeof(void*) != 8 || sizeof(DocNode) <= 88);
+
 // A zeroed node at the Scanner's current position.
 DocNode* allocNode(Document* doc, NodeKind kind) {
-  DocNode* node = static_cast<DocNode*>(doc->nodePool.take());
-  memZero(node, sizeof(DocNode));
+  // Zeroed in place by the compiler, without a call.
+  DocNode* node = new (doc->nodePool.take()) DocNode{};
   node->kind = kind;
   if (Scanner* scanner = scannerOf(doc)) {
     node->line = scanner->line;
@@ -124,7 +128,7 @@ DocNode* makeTagNode(Document* doc, NodeKind kind) {
         node->tagName = text;
         resolveTag(doc, node);
         const char* shared = sharedTagName(node->elemDef);
-        node->tagName = shared != nullptr && std::strcmp(shared, text) == 0
+        node->tagName = shared != nullptr && strEqualsSpan(shared, text, end - start)
                             ? const_cast<char*>(shared)
                             : strDuplicateN(text, end - start);
         node->textStart = node->textEnd = start;
@@ -186,9 +190,7 @@ DocNode* cloneElement(Document* doc, const DocNode* source) {
 // Attributes
 
 NodeAttr* makeAttribute(Document* doc) {
-  NodeAttr* attr = static_cast<NodeAttr*>(doc->attrPool.take());
-  memZero(attr, sizeof(NodeAttr));
-  return attr;
+  return new (doc->attrPool.take()) NodeAttr{};
 }
 
 NodeAttr* makeAttributeWithValue(Document* doc, const char* name, const char* value,
@@ -407,29 +409,42 @@ void releaseNodes(Document* doc, DocNode* node) {
     releaseNodes(doc, children);
     return;
   }
-  // Work through one chain of nodes still to be freed. A node's children are
-  // spliced in ahead of its remaining siblings before it is freed, so nesting
-  // depth costs neither stack nor extra memory, and parent links (which a
-  // clone may have pointing outside its own subtree) are never followed.
-  DocNode* pending = node;
-  while (pending != nullptr) {
-    DocNode* current = pending;
-    pending = current->next;
+  // Depth first through the chain and everything below it, each node freed
+  // once its children are. The way back up is kept in the parent link of
+  // each node being descended from (a clone's parent may point outside its
+  // own subtree, so the old links are never followed), so nesting depth
+  // costs neither stack nor extra memory, and each node is visited once.
+  DocNode* current = node;
+  DocNode* above = nullptr;  // the node whose children are being freed
+  for (;;) {
+    if (current == nullptr) {
+      if (above == nullptr) return;
+      DocNode* done = above;
+      above = done->parent;
+      current = done->next;
+      freeNodeItself(doc, done);
+      continue;
+    }
     if (current->kind == NODE_ROOT) {
       // A root met inside a chain is emptied, never freed.
       DocNode* children = current->firstChild;
+      DocNode* next = current->next;
       current->firstChild = current->lastChild = nullptr;
       current->next = nullptr;
       releaseNodes(doc, children);
+      current = next;
       continue;
     }
     if (DocNode* child = current->firstChild) {
-      DocNode* tail = child;
-      while (tail->next != nullptr) tail = tail->next;
-      tail->next = pending;
-      pending = child;
+      current->firstChild = nullptr;
+      current->parent = above;
+      above = current;
+      current = child;
+      continue;
     }
+    DocNode* next = current->next;
     freeNodeItself(doc, current);
+    current = next;
   }
 }
 

@@ -111,6 +111,48 @@ void walkDocumentOrder(DocNode* first, Enter&& enter) {
   walkDocumentOrder(first, enter, [](DocNode*) {});
 }
 
+// The links of one node agree with those of its neighbours and parent.
+inline bool linksAgree(const DocNode* node) {
+  if (node->prev && node->prev->next != node) return false;
+  if (node->next && node->next->prev != node) return false;
+  if (node->parent && !node->prev && node->parent->firstChild != node) return false;
+  if (node->parent && !node->next && node->parent->lastChild != node) return false;
+  return true;
+}
+
+// Visits `node` and everything below it in document order, `enter` before a
+// node's children and `leave` after them, checking each link before it is
+// followed: a first child must have no previous sibling, which also stops a
+// sibling chain that loops back on itself. Answers whether every link
+// agreed; the walk stops at the first that does not. Neither callback may
+// change the tree.
+template <class Enter, class Leave>
+bool walkCheckingLinks(const DocNode* node, Enter&& enter, Leave&& leave) {
+  if (!node) return true;
+  if (!linksAgree(node)) return false;
+  const DocNode* current = node;
+  enter(current);
+  for (;;) {
+    if (const DocNode* child = current->firstChild) {
+      if (child->parent != current || child->prev || !linksAgree(child)) return false;
+      current = child;
+      enter(current);
+      continue;
+    }
+    for (;;) {
+      leave(current);
+      if (current == node) return true;
+      if (const DocNode* sibling = current->next) {
+        if (sibling->parent != current->parent || !linksAgree(sibling)) return false;
+        current = sibling;
+        enter(current);
+        break;
+      }
+      current = current->parent;
+    }
+  }
+}
+
 // Tree queries; null when not found.
 DocNode* locateDoctype(Document* doc);
 DocNode* locateHtml(Document* doc);

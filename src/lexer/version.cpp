@@ -4,6 +4,7 @@
 #include "dict/attributes.h"
 #include "dict/html5.h"
 #include "engine/document.h"
+#include "engine/vemo.h"
 #include "io/stream.h"
 #include "lexer/charclass.h"
 #include "lexer/scanner.h"
@@ -185,10 +186,17 @@ bool blankNodeText(const Document* doc, const DocNode* node) {
 
 }  // namespace
 
-void judgeVersionsByTree(Document* doc) {
-  if (doc == nullptr || doc->scanner == nullptr) return;
+bool judgeVersionsByTree(Document* doc) {
+  if (doc == nullptr) return true;
+  if (doc->scanner == nullptr) return checkTreeIntegrity(&doc->root);
   uint32_t versions = doc->scanner->versionsBesideMarkup;
-  for (const DocNode* node = doc->root.firstChild; node != nullptr;) {
+  // What content kept as written holds is not judged; the walk still goes
+  // through it for the link check. The judgement is a conjunction, so the
+  // order of the nodes does not matter.
+  const DocNode* keptRoot = nullptr;
+  const auto judge = [doc, &versions, &keptRoot](const DocNode* node) {
+    if (keptRoot != nullptr) return;
+    if (keepsContentAsWritten(node)) keptRoot = node;
     const bool element = node->kind == NODE_START || node->kind == NODE_STARTEND;
     if (element && node->elemDef != nullptr) {
       versions &= elementVersions(node->elemDef) | VERSIONS_PROPRIETARY;
@@ -216,9 +224,13 @@ void judgeVersionsByTree(Document* doc) {
          nodeHasTagId(node->parent, TAG_BLOCKQUOTE) || nodeHasTagId(node->parent, TAG_FORM) ||
          nodeHasTagId(node->parent, TAG_NOSCRIPT)))
       versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
-    node = nextInDocumentOrder(node, &doc->root, keepsContentAsWritten(node));
-  }
+  };
+  const auto leave = [&keptRoot](const DocNode* node) {
+    if (node == keptRoot) keptRoot = nullptr;
+  };
+  const bool intact = walkCheckingLinks(&doc->root, judge, leave);
   doc->scanner->versions = versions;
+  return intact;
 }
 
 bool contentIsHtml5(const Document* doc) {

@@ -31,8 +31,10 @@ void narrowVersionsForMarkup(Document* doc, uint32_t mask);
 // the tree holds allow, narrowed by what the rest of the document
 // (references, content in context) allowed while parsing, as a parse of the
 // printed output finds them. Markup the parser discarded or cleaning
-// replaced no longer counts.
-void judgeVersionsByTree(Document* doc);
+// replaced no longer counts. The walk checks every link of the tree as
+// checkTreeIntegrity does and answers whether all agreed (with a broken
+// link the judgement is incomplete).
+bool judgeVersionsByTree(Document* doc);
 
 // The document is current HTML: declared so, or its content fits it and
 // nothing older.

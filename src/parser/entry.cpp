@@ -4,11 +4,11 @@
 
 #include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "config/options.h"
 #include "dict/attr_checks.h"
 #include "dict/attributes.h"
+#include "engine/vemo.h"
 #include "lexer/tree.h"
 #include "lexer/version.h"
 #include "parser/parser_internal.h"
@@ -101,8 +101,14 @@ void parseDocumentElement(Document* doc, DocNode* html) {
   parseLeftovers(doc);
 }
 
+struct HtmlBuild {
+  Document* doc;
+  bool intact;  // every link of the finished tree agrees
+};
+
 void buildHtmlTreeNow(void* arg) {
-  Document* doc = static_cast<Document*>(arg);
+  HtmlBuild* build = static_cast<HtmlBuild*>(arg);
+  Document* doc = build->doc;
   Scanner* sc = doc->scanner;
   DocNode* root = &doc->root;
 
@@ -170,9 +176,13 @@ void buildHtmlTreeNow(void* arg) {
   // Most pages hold no obsolete element: their tree is not walked again.
   if (checkAttributesTree(doc, root)) upgradeObsoleteElements(doc, root);
   pruneEmptyElements(doc, root);
-  trimSpaceAroundBlocks(doc, root);
-  if (optionGetBool(doc, OPT_ENCLOSE_TEXT)) wrapBodyText(doc);
-  if (optionGetBool(doc, OPT_ENCLOSE_BLOCK_TEXT)) wrapBlockText(doc, root);
+  build->intact = trimSpaceAroundBlocks(doc, root);
+  const bool encloseText = optionGetBool(doc, OPT_ENCLOSE_TEXT);
+  const bool encloseBlockText = optionGetBool(doc, OPT_ENCLOSE_BLOCK_TEXT);
+  if (encloseText) wrapBodyText(doc);
+  if (encloseBlockText) wrapBlockText(doc, root);
+  // The trim's walk checked the tree as it left it; these change it again.
+  if (build->intact && (encloseText || encloseBlockText)) build->intact = checkTreeIntegrity(root);
 }
 
 // An attribute may stand only once on an XML element: the first one stays.
@@ -241,8 +251,10 @@ void buildXmlTreeNow(void* arg) {
 
 }  // namespace
 
-void buildHtmlTree(Document* doc) {
-  runOnLargeStack(buildHtmlTreeNow, doc);
+bool buildHtmlTree(Document* doc) {
+  HtmlBuild build{doc, true};
+  runOnLargeStack(buildHtmlTreeNow, &build);
+  return build.intact;
 }
 
 void buildXmlTree(Document* doc) {
@@ -368,37 +380,55 @@ bool trailingRemovable(Document* doc, const DocNode* text) {
 
 }  // namespace
 
-void trimSpaceAroundBlocks(Document* doc, DocNode* node) {
-  if (!node) return;
+bool trimSpaceAroundBlocks(Document* doc, DocNode* node) {
+  if (!node) return true;
+  if (!linksAgree(node)) return false;
   // Text nodes outside preformatted content, script and textarea (whose
-  // content is the value it submits), in document order. Only those that
-  // are empty or begin or end with white space can change below; the rest
-  // (most of a large page) stay out of the list, which holds the whole
-  // tree's texts at the time of the largest memory use.
+  // content is the value it submits), trimmed in document order as the walk
+  // meets them. Only those that are empty or begin or end with white space
+  // can change. A text's tests look at its neighbours as they are then:
+  // those before it trimmed already, those after it not yet; and a freed
+  // text is never a preformatted element's child, so the count of open
+  // preformatted elements stays right.
   char* buf = textBytes(doc);
   const auto mayChange = [buf](const DocNode* text) {
     return text->textStart >= text->textEnd || isWhite(buf[text->textStart]) ||
            isWhite(buf[text->textEnd - 1]);
   };
-  std::vector<DocNode*> texts;
   int preDepth = 0;
   for (const DocNode* p = node->parent; p; p = p->parent)
     if (parsedBy(p, parsePreContent)) preDepth++;
-  walkDocumentOrder(
-      node,
-      [&](DocNode* n) {
-        if (isText(n)) {
-          if (preDepth == 0 && !parsedBy(n->parent, parseScriptContent) &&
-              !hasId(n->parent, TAG_TEXTAREA) && mayChange(n))
-            texts.push_back(n);
-        } else if (n->firstChild && parsedBy(n, parsePreContent)) {
-          preDepth++;
-        }
-      },
-      [&](DocNode* n) {
-        if (!isText(n) && n->firstChild && parsedBy(n, parsePreContent)) preDepth--;
-      });
-  for (DocNode* text : texts) {
+  const DocNode* root = node->parent;
+  // The walk checks each link as checkTreeIntegrity does before it follows
+  // it, and the links a freed text leaves behind once it is gone.
+  bool intact = true;
+  const auto step = [&](DocNode* from, bool skipChildren) -> DocNode* {
+    if (!skipChildren && from->firstChild) {
+      DocNode* child = from->firstChild;
+      if (child->parent != from || child->prev || !linksAgree(child)) intact = false;
+      return intact ? child : nullptr;
+    }
+    for (DocNode* n = from; n && n != root; n = n->parent) {
+      if (!isText(n) && n->firstChild && parsedBy(n, parsePreContent)) preDepth--;
+      if (DocNode* sibling = n->next) {
+        if (sibling->parent != n->parent || !linksAgree(sibling)) intact = false;
+        return intact ? sibling : nullptr;
+      }
+    }
+    return nullptr;
+  };
+  while (node) {
+    if (!isText(node)) {
+      if (node->firstChild && parsedBy(node, parsePreContent)) preDepth++;
+      node = step(node, false);
+      continue;
+    }
+    DocNode* text = node;
+    const bool trimmable = preDepth == 0 && !parsedBy(text->parent, parseScriptContent) &&
+                           !hasId(text->parent, TAG_TEXTAREA) && mayChange(text);
+    // The step is taken before the text may be freed.
+    node = step(text, true);
+    if (!trimmable) continue;
     // Both tests look at the neighbours as they were before this node changed.
     bool leading = leadingRemovable(text);
     bool trailing = trailingRemovable(doc, text);
@@ -406,8 +436,16 @@ void trimSpaceAroundBlocks(Document* doc, DocNode* node) {
       while (text->textStart < text->textEnd && isWhite(buf[text->textStart])) text->textStart++;
     if (trailing)
       while (text->textStart < text->textEnd && isWhite(buf[text->textEnd - 1])) text->textEnd--;
-    if (text->textStart >= text->textEnd) freeToken(doc, text);
+    if (text->textStart < text->textEnd) continue;
+    DocNode* prev = text->prev;
+    DocNode* next = text->next;
+    DocNode* parent = text->parent;
+    freeToken(doc, text);
+    if ((prev && !linksAgree(prev)) || (next && !linksAgree(next)) ||
+        (!prev && !next && parent && (parent->firstChild || parent->lastChild)))
+      return false;
   }
+  return intact;
 }
 
 void wrapBodyText(Document* doc) {

@@ -441,7 +441,7 @@ void renameElement(Document* doc, DocNode* node, int tagId, bool obsolete, bool 
     reportReplacement(doc, node, shown, MSG_REPLACING_ELEMENT);
   releaseNodes(doc, shown);
   const ElementDef* before = node->elemDef;
-  node->formerDef = node->elemDef;
+  rememberFormerDef(node);
   node->elemDef = def;
   node->kind = NODE_START;
   node->implicit = true;

@@ -199,7 +199,7 @@ StepOutcome inlineEndTag(InlineContent& c) {
     DocNode* br = newInferredElement(doc, TAG_BR);
     reportReplacement(doc, token, br, MSG_REPLACING_ELEMENT);
     releaseNodes(doc, br);
-    token->formerDef = token->elemDef;
+    rememberFormerDef(token);
     retypeNode(token, TAG_BR, NODE_START);
     token->implicit = true;
     trimBoundarySpace(element, doc);
@@ -499,7 +499,7 @@ StepOutcome blockOwnEndTag(BlockContent& c) {
   DocNode* token = c.token;
   DocNode* element = c.element;
   if (!(isEndTag(token) && token->elemDef &&
-        (token->elemDef == element->elemDef || token->elemDef == element->formerDef)))
+        (token->elemDef == element->elemDef || token->elemDef == formerDefOf(element))))
     return STEP_NEXT;
   freeToken(c.doc, token);
   element->closed = true;

@@ -10,7 +10,9 @@ struct Document;
 struct DocNode;
 
 // Document entries.
-void buildHtmlTree(Document* doc);
+// Answers whether every link of the finished tree agrees (see
+// checkTreeIntegrity); the last pass's walk checks them.
+bool buildHtmlTree(Document* doc);
 void buildXmlTree(Document* doc);
 
 // Content routines (ParseRoutine signature).
@@ -80,7 +82,9 @@ bool isXmlPreserve(Document* doc, const DocNode* element);
 // element that upgradeObsoleteElements renames, which needs that pass then.
 bool checkAttributesTree(Document* doc, DocNode* node);
 void upgradeObsoleteElements(Document* doc, DocNode* node);
-void trimSpaceAroundBlocks(Document* doc, DocNode* node);
+// Answers whether every link of the tree it leaves agrees, as
+// checkTreeIntegrity would; its walk stops at the first that does not.
+bool trimSpaceAroundBlocks(Document* doc, DocNode* node);
 void wrapBodyText(Document* doc);
 void wrapBlockText(Document* doc, DocNode* node);
 

@@ -120,18 +120,13 @@ void writeLineHead(Document* doc, uint32_t count) {
     writeLineToBlock(writer, line, indent, count);
     return;
   }
-  if (writer->directFile == nullptr) {
-    for (int32_t i = 0; i < indent; ++i) writeChar(' ', writer);
-    for (uint32_t i = 0; i < count; ++i)
-      writeChar(line[i] == KEPT_SPACE ? uint32_t{' '} : line[i], writer);
-    return;
-  }
-  // Printable ASCII goes into the file as itself: gathered here, a line
-  // reaches the file in a few block writes.
+  // Printable ASCII is gathered here and handed to the writer in pieces: a
+  // file takes a line in a few block writes, other sinks a piece without
+  // the encoder's way for each byte.
   char bytes[512];
   size_t used = 0;
   const auto pass = [&] {
-    if (used > 0) std::fwrite(bytes, 1, used, writer->directFile);
+    writePrintableAscii(writer, bytes, used);
     used = 0;
   };
   for (int32_t i = 0; i < indent; ++i) {
@@ -256,20 +251,6 @@ void lineGrow(Document* doc, uint32_t minIndex) {
   ps.capacity = static_cast<uint32_t>(capacity);
 }
 
-void lineAppend(Document* doc, uint32_t c) {
-  PrintState& ps = doc->printer;
-  if (ps.length + 1 >= ps.capacity) lineGrow(doc, ps.length + 1);
-  ps.line[ps.length++] = c;
-}
-
-uint32_t lineAppendText(Document* doc, const char* text, uint32_t index) {
-  PrintState& ps = doc->printer;
-  const uint32_t n = static_cast<uint32_t>(std::strlen(text));
-  if (index + n >= ps.capacity) lineGrow(doc, index + n);
-  for (uint32_t i = 0; i < n; ++i) ps.line[index + i] = static_cast<unsigned char>(text[i]);
-  return index + n;
-}
-
 bool noteBreak(Document* doc, uint32_t indent) {
   PrintState& ps = doc->printer;
   if (indent + ps.length < wrapColumn(doc)) {
@@ -303,9 +284,8 @@ bool noteBreakInValue(Document* doc, uint32_t indent, int32_t valueStart, int32_
   return set;
 }
 
-bool wrapIfFull(Document* doc, uint32_t indent) {
+bool breakFullLine(Document* doc, uint32_t indent) {
   PrintState& ps = doc->printer;
-  if (ps.length + widthOrZero(ps) < wrapColumn(doc)) return false;
   breakLine(doc);
   if (ps.records[0].width < 0) ps.records[0].width = static_cast<int32_t>(indent);
   return true;

@@ -4,7 +4,9 @@
 // activeWriter; with none set, lines are composed and then dropped.
 
 #include <cstdint>
+#include <cstring>
 
+#include "engine/document.h"
 #include "print/print_state.h"
 
 namespace vemo::engine {
@@ -19,13 +21,32 @@ void freePrintState(Document* doc);
 
 // Line buffer and wrapping.
 void lineGrow(Document* doc, uint32_t minIndex);
-void lineAppend(Document* doc, uint32_t c);
+// Inline, as the printer appends to the line for nearly every character.
+inline void lineAppend(Document* doc, uint32_t c) {
+  PrintState& ps = doc->printer;
+  if (ps.length + 1 >= ps.capacity) lineGrow(doc, ps.length + 1);
+  ps.line[ps.length++] = c;
+}
 // Stores each byte of the ASCII text as one code point from `index` on and
 // returns the index after it; the caller stores that in the line length.
-uint32_t lineAppendText(Document* doc, const char* text, uint32_t index);
+inline uint32_t lineAppendText(Document* doc, const char* text, uint32_t index) {
+  PrintState& ps = doc->printer;
+  const auto n = static_cast<uint32_t>(std::strlen(text));
+  if (index + n >= ps.capacity) lineGrow(doc, index + n);
+  for (uint32_t i = 0; i < n; ++i) ps.line[index + i] = static_cast<unsigned char>(text[i]);
+  return index + n;
+}
 bool noteBreak(Document* doc, uint32_t indent);
 bool noteBreakInValue(Document* doc, uint32_t indent, int32_t valueStart, int32_t literalStart);
-bool wrapIfFull(Document* doc, uint32_t indent);
+// Breaks the line once it has reached the wrap column; inline, as it is
+// asked before nearly every character that is not copied in a run.
+bool breakFullLine(Document* doc, uint32_t indent);
+inline bool wrapIfFull(Document* doc, uint32_t indent) {
+  const PrintState& ps = doc->printer;
+  const uint32_t width = ps.records[0].width > 0 ? static_cast<uint32_t>(ps.records[0].width) : 0;
+  if (ps.length + width < static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP))) return false;
+  return breakFullLine(doc, indent);
+}
 void breakLine(Document* doc);
 void breakLineInValue(Document* doc);
 // Writes the pending line and a line feed; indent is the next line's width.

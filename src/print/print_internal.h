@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "print/print.h"
+
 namespace vemo::engine {
 
 struct Document;
@@ -15,7 +17,9 @@ struct DocNode;
 bool trailingBlankCount(Document* doc, uint32_t mode, const DocNode* node, uint32_t* count);
 
 // Appends ASCII text at the end of the line.
-void appendAscii(Document* doc, const char* text);
+inline void appendAscii(Document* doc, const char* text) {
+  doc->printer.length = lineAppendText(doc, text, doc->printer.length);
+}
 // Appends UTF-8 text, one code point per character; ASCII letters are
 // uppercased when asked.
 void appendUtf8(Document* doc, const char* text, bool upper);

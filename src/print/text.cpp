@@ -54,7 +54,9 @@ void appendNumericReference(Document* doc, uint32_t c) {
 // A named reference when the entity table's first row for c is valid in the
 // document's version and numeric references are not asked for.
 void appendReference(Document* doc, uint32_t c) {
-  if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES) && doc->printer.namedReferences) {
+  // The version is judged only for a character that has a name at all.
+  if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES) && doc->printer.namedReferences &&
+      entityNameForCode(c, ~0u) != nullptr) {
     if (const char* name = entityNameForCode(c, inferredVersion(doc))) {
       appendText(doc, "&");
       appendText(doc, name);
@@ -192,15 +194,21 @@ bool outputCarriesName(const Document* doc, const char* name) {
   return true;
 }
 
-void appendAscii(Document* doc, const char* text) {
-  doc->printer.length = lineAppendText(doc, text, doc->printer.length);
-}
-
 void appendUtf8(Document* doc, const char* text, bool upper) {
   if (!text) return;
+  PrintState& ps = doc->printer;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   for (size_t i = 0; bytes[i] != 0; ++i) {
+    // ASCII, as names nearly always are, goes in through a pointer of its
+    // own while the line has room: a store to the line could be one to its
+    // length, which the compiler would then read again for every byte.
+    uint32_t* out = ps.line + ps.length;
+    uint32_t* const full = ps.line + (ps.capacity > 0 ? ps.capacity - 1u : 0u);
+    for (uint32_t b; out < full && (b = bytes[i]) - 1u < 127u; ++i)
+      *out++ = upper && b - 'a' < 26u ? b - 32u : b;
+    ps.length = static_cast<uint32_t>(out - ps.line);
     uint32_t c = bytes[i];
+    if (c == 0) break;
     if (c > 127)
       i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
     else if (upper && c >= 'a' && c <= 'z')
@@ -457,25 +465,29 @@ void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
       // bytes on keeps the line below the limit.
       const uint64_t free = limit > length ? limit - length : 0u;
       const uint32_t stop = ix + static_cast<uint32_t>(std::min<uint64_t>(end - ix, free));
-      while (ix < stop) {
-        const unsigned char b = text[ix];
+      const unsigned char* p = text + ix;
+      const unsigned char* const stopAt = text + stop;
+      uint32_t* out = line + length;
+      while (p < stopAt) {
+        const unsigned char b = *p;
         const uint8_t kind = COPY_CLASS[b];
         if (kind & copied) {
-          line[length++] = b;
+          *out++ = b;
         } else if (kind == COPY_SPACE && spaces == SpaceCopy::kept) {
-          line[length++] = KEPT_SPACE;
+          *out++ = KEPT_SPACE;
         } else if (kind == COPY_SPACE && spaces == SpaceCopy::breaking) {
           // A space at the start of a line or after another adds nothing.
-          if (length != 0 && line[length - 1] != ' ') {
-            ps.breakAt = length;
-            line[length++] = ' ';
+          if (out != line && out[-1] != ' ') {
+            ps.breakAt = static_cast<uint32_t>(out - line);
+            *out++ = ' ';
           }
         } else {
           break;
         }
-        ++ix;
+        ++p;
       }
-      ps.length = length;
+      ix = static_cast<uint32_t>(p - text);
+      ps.length = static_cast<uint32_t>(out - line);
       if (ix >= end) break;
     }
     wrapIfFull(doc, indent);
@@ -535,6 +547,19 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
       if (COPY_CLASS[c] == COPY_PLAIN && plainAsIs) {
         // What emitChar would do with it, without the way there.
         putInLine(doc, c);
+        // So do the plain characters after it, without the wrap test, for
+        // as long as it would find nothing to do before each of them.
+        uint64_t n = ps.capacity - 1u - ps.length;
+        if (wrappable && ps.breakAt > 0) {
+          const uint64_t reached = uint64_t{ps.length} + widthOrZeroOf(ps);
+          const auto wrap = static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP));
+          n = std::min<uint64_t>(n, wrap > reached ? wrap - reached : 0u);
+        }
+        const unsigned char* p = bytes + i + 1;
+        uint32_t* out = ps.line + ps.length;
+        for (; n > 0 && COPY_CLASS[*p] == COPY_PLAIN; --n) *out++ = *p++;
+        ps.length = static_cast<uint32_t>(out - ps.line);
+        i = static_cast<size_t>(p - bytes) - 1;
         continue;
       }
       if (c == delimiter) {

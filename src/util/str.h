@@ -26,6 +26,13 @@ int strFormat(char* buffer, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 int strFormatV(char* buffer, size_t size, const char* format, va_list args);
 
+// Whether `s` is exactly the `length` bytes at `text` (inline: names are
+// short, and this is asked for every tag).
+inline bool strEqualsSpan(const char* s, const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (s[i] != text[i]) return false;
+  return s[length] == '\0';
+}
 inline char asciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
 }

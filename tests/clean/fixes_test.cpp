@@ -459,3 +459,49 @@ TEST(DeepTrees, WalksDoNotRecursePerLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one walk of the repair gives what the four fixes give one after the
+// other: the same attributes in the same order, the same kept markup and the
+// same messages in the same order.
+TEST(AttributeFixes, OneWalkDoesWhatTheFourFixesDo) {
+  const char* const inputs[] = {
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\" xml:lang=\"en\"><title>t</title>"
+      "<p><a name=\"x\" id=\"y\">a</a><img name=\"1bad\" src=\"i\"><a id=\"k\" lang=\"de\">k</a>"
+      "<map name=\"m\" xml:lang=\"fr\"></map>",
+      "<html lang=\"en\"><title>t</title><p><svg id=\"s\" lang=\"de\"><circle r=\"1\"><g></svg>"
+      "<math xml:lang=\"fr\" name=\"n\"><mi>x</math><template lang=\"it\"><p>u<b>v<br></template>"
+      "<a name=\"z\" id=\"w\">z</a>",
+      "<html xmlns=\"urn:other\"><title>t</title><svg xmlns=\"urn:mine\" id=\"a\"></svg>"
+      "<iframe name=\"f\" id=\"f\" lang=\"x\"></iframe><form id=\"g\" name=\"h\"></form>",
+  };
+  for (const char* input : inputs) {
+    for (Output output : {Output::Html, Output::Xhtml}) {
+      SCOPED_TRACE(std::string(input) + (output == Output::Xhtml ? " as XHTML" : " as HTML"));
+      const bool xhtml = output == Output::Xhtml;
+      std::string printed[2], messages[2];
+      for (int fused = 0; fused < 2; ++fused) {
+        PrintFixture f;
+        f.parse(input, setup(output));
+        f.doc->scanner->chosenVersion = ~0u;  // every attribute allowed
+        const std::string before = f.messages();
+        if (fused) {
+          fixAttributesTree(f.doc, xhtml, xhtml);
+        } else {
+          fixAnchors(f.doc, &f.doc->root, true, true);
+          fixXhtmlNamespace(f.doc, xhtml);
+          fixKeptMarkup(f.doc, xhtml);
+          fixLanguageAttributes(f.doc, &f.doc->root, xhtml, true);
+        }
+        messages[fused] = f.messages().substr(before.size());
+        printed[fused] = f.save();
+      }
+      EXPECT_EQ(printed[1], printed[0]);
+      EXPECT_EQ(messages[1], messages[0]);
+      EXPECT_NE(messages[0], "");
+    }
+  }
+}
+
+}  // namespace

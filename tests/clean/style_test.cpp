@@ -228,6 +228,56 @@ TEST(PresentationPasses, EmphasisDirectlyInTheSameEmphasisGoes) {
   }
 }
 
+// Every s becomes a b and every u an i, so that emphasis can stand directly
+// in emphasis of its kind, which the parser would not leave.
+void markedToEmphasis(Document* doc) {
+  for (DocNode* n = &doc->root; n; n = nextInDocumentOrder(n, nullptr)) {
+    if (nodeHasTagId(n, TAG_S)) retagElement(n, TAG_B);
+    if (nodeHasTagId(n, TAG_U)) retagElement(n, TAG_I);
+  }
+}
+
+bool holdsInferredBlockquote(Document* doc) {
+  for (DocNode* n = &doc->root; n; n = nextInDocumentOrder(n, nullptr))
+    if (nodeHasTagId(n, TAG_BLOCKQUOTE) && n->implicit) return true;
+  return false;
+}
+
+// The one walk leaves the tree as the two passes one after the other do, and
+// says so whenever an inferred blockquote is left for blockquoteToDiv.
+TEST(PresentationPasses, EmphasisAndListsInOneWalk) {
+  const char* const bodies[] = {
+      "<p><b>a<s>x<s id=k>y</s></s>z</b><b><s>o</s></b><i><u class=c>p</u></i></p>",
+      "<ul>x<b><s class=c>y</s></b></ul><ol><li>a</ol>",
+      "<ul><ul>x<i><u>y</u></i></ul></ul>",
+      "<ol>x<ul>y<dl>z</dl></ul></ol><p><i><u>q</u></i></p>",
+      "<ul>x<li>y</ul><ul title=t>x</ul><ul id=u>x</ul>",
+      "<blockquote>a</blockquote><p><b><s></s></b><b><s>e</s>f</b>",
+      "<ul><li><u><u>a</u></u><ul>b</ul></ul><dir>c</dir><ul><b><s>x</s></b></ul>",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    std::string printed[2];
+    for (int fused = 0; fused < 2; ++fused) {
+      PrintFixture f;
+      f.parse(std::string(DOCTYPE) + "<title>t</title>" + body, options({}));
+      markedToEmphasis(f.doc);
+      if (fused) {
+        const bool left = unnestEmphasisAndLists(f.doc, &f.doc->root);
+        EXPECT_TRUE(left || !holdsInferredBlockquote(f.doc));
+      } else {
+        nestedEmphasis(f.doc, &f.doc->root);
+        listToBlockquote(f.doc, &f.doc->root);
+      }
+      EXPECT_TRUE(checkTreeIntegrity(&f.doc->root));
+      printed[fused] = shape(f.doc, &f.doc->root);
+      blockquoteToDiv(f.doc, &f.doc->root);
+      printed[fused] += "\n" + f.save();
+    }
+    EXPECT_EQ(printed[1], printed[0]);
+  }
+}
+
 TEST(PresentationPasses, CleanTurnsPresentationIntoClasses) {
   runCleanCases({
       {"center",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dict/dict_fixture.h"
+#include "dict/html5.h"
 #include "dict/html5_ids.h"
 
 using namespace vemo::engine;
@@ -36,8 +37,16 @@ TEST(AttributeLookup, EveryRowByNameAndId) {
     EXPECT_EQ(lookupAttribute(&d.doc, row->name), row) << row->name;
     EXPECT_EQ(lookupAttribute(&d.doc, row->name), row) << row->name << " (cached)";
   }
-  for (const char* name : {"HREF", "blah", "", "onclick2", "xml:Lang"})
+  for (const char* name : {"HREF", "blah", "", "onclick2", "xml:Lang", "data-", "data-X", "Data-x",
+                           "ALLOWFULLSCREEN", "unknown"})
     EXPECT_EQ(lookupAttribute(&d.doc, name), nullptr) << name;
+  // Current HTML's rows by their names, and every data-* name by one row.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(lookupAttribute(&d.doc, "allowfullscreen"), attrDefById(ATTR_ALLOWFULLSCREEN));
+    EXPECT_EQ(lookupAttribute(&d.doc, "aria-atomic"), attrDefById(ATTR_ARIA_ATOMIC));
+    EXPECT_EQ(lookupAttribute(&d.doc, "data-x")->id, ATTR_DATA_ANY);
+    EXPECT_EQ(lookupAttribute(&d.doc, "data-long-name")->id, ATTR_DATA_ANY);
+  }
   EXPECT_EQ(lookupAttribute(&d.doc, nullptr), nullptr);
   EXPECT_EQ(attrDefById(0), nullptr);
   EXPECT_EQ(attrDefById(ATTR_ID_LIMIT + 1), nullptr);
@@ -116,6 +125,27 @@ TEST(AttributeVersions, ListedUnlistedAndProprietary) {
   EXPECT_EQ(listedAttributeVersions(p, ATTR_ALIGN), 0x06DAu);
   EXPECT_EQ(listedAttributeVersions(p, ATTR_WIDTH), 0u);
   EXPECT_EQ(listedAttributeVersions(blink, ATTR_CLASS), 0u);
+}
+
+// Every attribute on every built-in element: what the element's own list
+// says (the first entry for the attribute), with current HTML's allowance.
+TEST(AttributeVersions, EveryListedEntryOfEveryElement) {
+  DictDoc d;
+  for (const ElementDef& row : tagRows) {
+    if (!row.attrList) continue;
+    DocNode* element = d.element(row.name);
+    ASSERT_EQ(element->elemDef, &row) << row.name;
+    for (int id = 0; id <= ATTR_ID_LIMIT; ++id) {
+      uint32_t expected = 0;
+      for (const AttrAllowance* a = row.attrList; a->attrId != 0; ++a)
+        if (a->attrId == id) {
+          expected = a->versions;
+          break;
+        }
+      if (html5HasTag(row.id) && html5AllowsAttribute(row.id, id)) expected |= V_HTML5;
+      ASSERT_EQ(listedAttributeVersions(element, id), expected) << row.name << " " << id;
+    }
+  }
 }
 
 TEST(VerifyAttribute, ProprietaryAttributeNarrowsAndMayBeDropped) {

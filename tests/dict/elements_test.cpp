@@ -44,6 +44,33 @@ TEST(ElementLookup, UnknownNamesAndIdsFindNothing) {
   EXPECT_EQ(lookupTag(&d.doc, longName.c_str()), nullptr);
 }
 
+// Current HTML's elements are found in any case of letters, the older rows
+// only as written; a declared tag never shadows a built-in name.
+TEST(ElementLookup, CurrentHtmlNamesInAnyCase) {
+  DictDoc d;
+  declareTag(&d.doc, TAGKIND_BLOCK, "video");
+  declareTag(&d.doc, TAGKIND_BLOCK, "Wide");
+  struct Case {
+    const char* name;
+    int id;  // 0: a declared tag; -1: nothing
+  } cases[] = {
+      {"video", TAG_VIDEO}, {"VIDEO", TAG_VIDEO}, {"Section", TAG_SECTION},
+      {"svg", TAG_SVG},     {"sVg", TAG_SVG},     {"P", -1},
+      {"Wide", 0},          {"wide", -1},         {"videos", -1},
+  };
+  for (int round = 0; round < 2; ++round) {  // the second after the cache is filled
+    for (const Case& c : cases) {
+      const ElementDef* def = lookupTag(&d.doc, c.name);
+      if (c.id < 0) {
+        EXPECT_EQ(def, nullptr) << c.name;
+      } else {
+        ASSERT_NE(def, nullptr) << c.name;
+        EXPECT_EQ(def->id, c.id) << c.name;
+      }
+    }
+  }
+}
+
 TEST(ElementLookup, HashTakesBytesAsSigned) {
   EXPECT_EQ(hashName(""), 0u);
   EXPECT_EQ(hashName("p"), 112u);

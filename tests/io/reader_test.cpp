@@ -131,6 +131,46 @@ TEST_F(Reader, PushbackRestoresCharactersAndPosition) {
   EXPECT_EQ(readAll(r), codes({'c', 'd'}));
 }
 
+// Giving characters back by stepping over the window's bytes reads on
+// exactly as pushing them back does: the same characters at the same
+// positions, whatever is given back (what was read, something else, line
+// ends, tabs, several in a row) and whatever the reader does after.
+TEST_F(Reader, GivingBackMatchesPushingBack) {
+  struct Case {
+    const char* input;
+    int reads;
+    std::vector<uint32_t> givenBack;  // last read first
+  } cases[] = {
+      {"abcdef", 3, {'c', 'b', 'a'}},
+      {"<p>x", 2, {'p', '<'}},
+      {"ab=cd", 3, {'='}},
+      {"ab=cd", 3, {'>', '<'}},  // not what was read
+      {"a\nbc", 3, {'b', '\n'}},
+      {"a\tb", 3, {'b', ' '}},
+      {"x\xC3\xA9y", 3, {'y', 0xE9}},
+      {"ab", 2, {'b', 'a', 'z'}},  // more than was read
+      {"abc", 0, {'z'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::vector<std::vector<Positioned>> runs;
+    for (bool step : {false, true}) {
+      optionSetInt(doc, OPT_TAB_SIZE, 4);
+      CharReader* r = readerOver(c.input, ENC_UTF8);
+      for (int i = 0; i < c.reads; ++i) readChar(r);
+      for (uint32_t back : c.givenBack) {
+        if (step) {
+          giveBackChar(back, r);
+        } else {
+          ungetChar(back, r);
+        }
+      }
+      runs.push_back(readPositioned(r));
+    }
+    EXPECT_EQ(runs[1], runs[0]);
+  }
+}
+
 TEST_F(Reader, PushbackStackGrowsPastItsFirstSize) {
   CharReader* r = readerOver("0123456789xy", ENC_ASCII);
   std::vector<uint32_t> first;

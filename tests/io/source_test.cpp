@@ -1,6 +1,8 @@
 // Byte sources and byte-order marks: file sources fed a few bytes per read,
 // the byte pushback, and text written under every encoding read back again.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +94,52 @@ TEST_F(Sources, PeekingTheRestOfTheInputConsumesNothing) {
   // Characters already pushed back are not bytes of the source.
   ungetChar('x', r);
   EXPECT_FALSE(peekRestOfInput(r, &bytes, &size));
+}
+
+// Input that cannot be read again (a pipe) is scanned ahead without being
+// consumed: in order, in pieces no larger than a read block, so that it is
+// never held whole; scanning again, or stopping early, loses nothing.
+TEST_F(Sources, ScanningAPipeAheadKeepsEveryByteInBlocks) {
+  constexpr size_t BLOCK = size_t(1) << 16;
+  std::string data = "ab";
+  for (size_t i = 0; data.size() < 3 * BLOCK + 123; ++i) data += char('a' + i % 26);
+  struct Scan {
+    std::string seen;
+    size_t largest = 0;
+    size_t stopAfter = SIZE_MAX;
+  };
+  const auto visit = [](void* context, const unsigned char* bytes, size_t size) {
+    auto* scan = static_cast<Scan*>(context);
+    scan->seen.append(reinterpret_cast<const char*>(bytes), size);
+    scan->largest = std::max(scan->largest, size);
+    return scan->seen.size() < scan->stopAfter;
+  };
+  const struct {
+    size_t chunk;
+    size_t stopAfter;
+  } cases[] = {{4096, SIZE_MAX}, {7, SIZE_MAX}, {4096, BLOCK + 1}, {BLOCK, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.chunk << " " << c.stopAfter);
+    ChunkedReader in(doc, data, c.chunk, ENC_ASCII);
+    InputSource* s = &in.reader->source;
+    const int a = s->getByte(s->data);
+    s->ungetByte(a, s->data);
+    Scan first;
+    first.stopAfter = c.stopAfter;
+    ASSERT_TRUE(scanRestOfInput(in.reader, visit, &first));
+    if (c.stopAfter == SIZE_MAX) {
+      EXPECT_EQ(first.seen, data);
+    }
+    EXPECT_EQ(first.seen, data.substr(0, first.seen.size()));
+    EXPECT_LE(first.largest, BLOCK);
+    Scan second;
+    ASSERT_TRUE(scanRestOfInput(in.reader, visit, &second));
+    EXPECT_EQ(second.seen, data);
+    std::string read;
+    for (uint32_t ch; (ch = readChar(in.reader)) != END_OF_INPUT;) read += char(ch);
+    EXPECT_EQ(read, data);
+    EXPECT_TRUE(atEndOfInput(in.reader));
+  }
 }
 
 // Files are read a large block at a time; whatever straddles the end of a

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/options.h"
+#include "dict/attributes.h"
 #include "lexer/token_dump.h"
 
 using namespace vemo::engine;
@@ -164,6 +165,58 @@ TEST(AttrScan, EmptyValuesAndEndOfInput) {
       {"<p class=>", "<p class>", ""},
       {"<p class=\"abc", "<p class=\"abc\">",
        "line 1 column 14 - Warning: <p> end of file while parsing attributes\n"},
+  };
+  runAttrCases(cases, std::size(cases), defaults);
+}
+
+// Each attribute gets the definition its name has, and a built-in name
+// spelt as its row is the row's shared name; any other is the node's own.
+TEST(AttrScan, NamesTakeTheirDefinitions) {
+  struct Case {
+    const char* input;
+    bool xml;
+    const char* name;
+    const char* rowName;  // null: no definition
+    bool shared;
+  } cases[] = {
+      {"<a HREF=x>", false, "href", "href", true},
+      {"<p aria-atomic=x>", false, "aria-atomic", "aria-atomic", false},
+      {"<p data-Long-name=x>", false, "data-long-name", "data-*", false},
+      {"<p frobnicate=x>", false, "frobnicate", nullptr, false},
+      {"<svg viewBox=\"0 0 1 1\">", false, "viewBox", nullptr, false},
+      {"<p HREF=x>", true, "HREF", nullptr, false},
+      {"<p title=x>", true, "title", "title", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    TokenizerRun run;
+    optionSetBool(run.doc, OPT_INPUT_XML, c.xml);
+    run.open(c.input);
+    DocNode* tag = nextToken(run.doc, LEX_TEXT);
+    ASSERT_NE(tag, nullptr);
+    ASSERT_NE(tag->attrList, nullptr);
+    const NodeAttr* attr = tag->attrList;
+    EXPECT_STREQ(attr->attrName, c.name);
+    if (c.rowName) {
+      ASSERT_NE(attr->attrDef, nullptr);
+      EXPECT_STREQ(attr->attrDef->name, c.rowName);
+    } else {
+      EXPECT_EQ(attr->attrDef, nullptr);
+    }
+    EXPECT_EQ(isSharedAttrName(attr->attrName), c.shared);
+    EXPECT_EQ(attr->attrDef, lookupAttribute(run.doc, attr->attrName));
+    releaseNodes(run.doc, tag);
+  }
+}
+
+// Names that are dropped as invalid may still be a row's own (the row for
+// unknown attributes is named so that no valid name matches it).
+TEST(AttrScan, InvalidNamesAreDroppedWhateverTheirRow) {
+  const AttrCase cases[] = {
+      {"<p unknown!=y class=z>", "<p class=\"z\">",
+       "line 1 column 1 - Warning: <p> attribute name \"unknown!\" (value=\"y\") is invalid\n"},
+      {"<p unknown!>", "<p>",
+       "line 1 column 1 - Warning: <p> attribute \"unknown!\" lacks value\n"},
   };
   runAttrCases(cases, std::size(cases), defaults);
 }

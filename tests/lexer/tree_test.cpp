@@ -612,6 +612,35 @@ TEST_F(TreeTest, ReleaseFreesFollowingSiblingsToo) {
   releaseNodes(doc, first);  // leak-checked under the sanitiser
 }
 
+// Copies keep their source's parent until they are placed, so a tree being
+// released may hold parent links that point outside it: they must never be
+// followed, and what they point at stays whole.
+TEST_F(TreeTest, ReleaseLeavesTheTreesItsParentLinksPointAt) {
+  DocNode* body = element(TAG_BODY);
+  appendChild(&doc->root, body);
+  DocNode* source = element(TAG_P);
+  appendChild(body, source);
+  appendChild(source, makeTextNodeFromString(doc, "kept"));
+
+  DocNode* holder = element(TAG_DIV);
+  DocNode* copy = cloneElement(doc, source);  // its parent is still body
+  ASSERT_EQ(copy->parent, body);
+  holder->firstChild = holder->lastChild = copy;  // placed without mending the link
+  DocNode* inner = cloneElement(doc, source);
+  copy->firstChild = copy->lastChild = inner;
+  appendChild(inner, makeTextNodeFromString(doc, "gone"));
+  DocNode* sibling = element(TAG_HR);
+  holder->next = sibling;
+  sibling->prev = holder;
+
+  releaseNodes(doc, holder);  // leak-checked under the sanitiser
+  EXPECT_TRUE(checkTreeIntegrity(&doc->root));
+  EXPECT_EQ(body->firstChild, source);
+  EXPECT_EQ(source->parent, body);
+  ASSERT_NE(source->firstChild, nullptr);
+  EXPECT_EQ(source->firstChild->kind, NODE_TEXT);
+}
+
 // --- Document order ---------------------------------------------------------
 
 // Walks a small forest built as <div><p><b/></p><i/></div><ul/> with a

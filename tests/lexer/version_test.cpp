@@ -7,6 +7,7 @@
 
 #include "config/options.h"
 #include "dict/elements.h"
+#include "dict/html5_ids.h"
 #include "engine/vemo.h"
 #include "io/stream.h"
 #include "lexer/scanner.h"
@@ -138,6 +139,71 @@ TEST_F(VersionTest, ElementsNarrowTheDocument) {
     EXPECT_EQ(scanner()->versions & c.mustRemain, c.mustRemain);
     EXPECT_EQ(scanner()->versions & c.ruledOut, 0u);
     EXPECT_EQ(inferredVersion(doc), c.inferred);
+  }
+}
+
+// The judgement leaves out what content kept as written holds, but its walk
+// checks every link of the tree, also those inside that content.
+TEST_F(VersionTest, JudgingTheTreeChecksEveryLink) {
+  struct Built {
+    DocNode *body, *p, *svg, *inner, *innerText, *last;
+  };
+  const auto build = [this] {
+    Built b{};
+    DocNode* html = newInferredElement(doc, TAG_HTML);
+    appendChild(&doc->root, html);
+    b.body = newInferredElement(doc, TAG_BODY);
+    appendChild(html, b.body);
+    b.p = newInferredElement(doc, TAG_P);
+    appendChild(b.body, b.p);
+    b.svg = newInferredElement(doc, TAG_SVG);
+    appendChild(b.p, b.svg);
+    b.inner = newInferredElement(doc, TAG_FONT);  // judged, it would rule current HTML out
+    appendChild(b.svg, b.inner);
+    b.innerText = makeTextNodeFromString(doc, "x");
+    appendChild(b.inner, b.innerText);
+    b.last = newInferredElement(doc, TAG_P);
+    appendChild(b.body, b.last);
+    return b;
+  };
+  {
+    build();
+    scanner()->versionsBesideMarkup = ~0u;
+    EXPECT_TRUE(judgeVersionsByTree(doc));
+    EXPECT_NE(scanner()->versions & V_HTML5, 0u) << "content of svg was judged";
+    releaseNodes(doc, &doc->root);
+  }
+  struct Case {
+    const char* what;
+    void (*damage)(Built&);
+  };
+  const Case cases[] = {
+      {"parent of a node inside kept content", [](Built& b) { b.innerText->parent = b.p; }},
+      {"last child of an element in kept content", [](Built& b) { b.svg->lastChild = nullptr; }},
+      {"next of kept content", [](Built& b) { b.svg->next = b.inner; }},
+      {"last child of the body", [](Built& b) { b.body->lastChild = b.p; }},
+      {"a loop of siblings at the end",
+       [](Built& b) {
+         b.last->next = b.p;
+         b.p->prev = b.last;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Built b = build();
+    EXPECT_TRUE(checkTreeIntegrity(&doc->root));
+    Built saved = b;
+    const DocNode kept[] = {*b.p, *b.svg, *b.innerText, *b.body, *b.last};
+    c.damage(b);
+    EXPECT_FALSE(judgeVersionsByTree(doc));
+    // Undo the damage before the tree is freed.
+    *saved.p = kept[0];
+    *saved.svg = kept[1];
+    *saved.innerText = kept[2];
+    *saved.body = kept[3];
+    *saved.last = kept[4];
+    EXPECT_TRUE(judgeVersionsByTree(doc));
+    releaseNodes(doc, &doc->root);
   }
 }
 

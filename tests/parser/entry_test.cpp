@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "config/config_file.h"
+#include "lexer/tree.h"
 #include "parser/parse_support.h"
+#include "parser/parser.h"
 #include "print/print_support.h"
 
 namespace {
@@ -92,12 +94,58 @@ TEST(PostParse, SpaceAroundBlocksIsTrimmed) {
       // Between inline elements the space stays.
       {"<div>x <span> y</span></div>", "div(\"x \" span(\"y\"))"},
       {"<pre> a <div> b </div></pre>", "pre(\" a \") div(\"b\")"},
+      // Spaces inside preformatted text and a text area stay; those around
+      // them and around the blocks after them go.
+      {"<div> <pre> a <b> b </b> </pre> c <textarea> t </textarea> <div> d </div> </div>",
+       "div(pre(\" a \" b(\" b \") \" \") \"c \" textarea(\" t \") div(\"d\"))"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     ParsedDocument parsed(withPreamble(c.input));
     EXPECT_EQ(parsed.body(), c.body) << c.input;
   }
+}
+
+// The trim's walk is the parse's last look at the tree: it answers whether
+// every link agrees, inside preformatted text too, and stops where one does
+// not.
+TEST(PostParse, TrimmingChecksEveryLink) {
+  ParsedDocument parsed(
+      withPreamble("<div><p>a <b>b</b> </p><pre> x <i>y</i></pre><p> c</p></div>"));
+  Document* doc = parsed.doc;
+  const auto find = [doc](int tagId) {
+    for (DocNode* n = &doc->root; n; n = nextInDocumentOrder(n, nullptr))
+      if (nodeHasTagId(n, tagId)) return n;
+    return static_cast<DocNode*>(nullptr);
+  };
+  DocNode* body = find(TAG_BODY);
+  DocNode* div = find(TAG_DIV);
+  DocNode* i = find(TAG_I);
+  ASSERT_TRUE(body && div && i && i->firstChild && div->firstChild && div->lastChild);
+  DocNode* first = div->firstChild;
+  DocNode* last = div->lastChild;
+  EXPECT_TRUE(trimSpaceAroundBlocks(doc, &doc->root));
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"parent of a text in preformatted text", [&] { i->firstChild->parent = div; }},
+      {"last child of the body", [&] { body->lastChild = nullptr; }},
+      {"siblings looping back", [&] { last->next = first; }},
+      {"prev of a later sibling", [&] { last->prev = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DocNode saved[] = {*i->firstChild, *body, *last};
+    c.damage();
+    EXPECT_FALSE(trimSpaceAroundBlocks(doc, &doc->root));
+    *i->firstChild = saved[0];
+    *body = saved[1];
+    *last = saved[2];
+    EXPECT_TRUE(trimSpaceAroundBlocks(doc, &doc->root));
+  }
+  EXPECT_EQ(parsed.body(), "div(p(\"a \" b(\"b\")) pre(\" x \" i(\"y\")) p(\"c\"))");
 }
 
 TEST(PostParse, EnclosingLooseText) {

@@ -42,7 +42,7 @@ TEST(RenameElement, EachReasonHasItsOwnMessage) {
     EXPECT_EQ(parsed.messages().back(), c.message);
     // The node keeps what it held and where it stood, as an implicit i.
     EXPECT_EQ(parsed.body(), "i*(\"x\")");
-    EXPECT_EQ(b->formerDef, before);
+    EXPECT_EQ(formerDefOf(b), before);
     EXPECT_EQ(b->kind, NODE_START);
     EXPECT_NE(findAttributeById(b, ATTR_CLASS), nullptr);
     EXPECT_TRUE(checkTreeIntegrity(&parsed.doc->root));

@@ -9,8 +9,8 @@
 namespace {
 
 // A writer to a file takes whole pieces of a line where they are printable
-// ASCII; what reaches the file must be what a writer taking one character
-// at a time gets: long lines past the piece size, kept spaces, indentation
+// ASCII, through its own block; what reaches the file must be what a writer
+// over a string sink gets: long lines past the piece size, kept spaces, indentation
 // and characters that need the encoder, in each kind of encoding, also
 // past the size of the writer's block.
 TEST(LineBuffer, FileWriterGetsWhatACharacterSinkGets) {

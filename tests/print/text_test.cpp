@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "print/print_support.h"
 
@@ -243,18 +244,33 @@ std::string joinContinued(std::string text, const std::string& mark) {
   return text;
 }
 
+// Also with a word longer than the line's first capacity, which stays whole
+// from the start of a line, and words right up to the wrap column.
 TEST(EmitAttrValue, WrappedValueBreaksAtSpacesWithATrailingSpace) {
-  PrintFixture f(ENC_UTF8);
-  f.parse("<p>x</p>");
-  optionSetInt(f.doc, OPT_WRAP, 24);
-  f.append("<img alt");
-  const std::string value = "one two three four five six seven eight";
-  emitAttrValue(f.doc, 0, value.c_str(), '"', true, false);
-  endLine(f.doc, 0);
-  EXPECT_NE(f.out.find(" \n"), std::string::npos) << f.out;
-  EXPECT_EQ(joinContinued(f.out, " \n"), "<img alt=\"" + value + "\"\n") << f.out;
-  for (size_t start = 0, end; (end = f.out.find('\n', start)) != std::string::npos; start = end + 1)
-    EXPECT_LE(end - start, 25u) << f.out;
+  const std::string longWord(600, 'w');
+  const std::vector<std::string> values = {"one two three four five six seven eight",
+                                           "one two " + longWord + " three four",
+                                           "abcdefghijklm nopqrstuvwxyz0 123456789abcd"};
+  for (const std::string& value : values) {
+    PrintFixture f(ENC_UTF8);
+    f.parse("<p>x</p>");
+    optionSetInt(f.doc, OPT_WRAP, 24);
+    f.append("<img alt");
+    emitAttrValue(f.doc, 0, value.c_str(), '"', true, false);
+    endLine(f.doc, 0);
+    EXPECT_NE(f.out.find(" \n"), std::string::npos) << f.out;
+    EXPECT_EQ(joinContinued(f.out, " \n"), "<img alt=\"" + value + "\"\n") << f.out;
+    for (size_t start = 0, end; (end = f.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      const std::string line = f.out.substr(start, end - start);
+      if (line.find(longWord) == std::string::npos) {
+        EXPECT_LE(line.size(), 25u) << f.out;
+      }
+    }
+    if (value.find(longWord) != std::string::npos) {
+      EXPECT_NE(f.out.find("\n " + longWord), std::string::npos) << f.out;
+    }
+  }
 }
 
 TEST(EmitAttrValue, ScriptLiteralBrokenWithABackslash) {
