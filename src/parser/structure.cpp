@@ -780,7 +780,8 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode mode) {
       continue;
     }
     DocNode* docBody = locateBody(doc);
-    if (!docBody) {
+    // The structure's own tags (a second head) have no place in the body.
+    if (!docBody || hasModel(token, MODEL_HTML)) {
       discardToken(doc, noframes, token);
       continue;
     }
