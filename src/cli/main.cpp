@@ -319,8 +319,12 @@ int main(int argc, char** argv) try {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   // Messages are written a character at a time; unbuffered, a document with
-  // many findings would cost one system call per character.
-  std::setvbuf(stderr, nullptr, _IOLBF, 1 << 14);
+  // many findings would cost one system call per character. A terminal gets
+  // each line as it ends; a file or pipe gets them in blocks (a call per line
+  // was most of the system time of a large page), and the save flushes them
+  // before it writes the document, so both keep their order in a shared file.
+  static char messageBuffer[1 << 16];
+  std::setvbuf(stderr, messageBuffer, isTerminal(stderr) ? _IOLBF : _IOFBF, sizeof messageBuffer);
 #ifdef M_ARENA_MAX
   // The parse runs on a thread of its own (for its large stack) while this
   // one waits: with a single malloc arena the two reuse each other's freed

@@ -511,6 +511,9 @@ int saveStdout(Document* doc) {
                                       optionGetInt(doc, OPT_NEWLINE));
   int outMode = setStreamByteMode(stdout);
   int errMode = setStreamByteMode(stderr);
+  // Messages held in a buffered standard error come before the document
+  // when both go to one file.
+  std::fflush(stderr);
   errno = 0;
   int status = saveToWriter(doc, writer);
   // Output that never reached its destination (a full disk, a closed pipe)

@@ -141,6 +141,10 @@ void restoreStreamMode(FILE* stream, int previousMode) {
   (void)previousMode;
 }
 
+bool isTerminal(FILE* stream) {
+  return isatty(fileno(stream)) == 1;
+}
+
 const char* readEnvironment(const char* name) {
   if (!name) return nullptr;
   return std::getenv(name);

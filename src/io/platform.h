@@ -44,6 +44,9 @@ constexpr int STREAM_MODE_NONE = -1;
 int setStreamByteMode(FILE* stream);
 void restoreStreamMode(FILE* stream, int previousMode);
 
+// Whether the stream is a terminal, someone reading as it is written.
+bool isTerminal(FILE* stream);
+
 // Environment. Both return null when unset; the strings are not owned.
 const char* readEnvironment(const char* name);
 const char* homeDirectory();

@@ -467,14 +467,14 @@ namespace {
 // same messages in the same order.
 TEST(AttributeFixes, OneWalkDoesWhatTheFourFixesDo) {
   const char* const inputs[] = {
-      "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\" xml:lang=\"en\"><title>t</title>"
-      "<p><a name=\"x\" id=\"y\">a</a><img name=\"1bad\" src=\"i\"><a id=\"k\" lang=\"de\">k</a>"
-      "<map name=\"m\" xml:lang=\"fr\"></map>",
-      "<html lang=\"en\"><title>t</title><p><svg id=\"s\" lang=\"de\"><circle r=\"1\"><g></svg>"
-      "<math xml:lang=\"fr\" name=\"n\"><mi>x</math><template lang=\"it\"><p>u<b>v<br></template>"
-      "<a name=\"z\" id=\"w\">z</a>",
-      "<html xmlns=\"urn:other\"><title>t</title><svg xmlns=\"urn:mine\" id=\"a\"></svg>"
-      "<iframe name=\"f\" id=\"f\" lang=\"x\"></iframe><form id=\"g\" name=\"h\"></form>",
+      ("<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\" xml:lang=\"en\"><title>t</title>"
+       "<p><a name=\"x\" id=\"y\">a</a><img name=\"1bad\" src=\"i\"><a id=\"k\" lang=\"de\">k</a>"
+       "<map name=\"m\" xml:lang=\"fr\"></map>"),
+      ("<html lang=\"en\"><title>t</title><p><svg id=\"s\" lang=\"de\"><circle r=\"1\"><g></svg>"
+       "<math xml:lang=\"fr\" name=\"n\"><mi>x</math><template lang=\"it\"><p>u<b>v<br></template>"
+       "<a name=\"z\" id=\"w\">z</a>"),
+      ("<html xmlns=\"urn:other\"><title>t</title><svg xmlns=\"urn:mine\" id=\"a\"></svg>"
+       "<iframe name=\"f\" id=\"f\" lang=\"x\"></iframe><form id=\"g\" name=\"h\"></form>"),
   };
   for (const char* input : inputs) {
     for (Output output : {Output::Html, Output::Xhtml}) {
