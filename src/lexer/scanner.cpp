@@ -17,6 +17,7 @@
 #include "lexer/inline_stack.h"
 #include "lexer/tree.h"
 #include "lexer/version.h"
+#include "parser/parser.h"
 #include "report/report.h"
 #include "util/chars.h"
 #include "util/mem.h"
@@ -488,7 +489,10 @@ DocNode* readStartTag(Document* doc, LexMode mode) {
   // every run over the output would lose one more.
   bool breakTag = node->elemDef && (node->elemDef->id == TAG_BR || node->elemDef->id == TAG_HR) &&
                   mode != LEX_PRE;
-  if ((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) {
+  // In XML input the content of an element whose white space is kept
+  // begins right after its start tag, line end and all.
+  const bool keptWhole = inputIsXml(doc) && isOpenStartTag(node) && isXmlPreserve(doc, node);
+  if (((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) && !keptWhole) {
     uint32_t next = readChar(reader);
     if (!isLineEnd(next)) giveBackChar(next, reader);
     scanner->afterWhiteSpace = true;
