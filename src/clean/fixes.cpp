@@ -239,7 +239,11 @@ void fixAttributesTree(Document* doc, bool xhtml, bool xml) {
   // each node in turn gives what four walks in a row give.
   DocNode* html = locateHtml(doc);
   const bool kept = doc->scanner != nullptr;
-  for (DocNode* node = &doc->root; node; node = nextInDocumentOrder(node, nullptr)) {
+  const auto leaveNothing = [](DocNode*) {};
+  for (DocNode* node = &doc->root; node;
+       node = nextInDocumentOrder(node, nullptr, false, leaveNothing)) {
+    // Text and the other nodes that are no elements take none of the fixes.
+    if (!node->elemDef && !isElement(node)) continue;
     fixAnchorAt(doc, node, true, true);
     if (xhtml) fixForeignNamespaceAt(doc, node);
     if (node == html) fixHtmlNamespace(doc, html, xhtml);

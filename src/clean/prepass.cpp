@@ -145,13 +145,11 @@ void nbspToSpace(Document* doc, DocNode* node) {
 
 void nbspToSpaceInPre(Document* doc, DocNode* node) {
   const DocNode* stop = node ? node->parent : nullptr;
+  const auto leaveNothing = [](DocNode*) {};
   while (node) {
-    if (isPreElement(node)) {
-      if (node->firstChild) nbspToSpace(doc, node->firstChild);
-      node = nextInDocumentOrder(node, stop, true);
-    } else {
-      node = nextInDocumentOrder(node, stop);
-    }
+    const bool pre = isPreElement(node);
+    if (pre && node->firstChild) nbspToSpace(doc, node->firstChild);
+    node = nextInDocumentOrder(node, stop, pre, leaveNothing);
   }
 }
 }  // namespace vemo::engine

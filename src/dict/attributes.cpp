@@ -541,6 +541,9 @@ const AttrDef* verifyAttribute(Document* doc, DocNode* element, NodeAttr* attr) 
     narrowVersions(doc, V_HTML5);
     return def;
   }
+  // The value checks leave the attribute's and the element's definitions
+  // as they are, so the versions found here hold after them too.
+  const uint32_t allowed = versionsForAttribute(attr, element);
   if (def) {
     if (def->versions & V_XML) {
       if (doc->scanner) doc->scanner->xhtmlInput = true;
@@ -549,12 +552,12 @@ const AttrDef* verifyAttribute(Document* doc, DocNode* element, NodeAttr* attr) 
         optionSetBool(doc, OPT_OUTPUT_XML, true);
       }
     }
-    narrowVersionsForMarkup(doc, versionsForAttribute(attr, element));
+    narrowVersionsForMarkup(doc, allowed);
     if (def->checker) def->checker(doc, element, attr);
   }
   constexpr uint32_t standard = V_ALL_STANDARD | V_HTML5;
-  if (element && element->elemDef && (elementVersions(element->elemDef) & standard) &&
-      !(versionsForAttribute(attr, element) & standard)) {
+  if (!(allowed & standard) && element && element->elemDef &&
+      (elementVersions(element->elemDef) & standard)) {
     reportAttributeProblem(doc, element, attr, MSG_PROPRIETARY_ATTRIBUTE);
     if (optionGetBool(doc, OPT_DROP_PROPRIETARY_ATTRIBUTES)) deleteAttribute(doc, element, attr);
   }

@@ -133,14 +133,15 @@ const AttrDef* html5AttrDefById(int id) {
 }
 
 bool html5HasTag(int tagId) {
-  return tagId > 0 && tagId < TAG_ID_LIMIT && index().hasTag.test(size_t(tagId));
+  // The ranges are tested here, so the bit sets need not test them again.
+  return tagId > 0 && tagId < TAG_ID_LIMIT && index().hasTag[size_t(tagId)];
 }
 
 bool html5AllowsAttribute(int tagId, int attrId) {
   if (attrId <= 0 || attrId > ATTR_ID_LIMIT) return false;
   const Html5Index& table = index();
-  if (table.global.test(size_t(attrId))) return true;
-  return tagId > 0 && tagId < TAG_ID_LIMIT && table.byTag[size_t(tagId)].test(size_t(attrId));
+  if (table.global[size_t(attrId)]) return true;
+  return tagId > 0 && tagId < TAG_ID_LIMIT && table.byTag[size_t(tagId)][size_t(attrId)];
 }
 
 uint32_t elementVersions(const ElementDef* def) {

@@ -66,6 +66,10 @@ void appendByte(uint32_t byte, void* data) {
   static_cast<std::string*>(data)->push_back(static_cast<char>(byte & 0xFF));
 }
 
+void appendBytes(const char* bytes, size_t count, void* data) {
+  static_cast<std::string*>(data)->append(bytes, count);
+}
+
 void forwardMessage(void* context, int code, int level, int line, int column, const char* text) {
   VemoDoc* v = static_cast<VemoDoc*>(context);
   if (v->callback) v->callback(v->callbackContext, code, level, line, column, text);
@@ -254,6 +258,7 @@ VemoDoc* vemo_create(void) {
   v->messageWriter.newlineMode = NL_LF;
   v->messageWriter.sink.data = &v->messages;
   v->messageWriter.sink.putByte = appendByte;
+  v->messageWriter.sink.putBytes = appendBytes;
   v->doc->messageSink = &v->messageWriter;
   v->doc->messageHook = forwardMessage;
   v->doc->messageHookContext = v;
@@ -429,19 +434,35 @@ struct CallbackSink {
   }
 };
 
+constexpr size_t CALLBACK_BLOCK = 16384;
+
 void callbackByte(uint32_t byte, void* data) {
   CallbackSink* sink = static_cast<CallbackSink*>(data);
   if (sink->refused) return;
   sink->pending.push_back(static_cast<char>(byte & 0xFF));
-  if (sink->pending.size() >= 16384) sink->flush();
+  if (sink->pending.size() >= CALLBACK_BLOCK) sink->flush();
 }
 
-CharWriter writerOn(Document* doc, void (*putByte)(uint32_t, void*), void* data) {
+// The callback gets the same blocks as from a byte at a time.
+void callbackBytes(const char* bytes, size_t count, void* data) {
+  CallbackSink* sink = static_cast<CallbackSink*>(data);
+  while (count > 0 && !sink->refused) {
+    const size_t n = std::min(count, CALLBACK_BLOCK - sink->pending.size());
+    sink->pending.append(bytes, n);
+    bytes += n;
+    count -= n;
+    if (sink->pending.size() >= CALLBACK_BLOCK) sink->flush();
+  }
+}
+
+CharWriter writerOn(Document* doc, void (*putByte)(uint32_t, void*),
+                    void (*putBytes)(const char*, size_t, void*), void* data) {
   CharWriter writer;
   writer.encoding = encodingOption(doc, OPT_OUTPUT_ENCODING);
   writer.newlineMode = optionGetInt(doc, OPT_NEWLINE);
   writer.sink.data = data;
   writer.sink.putByte = putByte;
+  writer.sink.putBytes = putBytes;
   return writer;
 }
 
@@ -456,7 +477,7 @@ int vemo_save_string(VemoDoc* v, char** out, size_t* length) {
   if (int refused = readyForPipeline(v)) return refused;
   std::string bytes;
   int status = guarded(v, [&] {
-    CharWriter writer = writerOn(v->doc, appendByte, &bytes);
+    CharWriter writer = writerOn(v->doc, appendByte, appendBytes, &bytes);
     int saved = saveToWriter(v->doc, &writer);
     keepSettingsAfterSave(v);
     return saved;
@@ -489,7 +510,7 @@ int vemo_save_callback(VemoDoc* v, VemoWriteFn write, void* context) {
   sink.write = write;
   sink.context = context;
   int status = guarded(v, [&] {
-    CharWriter writer = writerOn(v->doc, callbackByte, &sink);
+    CharWriter writer = writerOn(v->doc, callbackByte, callbackBytes, &sink);
     int saved = saveToWriter(v->doc, &writer);
     keepSettingsAfterSave(v);
     sink.flush();

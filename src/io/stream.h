@@ -201,10 +201,13 @@ bool encodeUtf8Char(uint32_t c, unsigned char* buf, int* count);
 // bytes); returns the end.
 unsigned char* putUtf8Char(unsigned char* out, uint32_t c);
 
-// A byte sink: put-byte writes the low 8 bits of its argument.
+// A byte sink: put-byte writes the low 8 bits of its argument; put-bytes,
+// when set, takes a run of bytes in one call (a sink that gathers into
+// memory), else the run goes a byte at a time.
 struct OutputSink {
   void* data = nullptr;  // the open FILE
   void (*putByte)(uint32_t byte, void* data) = nullptr;
+  void (*putBytes)(const char* bytes, size_t count, void* data) = nullptr;
 };
 
 struct CharWriter {

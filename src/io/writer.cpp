@@ -355,6 +355,10 @@ void writePrintableAscii(CharWriter* w, const char* bytes, size_t count) {
   if (writesAsciiAsItself(w->encoding)) {
     // What the encoder would hand the sink: the bytes themselves (none of
     // them is a line end).
+    if (w->sink.putBytes) {
+      w->sink.putBytes(bytes, count, w->sink.data);
+      return;
+    }
     for (size_t i = 0; i < count; ++i)
       w->sink.putByte(static_cast<unsigned char>(bytes[i]), w->sink.data);
     return;

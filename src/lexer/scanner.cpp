@@ -5,6 +5,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "config/options.h"
 #include "dict/attributes.h"
 #include "dict/elements.h"
@@ -14,6 +18,7 @@
 #include "lexer/inline_stack.h"
 #include "lexer/tree.h"
 #include "lexer/version.h"
+#include "parser/parser.h"
 #include "report/report.h"
 #include "util/chars.h"
 #include "util/mem.h"
@@ -511,7 +516,10 @@ DocNode* readStartTag(Document* doc, LexMode mode) {
   // every run over the output would lose one more.
   bool breakTag = node->elemDef && (node->elemDef->id == TAG_BR || node->elemDef->id == TAG_HR) &&
                   mode != LEX_PRE;
-  if ((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) {
+  // In XML input the content of an element whose white space is kept
+  // begins right after its start tag, line end and all.
+  const bool keptWhole = inputIsXml(doc) && isOpenStartTag(node) && isXmlPreserve(doc, node);
+  if (((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) && !keptWhole) {
     uint32_t next = readChar(reader);
     if (!isLineEnd(next)) giveBackChar(next, reader);
     scanner->afterWhiteSpace = true;
@@ -1132,6 +1140,30 @@ void scanTextRun(TokenScan& t) {
   int previousColumn = reader->previousColumn;
   while (p < end) {
     const unsigned char* plainStart = p;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: most words end within the first block, so the
+    // loop's exit is foreseen instead of mispredicted at every word's end.
+    // Only bytes that lie in the window are read; the store may run past the
+    // run, into room the run is sure to have, and is overwritten later.
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      // Compared as signed: bytes from 0x80 up fall below the space too.
+      const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x21)),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f))),
+                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+      if (mask != 0) {
+        const int taken = __builtin_ctz(mask);
+        p += taken;
+        out += taken;
+        break;
+      }
+      p += 16;
+      out += 16;
+    }
+#endif
     while (p < end && plainTextBytes.plain[*p]) *out++ = static_cast<char>(*p++);
     if (p != plainStart) {
       column += static_cast<int>(p - plainStart);

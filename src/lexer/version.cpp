@@ -196,7 +196,7 @@ bool judgeVersionsByTree(Document* doc) {
   const DocNode* keptRoot = nullptr;
   const auto judge = [doc, &versions, &keptRoot](const DocNode* node) {
     if (keptRoot != nullptr) return;
-    if (keepsContentAsWritten(node)) keptRoot = node;
+    if (node->elemDef != nullptr && keepsContentAsWritten(node)) keptRoot = node;
     const bool element = node->kind == NODE_START || node->kind == NODE_STARTEND;
     if (element && node->elemDef != nullptr) {
       versions &= elementVersions(node->elemDef) | VERSIONS_PROPRIETARY;

@@ -278,6 +278,10 @@ void parsePreContent(Document* doc, DocNode* element, LexMode /*mode*/) {
     }
     // h. Anything else splits the preformatted block: it follows the block,
     // and a new one continues after it.
+    if (areaLostBeside(element, token)) {
+      discardToken(doc, element, token);
+      continue;
+    }
     insertSiblingAfter(element, token);
     reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
     parseElementContent(token, doc, LEX_SKIP_SPACE);

@@ -780,7 +780,8 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode mode) {
       continue;
     }
     DocNode* docBody = locateBody(doc);
-    if (!docBody) {
+    // The structure's own tags (a second head) have no place in the body.
+    if (!docBody || hasModel(token, MODEL_HTML)) {
       discardToken(doc, noframes, token);
       continue;
     }
@@ -788,6 +789,15 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode mode) {
       pushBackToken(doc);
       token = newInferredElement(doc, TAG_P);
       reportTagWarning(doc, noframes, token, MSG_CONTENT_AFTER_BODY);
+    } else if (hasModel(token, MODEL_TABLE | MODEL_ROW | MODEL_LIST | MODEL_DEFLIST)) {
+      // Table parts and list items get the container the body would give
+      // them on the next reading.
+      pushBackToken(doc);
+      const TagId container = hasModel(token, MODEL_LIST)      ? TAG_UL
+                              : hasModel(token, MODEL_DEFLIST) ? TAG_DL
+                                                               : TAG_TABLE;
+      token = newInferredElement(doc, container);
+      reportTagWarning(doc, noframes, token, MSG_INSERTING_TAG);
     }
     appendChild(docBody, token);
     parseElementContent(token, doc, LEX_SKIP_SPACE);

@@ -318,10 +318,10 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
   }
   if (mode & (PM_COMMENT | PM_RAW)) {
     // No reference can stand in a comment, an instruction or a CDATA
-    // section: in XML, a character the encoding cannot carry becomes "?",
-    // as bytes the writer could not encode would break the document.
-    if (ps.xmlOutput && !fromReference &&
-        !outputCarries(encodingOption(doc, OPT_OUTPUT_ENCODING), input, c))
+    // section: a character the encoding cannot carry becomes "?", as bytes
+    // the writer could not encode would break an XML document, and left
+    // out, it would let the spaces beside it read differently next time.
+    if (!fromReference && !outputCarries(encodingOption(doc, OPT_OUTPUT_ENCODING), input, c))
       c = '?';
     if (ps.guard != 0)
       appendGuardedChar(doc, c);

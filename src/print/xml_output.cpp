@@ -163,6 +163,9 @@ void findUndeclaredPrefixes(Document* doc, DocNode* rootElement) {
     missing.push_back(prefix);
   };
   auto enter = [&](DocNode* node) {
+    // An element printed without its tags prints none of its attributes:
+    // it declares nothing and uses no prefix.
+    if (!xmlPrintsTags(doc, node)) return;
     for (const NodeAttr* a = node->attrList; a; a = a->next) {
       if (!a->attrName || !isDeclaration(a->attrName)) continue;
       const std::string_view prefix = std::string_view(a->attrName).substr(6);

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "parser/stack_guard.h"
 #include "vemo/vemo.h"
@@ -172,4 +174,46 @@ TEST(Embedding, CommandLineEndsWithTheFatalMessage) {
   EXPECT_EQ(text.substr(text.size() - fatal.size()), fatal);
 }
 
+// A long page saved to a string and through a callback gives the same
+// bytes, in every encoding kind; the callback gets whole blocks of 16,384
+// bytes but the last, and a refusal stops the save as a write failure.
+TEST(Embedding, StringAndCallbackSavesAgree) {
+  std::string page = "<title>t</title>";
+  for (int i = 0; i < 1500; ++i)
+    page += "<p class=\"c\">word caf\xC3\xA9 &amp; <b>more</b> " + std::to_string(i) + "</p>";
+  struct Blocks {
+    std::string bytes;
+    std::vector<size_t> sizes;
+    size_t refuseAfter = SIZE_MAX;
+  };
+  const auto toBlocks = [](void* context, const char* bytes, size_t length) {
+    auto* blocks = static_cast<Blocks*>(context);
+    if (blocks->sizes.size() >= blocks->refuseAfter) return 1;
+    blocks->bytes.append(bytes, length);
+    blocks->sizes.push_back(length);
+    return 0;
+  };
+  for (const char* encoding : {"utf8", "ascii", "utf16le", "iso2022"}) {
+    SCOPED_TRACE(encoding);
+    VemoDoc* doc = vemo_create();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(vemo_set_option(doc, "output-encoding", encoding), 0);
+    ASSERT_GE(vemo_parse_string(doc, page.data(), page.size()), 0);
+    char* out = nullptr;
+    size_t length = 0;
+    ASSERT_GE(vemo_save_string(doc, &out, &length), 0);
+    const std::string saved(out, length);
+    vemo_free(out);
+    Blocks blocks;
+    ASSERT_GE(vemo_save_callback(doc, toBlocks, &blocks), 0);
+    EXPECT_TRUE(blocks.bytes == saved);
+    ASSERT_GT(blocks.sizes.size(), 2u);
+    for (size_t i = 0; i + 1 < blocks.sizes.size(); ++i) EXPECT_EQ(blocks.sizes[i], 16384u) << i;
+    Blocks refusing;
+    refusing.refuseAfter = 2;
+    EXPECT_EQ(vemo_save_callback(doc, toBlocks, &refusing), VEMO_E_WRITE);
+    EXPECT_EQ(refusing.bytes, saved.substr(0, 2 * 16384));
+    vemo_release(doc);
+  }
+}
 }  // namespace

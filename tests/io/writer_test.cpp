@@ -134,12 +134,20 @@ TEST(Writer, FileWriterWritesWhatTheEncoderWrites) {
       for (int c; (c = std::fgetc(file)) != EOF;) got += char(c);
       releaseWriter(w);
       EXPECT_EQ(hexBytes(got), hexBytes(expected.bytes)) << encoding << " " << newline;
-      // A writer over any other sink takes the block a character at a time.
-      StringWriter sink(EncodingId(encoding), newline);
-      sink.put(text);
-      writePrintableAscii(&sink.writer, run.data(), run.size());
-      sink.put(text);
-      EXPECT_EQ(hexBytes(sink.bytes), hexBytes(expected.bytes)) << encoding << " " << newline;
+      // A writer over any other sink takes the block a character at a time,
+      // or as a whole where the sink takes runs of bytes.
+      for (bool runs : {false, true}) {
+        StringWriter sink(EncodingId(encoding), newline);
+        if (runs)
+          sink.writer.sink.putBytes = [](const char* bytes, size_t count, void* data) {
+            static_cast<std::string*>(data)->append(bytes, count);
+          };
+        sink.put(text);
+        writePrintableAscii(&sink.writer, run.data(), run.size());
+        sink.put(text);
+        EXPECT_EQ(hexBytes(sink.bytes), hexBytes(expected.bytes))
+            << encoding << " " << newline << " " << runs;
+      }
     }
   }
 }
