@@ -292,6 +292,21 @@ void parseXmlContent(Document* doc, DocNode* element, LexMode mode) {
       freeToken(doc, token);
       continue;
     }
+    if (token->kind == NODE_DOCTYPE) {
+      // A declaration inside an element is placed as one after the document
+      // element is; left there it would print as a blank line, which the
+      // next reading drops.
+      if (locateDoctype(doc)) {
+        discardToken(doc, element, token);
+        continue;
+      }
+      DocNode* top = element;
+      while (top->parent && top->parent->kind != NODE_ROOT) top = top->parent;
+      reportTagWarning(doc, nullptr, token, MSG_DOCTYPE_AFTER_TAGS);
+      insertSiblingBefore(top, token);
+      declareSubsetEntities(doc, token);
+      continue;
+    }
     if (isStartOrEmptyTag(token)) checkXmlAttributes(doc, token);
     appendChild(element, token);
     if (token->kind == NODE_START) {
