@@ -242,6 +242,26 @@ int applySwitch(Driver* d, const char* const* args, int remaining) {
   return 1;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VEMO_LOOKS_FOR_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define VEMO_LOOKS_FOR_LEAKS 1
+#endif
+#endif
+
+// The run is over and the system takes the process's memory back at once:
+// freeing a large tree record by record first only delays the exit (a
+// twentieth of a large page's run). Every output and message has been
+// flushed by now. Builds that look for leaks still free it all.
+void releaseAtExit(Document* doc) {
+#ifdef VEMO_LOOKS_FOR_LEAKS
+  releaseDocument(doc);
+#else
+  (void)doc;
+#endif
+}
+
 // Runs the whole command line; returns the exit code.
 int runCommandLine(int argc, char** argv) {
   Driver driver;
@@ -297,7 +317,7 @@ int runCommandLine(int argc, char** argv) {
   checkMessageStream(d);
   memFree(d->errorFileName);
   memFree(d->emacsFileName);
-  releaseDocument(doc);
+  releaseAtExit(doc);
   if (d->totalErrors > 0) return 2;
   if (d->totalWarnings > 0) return 1;
   return 0;
