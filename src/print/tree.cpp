@@ -1066,7 +1066,7 @@ void emitXmlAttributes(Document* doc, uint32_t indent, DocNode* node) {
     // Not the first of the list: a break may come before it.
     if (!anyPrinted && !node->attrList) {
       lineAppend(doc, ' ');
-      appendAscii(doc, name.c_str());
+      appendName(doc, name.c_str(), OPT_UPPERCASE_ATTRIBUTES);  // a prefix may be non-ASCII
       emitAttrValue(doc, indent, declaration.value, '"', false, false);
     } else {
       emitAttribute(doc, indent, node, &declaration);

@@ -214,8 +214,22 @@ void findUndeclaredPrefixes(Document* doc, DocNode* rootElement) {
     for (const KnownNamespace& k : knownNamespaces)
       if (uri.empty() && prefix == k.prefix) uri = k.uri;
     // A prefix nobody names a namespace for still gets one of its own, so
-    // that the name keeps its meaning as written.
-    if (uri.empty()) uri = "urn:x-prefix:" + std::string(prefix);
+    // that the name keeps its meaning as written. Bytes a URI cannot hold
+    // as they are (any of a non-ASCII prefix) are written %XX.
+    if (uri.empty()) {
+      uri = "urn:x-prefix:";
+      for (const unsigned char c : prefix) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_') {
+          uri += static_cast<char>(c);
+        } else {
+          static constexpr char hex[] = "0123456789ABCDEF";
+          uri += '%';
+          uri += hex[c >> 4];
+          uri += hex[c & 15];
+        }
+      }
+    }
     ps.namespaceDeclarations.emplace_back("xmlns:" + std::string(prefix), uri);
   }
 }
