@@ -175,8 +175,11 @@ void findUndeclaredPrefixes(Document* doc, DocNode* rootElement) {
       }
     }
     if (node->tagName) use(prefixOf(node->tagName));
+    // An attribute whose name the output cannot carry is left out, and so
+    // is its prefix.
     for (const NodeAttr* a = node->attrList; a; a = a->next)
-      if (a->attrName && !isDeclaration(a->attrName)) use(prefixOf(a->attrName));
+      if (a->attrName && !isDeclaration(a->attrName) && outputCarriesName(doc, a->attrName))
+        use(prefixOf(a->attrName));
   };
   // An explicit walk, as deep documents would exhaust the machine stack:
   // each level keeps the next child to enter and where its declarations began.
