@@ -388,6 +388,12 @@ void moveTrailingSpaceOut(Document* doc, DocNode* text, DocNode* element) {
   char* buf = textBytes(doc);
   if (buf[text->textEnd - 1] != ' ') return;
   text->textEnd--;
+  // A space alone after a block (in ins or del) is the line end printed
+  // after that block: nothing is shown for it, so nothing moves out.
+  const DocNode* before = text->prev;
+  if (text->textStart == text->textEnd && before && isElementNode(before) &&
+      !hasModel(before, MODEL_INLINE))
+    return;
   if (hasModel(element, MODEL_INLINE) && !hasModel(element, MODEL_FIELD))
     scannerOf(doc)->spaceOwed = true;
 }
