@@ -336,7 +336,14 @@ void trimBoundarySpace(DocNode* element, Document* doc) {
     return;
   if (hasId(element, TAG_PRE) || isInsidePreformatted(element)) return;
   if (leading) moveLeadingSpaceOut(doc, element, element->firstChild);
-  if (isText(element->lastChild)) moveTrailingSpaceOut(doc, element->lastChild, element);
+  if (isText(element->lastChild)) {
+    DocNode* last = element->lastChild;
+    moveTrailingSpaceOut(doc, last, element);
+    // A space read after a dropped tag follows the one before it, uncollapsed:
+    // both are the one space that moved out.
+    if (last->textStart == last->textEnd && textEndsWithSpace(doc, last->prev))
+      last->prev->textEnd--;
+  }
 }
 
 void trimSpaceBeforeBreak(DocNode* element, Document* doc) {

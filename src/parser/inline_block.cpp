@@ -554,6 +554,12 @@ StepOutcome blockText(BlockContent& c) {
   DocNode* element = c.element;
   DocNode* token = c.token;
   if (!isText(token)) return STEP_NEXT;
+  // White space collapsed away: an empty text left last would keep the
+  // trailing space before it from being trimmed at the element's end.
+  if (token->textEnd <= token->textStart) {
+    freeToken(doc, token);
+    return STEP_CONTINUE;
+  }
   if (c.firstInline) {
     c.firstInline = false;
     if (!hasModel(element, MODEL_MIXED) && inlineReopenAll(doc, token) > 0) return STEP_CONTINUE;

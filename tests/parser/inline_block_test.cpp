@@ -70,6 +70,15 @@ TEST(InlineContent, SpacesMoveOutOfInlineElementsOnly) {
       {"b with inner spaces", "x<b> y </b>z", "\"x \" b(\"y\") \" z\"", {}},
       {"p drops its edge spaces", "<p> x </p>", "p(\"x\")", {}},
       {"inside pre nothing moves", "<pre><b> x </b></pre>", "pre(b(\" x \"))", {}},
+      {"a space read after a dropped tag moves out with the one before it",
+       "x<applet>a </t> </applet>",
+       "\"x\" applet(\"a\")",
+       {"line 2 column 12 - Warning: discarding unexpected </t>"}},
+      {"the same at the end of input",
+       "x<applet>a </t> ",
+       "\"x\" applet(\"a\")",
+       {"line 2 column 12 - Warning: discarding unexpected </t>",
+        "line 2 column 2 - Warning: missing </applet>"}},
   });
 }
 
