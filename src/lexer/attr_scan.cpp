@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "config/options.h"
 #include "dict/attributes.h"
 #include "dict/html5.h"
@@ -75,6 +79,30 @@ void takeQuotedRun(Scanner* scanner, CharReader* reader, uint32_t start, bool co
   const char* const valueStart = scanner->textBuffer + start;
   char* out = scanner->textBuffer + scanner->length;
   while (p < end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they are plain; the store may run past
+    // the run, into room the run is sure to have, and is overwritten later.
+    while (!foldCase && end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+      // Compared as signed: bytes from 0x80 up fall below "!" too.
+      const __m128i special = _mm_or_si128(
+          _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8('!')), is('\x7f')),
+                       _mm_or_si128(is('"'), is('\''))),
+          _mm_or_si128(_mm_or_si128(is('&'), is('\\')), _mm_or_si128(is('<'), is('>'))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+      if (mask != 0) {
+        const int taken = __builtin_ctz(mask);
+        p += taken;
+        out += taken;
+        break;
+      }
+      p += 16;
+      out += 16;
+    }
+    if (p == end) break;
+#endif
     const unsigned char b = *p;
     if (valueBytes.plain[b]) {
       *out++ = static_cast<char>(foldCase ? toLower(b) : b);
