@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -132,22 +133,13 @@ void reportNamedProblem(Document* doc, DocNode* element, const char* name, const
   reportAttributeProblem(doc, element, &attr, code);
 }
 
+// Values of these keep white space at their ends; names in any case.
 bool keepsEdgeSpace(const char* name) {
-  switch (name[0]) {
-    case 'a':
-    case 'A':
-    case 't':
-    case 'T':
-    case 'v':
-    case 'V':
-    case 'p':
-    case 'P':
-      break;
-    default:
-      return false;
-  }
-  return strCompareNoCase(name, "alt") == 0 || strCompareNoCase(name, "title") == 0 ||
-         strCompareNoCase(name, "value") == 0 || strCompareNoCase(name, "prompt") == 0;
+  char lower[7];
+  size_t length = 0;
+  for (; length < sizeof lower && name[length]; ++length) lower[length] = asciiLower(name[length]);
+  const auto is = [&](std::string_view word) { return word == std::string_view(lower, length); };
+  return length < sizeof lower && (is("alt") || is("title") || is("value") || is("prompt"));
 }
 
 // A value that begins with "<": server instructions ("<%", "<?", "<@") run

@@ -40,6 +40,12 @@ TEST(AttrScan, NamesAndValues) {
       // Edge spaces: kept for title, alt, value, prompt; dropped otherwise.
       {"<p title=\"  t  \" class=\"  c  \">", "<p title=\" t \" class=\"c\">", ""},
       {"<img alt=\"\">", "<img alt>", ""},
+      {"<input value=\" v \" prompt=\" p \" alt=\" a \">",
+       "<input value=\" v \" prompt=\" p \" alt=\" a \">", ""},
+      {"<p titles=\" t \" alts=\" a \" promptx=\" p \" val=\" v \">",
+       "<p titles=\"t\" alts=\"a\" promptx=\"p\" val=\"v\">", ""},
+      {"<svg Title=\" t \" VALUE=\" v \" Class=\" c \">",
+       "<svg Title=\" t \" VALUE=\" v \" Class=\"c\">", ""},
       {"<p class=\"a\n   b\">", "<p class=\"a b\">", ""},
       {"<p class=\"a&amp;b&lt;\">", "<p class=\"a&b<\">", ""},
       {"<p title='x  \"y\"   z' class=\"A  b's\">", "<p title='x \"y\" z' class=\"A b's\">", ""},
