@@ -1219,6 +1219,34 @@ void scanTextRun(TokenScan& t) {
   t.mode = mode;
 }
 
+// Text gathered before a tag that starts in the reader's window is returned
+// at once, with the reader and the state where reading the tag's first
+// characters and giving them back (as scanContent and scanAfterLt do) would
+// leave them: before "<" and a letter, which are read again; past "</", with
+// the columns that giving back the letter and stepping back two leave.
+DocNode* textBeforeTag(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  if (scanner->state != LEXSTATE_CONTENT || scanner->length <= scanner->tokenStart) return nullptr;
+  CharReader* reader = t.reader;
+  const ByteBuffer* window = reader->window;
+  if (!window || window->position >= window->size || window->size - window->position < 3)
+    return nullptr;
+  const unsigned char* p = window->bytes + window->position;
+  if (p[0] != '<') return nullptr;
+  if (p[1] == '/' && isLetter(p[2])) {
+    reader->window->position += 2;
+    reader->previousColumn = reader->column + 1;
+    scanner->state = LEXSTATE_ENDTAG;
+  } else if (isLetter(p[1]) && t.mode != LEX_NO_MARKUP) {
+    reader->previousColumn = reader->column - 1;
+    scanner->state = LEXSTATE_STARTTAG;
+  } else {
+    return nullptr;
+  }
+  scanner->tokenEnd = scanner->length;
+  return makeTextNode(t.doc);
+}
+
 // The token the end of input leaves in each state.
 DocNode* tokenAtEndOfInput(TokenScan& t) {
   Document* doc = t.doc;
@@ -1301,7 +1329,10 @@ DocNode* nextToken(Document* doc, LexMode mode) {
 
   TokenScan t{doc, scanner, reader, mode, inputIsXml(doc), scanner->length};
   for (;;) {
-    if (scanner->state == LEXSTATE_CONTENT && !scanner->spaceOwed) scanTextRun(t);
+    if (scanner->state == LEXSTATE_CONTENT && !scanner->spaceOwed) {
+      scanTextRun(t);
+      if (DocNode* text = textBeforeTag(t)) return giveToken(scanner, text);
+    }
     if ((t.c = readChar(reader)) == END_OF_INPUT) break;
     if (scanner->spaceOwed) {
       appendChar(scanner, ' ');
