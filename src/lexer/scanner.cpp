@@ -1140,6 +1140,7 @@ void scanTextRun(TokenScan& t) {
   int previousColumn = reader->previousColumn;
   while (p < end) {
     const unsigned char* plainStart = p;
+    bool stopped = false;  // at a byte known not to be plain
 #if defined(__SSE2__)
     // Sixteen bytes at a time: most words end within the first block, so the
     // loop's exit is foreseen instead of mispredicted at every word's end.
@@ -1158,13 +1159,15 @@ void scanTextRun(TokenScan& t) {
         const int taken = __builtin_ctz(mask);
         p += taken;
         out += taken;
+        stopped = true;
         break;
       }
       p += 16;
       out += 16;
     }
 #endif
-    while (p < end && plainTextBytes.plain[*p]) *out++ = static_cast<char>(*p++);
+    if (!stopped)
+      while (p < end && plainTextBytes.plain[*p]) *out++ = static_cast<char>(*p++);
     if (p != plainStart) {
       column += static_cast<int>(p - plainStart);
       previousColumn = column - 1;
