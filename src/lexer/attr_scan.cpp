@@ -206,6 +206,7 @@ bool isValidXmlName(const char* name) {
 
 bool isValidAttributeName(const Document* doc, const char* name) {
   if (!name || !*name) return false;
+  if (isValidSharedAttrName(name)) return true;
   bool ascii = isLetter(static_cast<unsigned char>(name[0]));
   for (const char* p = name + 1; ascii && *p; ++p)
     ascii = isNameChar(static_cast<unsigned char>(*p));

@@ -53,6 +53,9 @@ TEST(AttrScan, NamesAndValues) {
       {"<p class=\"a&#10;b\">", "<p class=\"a b\">", ""},
       {"<p class=\"a\\\nb\">", "<p class=\"a b\">", ""},
       {"<p class=a\\b>", "<p class=\"a\\b\">", ""},
+      // The row kept for unknown attributes names no valid attribute.
+      {"<p unknown!=\"x\" class=\"c\">", "<p class=\"c\">",
+       "line 1 column 1 - Warning: <p> attribute name \"unknown!\" (value=\"x\") is invalid\n"},
       // A quote mark straight after a "-" ends the name.
       {"<p data-\"x\">", "<p data=\"x\"\">",
        "line 1 column 1 - Warning: <p> unexpected or duplicate quote mark\n"},
