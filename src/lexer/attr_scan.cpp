@@ -16,6 +16,7 @@
 #include "dict/html5.h"
 #include "engine/document.h"
 #include "io/stream.h"
+#include "lexer/name_run.h"
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
 #include "report/report.h"
