@@ -218,11 +218,13 @@ bool judgeVersionsByTree(Document* doc) {
           ~(nodeHasTagId(node, TAG_IMG) ? V_STRICT_VARIANTS : V_STRICT_VARIANTS | V_HTML20) |
           VERSIONS_PROPRIETARY;
     // Text of its own is no Strict content of these (a blank between
-    // elements is only layout).
-    if (node->kind == NODE_TEXT && node->parent != nullptr && !blankNodeText(doc, node) &&
+    // elements is only layout). The text's bytes are read last: they lie
+    // apart from the nodes, and most texts stand in other elements.
+    if (node->kind == NODE_TEXT && (versions & V_STRICT_VARIANTS) != 0 && node->parent != nullptr &&
         (nodeHasTagId(node->parent, TAG_BODY) || nodeHasTagId(node->parent, TAG_MAP) ||
          nodeHasTagId(node->parent, TAG_BLOCKQUOTE) || nodeHasTagId(node->parent, TAG_FORM) ||
-         nodeHasTagId(node->parent, TAG_NOSCRIPT)))
+         nodeHasTagId(node->parent, TAG_NOSCRIPT)) &&
+        !blankNodeText(doc, node))
       versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
   };
   const auto leave = [&keptRoot](const DocNode* node) {
