@@ -180,9 +180,10 @@ TEST(EmitChar, BreakPointsAtSpacesAndPunctuation) {
   EXPECT_EQ(f.doc->printer.breakAt, 0u);
   optionSetBool(f.doc, OPT_PUNCTUATION_WRAP, true);
   emitChar(f.doc, 0x300C, 0);
-  EXPECT_EQ(f.doc->printer.breakAt, length + 1);  // before the bracket
+  // Positions in the line count bytes: each of these takes three.
+  EXPECT_EQ(f.doc->printer.breakAt, length + 3);  // before the bracket
   emitChar(f.doc, 0x3001, 0);
-  EXPECT_EQ(f.doc->printer.breakAt, length + 3);  // after the comma
+  EXPECT_EQ(f.doc->printer.breakAt, length + 9);  // after the comma
   f.doc->printer.breakAt = 0;
   emitChar(f.doc, 0x2007, 0);
   emitChar(f.doc, 0x3001, PM_PRE);
