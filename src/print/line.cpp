@@ -6,6 +6,7 @@
 // are unsigned: a suspended wrap (all bits set) can never be reached.
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -101,19 +102,55 @@ inline bool holdsOthers(const unsigned char* line, size_t n) {
   return (others & HIGH) != 0 || tail != 0;
 }
 
-// Copies the piece with its kept spaces as spaces and tells whether it held
-// nothing else but printable ASCII (else out holds nothing of use). In one
-// pass without branches, so that the compiler may take whole words: the
-// block never overlaps the line.
-bool copyWithKeptSpaces(char* __restrict out, const unsigned char* __restrict in, uint32_t n) {
-  uint32_t others = 0;
-  for (uint32_t k = 0; k < n; ++k) {
-    const unsigned char b = in[k];
-    const bool kept = b == KEPT_SPACE_BYTE;
-    out[k] = static_cast<char>(kept ? ' ' : b);
-    others |= static_cast<uint32_t>(b - 32u >= 95u) & static_cast<uint32_t>(!kept);
+// The mask of the first r bytes (1..7) of a word read from memory.
+constexpr uint64_t firstBytesMask(uint32_t r) {
+  if constexpr (std::endian::native == std::endian::little)
+    return (uint64_t{1} << (8 * r)) - 1;
+  else
+    return ~uint64_t{0} << (8 * (8 - r));
+}
+
+// As holdsOthers, reading whole words (see copyPrintable).
+inline bool holdsOthersInWords(const unsigned char* line, uint32_t n) {
+  constexpr uint64_t ONES = 0x0101010101010101ull;
+  uint64_t others = 0;
+  for (uint32_t k = 0; k < n; k += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, line + k, sizeof w);
+    if (n - k < 8) {
+      const uint64_t mine = firstBytesMask(n - k);
+      w = (w & mine) | (ONES * 'A' & ~mine);
+    }
+    others |= w | ~(w + ONES * 0x60) | (w + ONES);
   }
-  return others == 0;
+  return (others & (ONES * 0x80)) != 0;
+}
+
+// Copies the piece to out with its kept spaces as spaces and tells whether
+// it held nothing else but printable ASCII (else out holds nothing of
+// use); eight bytes at a time, the test as in holdsOthers. A byte of 0xFF
+// is one whose complement is zero, found without a carry between bytes.
+// Whole words are read and written: the line's capacity, a multiple of
+// eight, lies past its length, and out has room for n rounded up to eight.
+bool copyPrintable(char* __restrict out, const unsigned char* __restrict in, uint32_t n) {
+  constexpr uint64_t ONES = 0x0101010101010101ull;
+  constexpr uint64_t LOW7 = ONES * 0x7F;
+  uint64_t others = 0;
+  for (uint32_t k = 0; k < n; k += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, in + k, sizeof w);
+    if (n - k < 8) {
+      // Bytes past the piece count as letters.
+      const uint64_t mine = firstBytesMask(n - k);
+      w = (w & mine) | (ONES * 'A' & ~mine);
+    }
+    const uint64_t t = ~w;
+    const uint64_t kept = ((~(((t & LOW7) + LOW7) | t | LOW7)) >> 7) * 0xFF;
+    w = (w & ~kept) | (ONES * ' ' & kept);
+    others |= w | ~(w + ONES * 0x60) | (w + ONES);
+    std::memcpy(out + k, &w, sizeof w);
+  }
+  return (others & (ONES * 0x80)) == 0;
 }
 
 // A line into the writer's block: pieces of nothing but printable ASCII are
@@ -133,14 +170,14 @@ void writeLineToBlock(CharWriter* writer, const unsigned char* line, int32_t ind
   }
   for (uint32_t i = 0; i < count;) {
     const uint32_t n = std::min(count - i, PIECE);
-    char* room = blockRoom(writer, n);
-    if (!holdsOthers(line + i, n)) {
+    char* room = blockRoom(writer, (n + 7) & ~7u);
+    if (!holdsOthersInWords(line + i, n)) {
       std::memcpy(room, line + i, n);
       writer->blockUsed += n;
       i += n;
       continue;
     }
-    if (copyWithKeptSpaces(room, line + i, n)) {
+    if (copyPrintable(room, line + i, n)) {
       writer->blockUsed += n;
       i += n;
       continue;
