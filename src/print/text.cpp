@@ -270,6 +270,37 @@ constexpr std::array<uint8_t, 256> COPY_CLASS = makeCopyClasses();
 // space, or as a space of ordinary text, which also marks a break point.
 enum class SpaceCopy : uint8_t { none, kept, breaking };
 
+// Copies the run from p on that goes into the line unchanged, up to stop,
+// and returns where the line then ends; p is left at the first byte not
+// copied. Compiled for each way of taking spaces, so that the loop tests
+// nothing else.
+template <SpaceCopy SPACES, uint8_t COPIED>
+inline unsigned char* copyRun(const unsigned char*& p, const unsigned char* const stop,
+                              unsigned char* const line, unsigned char* out, uint32_t& breakAt) {
+  const unsigned char* q = p;
+  unsigned char* lastBreak = nullptr;
+  while (q < stop) {
+    const unsigned char b = *q;
+    if (COPY_CLASS[b] & COPIED) {
+      *out++ = b;
+    } else if (SPACES != SpaceCopy::none && b == ' ') {
+      if constexpr (SPACES == SpaceCopy::kept) {
+        *out++ = KEPT_SPACE_BYTE;
+      } else if (out != line && out[-1] != ' ') {
+        // A space at the start of a line or after another adds nothing.
+        lastBreak = out;
+        *out++ = ' ';
+      }
+    } else {
+      break;
+    }
+    ++q;
+  }
+  if (lastBreak) breakAt = static_cast<uint32_t>(lastBreak - line);
+  p = q;
+  return out;
+}
+
 uint32_t widthOrZeroOf(const PrintState& ps) {
   return ps.records[0].width > 0 ? static_cast<uint32_t>(ps.records[0].width) : 0;
 }
@@ -478,26 +509,15 @@ void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
       const uint32_t stop = ix + static_cast<uint32_t>(std::min<uint64_t>(end - ix, free));
       const unsigned char* p = text + ix;
       const unsigned char* const stopAt = text + stop;
-      unsigned char* const from = line + length;
-      unsigned char* out = from;
-      while (p < stopAt) {
-        const unsigned char b = *p;
-        const uint8_t kind = COPY_CLASS[b];
-        if (kind & copied) {
-          *out++ = b;
-        } else if (kind == COPY_SPACE && spaces == SpaceCopy::kept) {
-          *out++ = KEPT_SPACE_BYTE;
-        } else if (kind == COPY_SPACE && spaces == SpaceCopy::breaking) {
-          // A space at the start of a line or after another adds nothing.
-          if (out != line && out[-1] != ' ') {
-            ps.breakAt = static_cast<uint32_t>(out - line);
-            *out++ = ' ';
-          }
-        } else {
-          break;
-        }
-        ++p;
-      }
+      unsigned char* out = line + length;
+      if (spaces == SpaceCopy::breaking)
+        out = copyRun<SpaceCopy::breaking, COPY_PLAIN>(p, stopAt, line, out, ps.breakAt);
+      else if (spaces == SpaceCopy::kept && copied == COPY_PLAIN)
+        out = copyRun<SpaceCopy::kept, COPY_PLAIN>(p, stopAt, line, out, ps.breakAt);
+      else if (spaces == SpaceCopy::kept)
+        out = copyRun<SpaceCopy::kept, COPY_PLAIN | COPY_MARKUP>(p, stopAt, line, out, ps.breakAt);
+      else if (copied != 0)
+        out = copyRun<SpaceCopy::none, COPY_PLAIN>(p, stopAt, line, out, ps.breakAt);
       ix = static_cast<uint32_t>(p - text);
       ps.length = static_cast<uint32_t>(out - line);
       if (ix >= end) break;
