@@ -482,18 +482,19 @@ void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
 
   PrintState& ps = doc->printer;
   const uint32_t wrap = static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP));
+  // Runs of characters that go into the line as they are, while the line
+  // has room below the wrap column, are copied without the calls below;
+  // each reaches the same line, break point and marks as through them. The
+  // guard is set only around a whole text, so the way is chosen once.
+  const bool verbatim = (mode & (PM_COMMENT | PM_RAW)) != 0;
+  const bool unguarded = !verbatim || ps.guard == 0;
+  const SpaceCopy spaces = !unguarded                              ? SpaceCopy::none
+                           : verbatim                              ? SpaceCopy::kept
+                           : (mode & (PM_ATTR_VALUE | PM_NO_WRAP)) ? SpaceCopy::none
+                           : (mode & PM_PRE)                       ? SpaceCopy::kept
+                                                                   : SpaceCopy::breaking;
+  const uint8_t copied = !unguarded ? 0 : verbatim ? (COPY_PLAIN | COPY_MARKUP) : COPY_PLAIN;
   for (uint32_t ix = start; ix < end; ++ix) {
-    // Runs of characters that go into the line as they are, while the line
-    // has room below the wrap column, are copied without the calls below;
-    // each reaches the same line, break point and marks as through them.
-    const bool verbatim = (mode & (PM_COMMENT | PM_RAW)) != 0;
-    const bool unguarded = !verbatim || ps.guard == 0;
-    const SpaceCopy spaces = !unguarded                              ? SpaceCopy::none
-                             : verbatim                              ? SpaceCopy::kept
-                             : (mode & (PM_ATTR_VALUE | PM_NO_WRAP)) ? SpaceCopy::none
-                             : (mode & PM_PRE)                       ? SpaceCopy::kept
-                                                                     : SpaceCopy::breaking;
-    const uint8_t copied = !unguarded ? 0 : verbatim ? (COPY_PLAIN | COPY_MARKUP) : COPY_PLAIN;
     {
       const auto* text = reinterpret_cast<const unsigned char*>(doc->scanner->textBuffer);
       unsigned char* line = ps.line;
@@ -565,6 +566,8 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
     const bool literals = scriptAttr && optionGetBool(doc, OPT_WRAP_SCRIPT_LITERALS);
     // Printable ASCII without a meaning in markup goes into the line as itself.
     const bool plainAsIs = !(mode & (PM_COMMENT | PM_RAW)) || ps.guard == 0;
+    // So does a space, as a kept one, where it marks no break point.
+    const bool spacesKept = !wrappable && !(mode & PM_RAW);
     const auto* bytes = reinterpret_cast<const unsigned char*>(value);
     for (size_t i = 0; bytes[i] != 0; ++i) {
       uint32_t c = bytes[i];
@@ -576,9 +579,9 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
             linePoints(ps) + width >= static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP)))
           breakLineInValue(doc);
       }
-      if (COPY_CLASS[c] == COPY_PLAIN && plainAsIs) {
+      if ((COPY_CLASS[c] == COPY_PLAIN && plainAsIs) || (c == ' ' && spacesKept)) {
         // What emitChar would do with it, without the way there.
-        putInLine(doc, c);
+        putInLine(doc, c == ' ' ? KEPT_SPACE : c);
         // So do the plain characters after it, without the wrap test, for
         // as long as it would find nothing to do before each of them.
         uint64_t n = ps.capacity - 1u - ps.length;
@@ -590,7 +593,14 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
         const unsigned char* p = bytes + i + 1;
         unsigned char* const from = ps.line + ps.length;
         unsigned char* out = from;
-        for (; n > 0 && COPY_CLASS[*p] == COPY_PLAIN; --n) *out++ = *p++;
+        for (; n > 0; --n, ++p) {
+          if (COPY_CLASS[*p] == COPY_PLAIN)
+            *out++ = *p;
+          else if (*p == ' ' && spacesKept)
+            *out++ = KEPT_SPACE_BYTE;
+          else
+            break;
+        }
         ps.length += static_cast<uint32_t>(out - from);
         i = static_cast<size_t>(p - bytes) - 1;
         continue;

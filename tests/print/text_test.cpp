@@ -239,6 +239,21 @@ TEST(EmitAttrValue, DelimitersEscapesAndServerCode) {
   }
 }
 
+// A value's spaces are its own: none is dropped where a line feed inside
+// the value ends the line, nor where the line is written after it.
+TEST(EmitAttrValue, SpacesOfAValueStayAtLineEndsInsideIt) {
+  for (const bool wrappable : {false, true}) {
+    SCOPED_TRACE(wrappable);
+    PrintFixture f(ENC_UTF8);
+    f.parse("<p>x</p>");
+    emitAttrValue(f.doc, 0, "a  \n  b ", '"', wrappable, false);
+    EXPECT_EQ(f.out, "=\"a  \n");
+    emitAttrValue(f.doc, 0, "c  ", '"', wrappable, false);
+    endLine(f.doc, 0);
+    EXPECT_EQ(f.out, "=\"a  \n  b \"=\"c  \"\n");
+  }
+}
+
 // Lines of the output with the continuation marks taken out again.
 std::string joinContinued(std::string text, const std::string& mark) {
   for (size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, mark.size());
