@@ -47,6 +47,20 @@ void writeOut(Document* doc, uint32_t c) {
   if (doc->activeWriter) writeChar(c, doc->activeWriter);
 }
 
+// A line end. A file writer whose encoding writes ASCII as itself takes
+// its bytes straight into its block, as the encoder would put them there;
+// any other writer gets it through the encoder.
+void writeLineEnd(Document* doc) {
+  CharWriter* writer = doc->activeWriter;
+  if (writer == nullptr) return;
+  if (writer->directFile != nullptr && writer->blockSize - writer->blockUsed >= 2) {
+    if (writer->newlineMode == NL_CRLF) writer->block[writer->blockUsed++] = '\r';
+    writer->block[writer->blockUsed++] = writer->newlineMode == NL_CR ? '\r' : '\n';
+    return;
+  }
+  writeCharSlow('\n', writer);
+}
+
 // The code point whose bytes start at p in the line (a kept space reads as
 // itself); *size gets their number.
 inline uint32_t lineCharAt(const unsigned char* p, uint32_t* size) {
@@ -428,7 +442,7 @@ void breakLine(Document* doc) {
   if (ps.breakAt == 0) return;  // a line without a break point is never broken
   writeLineHead(doc, ps.breakAt);
   if (markBeforeBreak(ps, ps.records[0].literalStart)) writeOut(doc, '\\');
-  writeOut(doc, '\n');
+  writeLineEnd(doc);
   shiftRest(ps);
 }
 
@@ -437,14 +451,14 @@ void breakLineInValue(Document* doc) {
   if (ps.breakAt == 0) return;
   writeLineHead(doc, ps.breakAt);
   writeOut(doc, markBeforeBreak(ps, ps.records[0].literalStart) ? '\\' : ' ');
-  writeOut(doc, '\n');
+  writeLineEnd(doc);
   shiftRest(ps);
 }
 
 void endLine(Document* doc, uint32_t indent) {
   PrintState& ps = doc->printer;
   if (ps.length > 0) flushLine(doc);
-  writeOut(doc, '\n');
+  writeLineEnd(doc);
   ps.records[0].width = static_cast<int32_t>(indent);
 }
 
@@ -460,7 +474,7 @@ void endLineIfAny(Document* doc, uint32_t indent) {
     return;
   }
   flushLine(doc);
-  writeOut(doc, '\n');
+  writeLineEnd(doc);
   ps.records[0].width = static_cast<int32_t>(indent);
 }
 

@@ -29,28 +29,32 @@ TEST(LineBuffer, FileWriterGetsWhatACharacterSinkGets) {
   };
   for (EncodingId encoding : {ENC_UTF8, ENC_LATIN1, ENC_ASCII, ENC_UTF16LE}) {
     for (const std::string& page : pages) {
-      SCOPED_TRACE(encoding);
-      const auto setup = [encoding](Document* d) {
-        optionSetInt(d, OPT_OUTPUT_ENCODING, encoding);
-        optionSetBool(d, OPT_INDENT, true);
-      };
-      PrintFixture bySink(encoding);
-      const std::string expected = bySink.run(page, setup);
+      for (const int newline : {NL_LF, NL_CRLF, NL_CR}) {
+        SCOPED_TRACE(encoding);
+        SCOPED_TRACE(newline);
+        const auto setup = [encoding, newline](Document* d) {
+          optionSetInt(d, OPT_OUTPUT_ENCODING, encoding);
+          optionSetInt(d, OPT_NEWLINE, newline);
+          optionSetBool(d, OPT_INDENT, true);
+        };
+        PrintFixture bySink(encoding);
+        const std::string expected = bySink.run(page, setup);
 
-      PrintFixture byFile(encoding);
-      byFile.parse(page, setup);
-      repairDocument(byFile.doc);
-      FILE* file = std::tmpfile();
-      ASSERT_NE(file, nullptr);
-      CharWriter* writer = makeFileWriter(file, encoding, NL_LF);
-      saveToWriter(byFile.doc, writer);
-      flushWriter(writer);
-      std::rewind(file);
-      std::string got;
-      for (int c; (c = std::fgetc(file)) != EOF;) got += static_cast<char>(c);
-      releaseWriter(writer);
-      EXPECT_GT(expected.size(), 1000u);
-      EXPECT_EQ(got, expected);
+        PrintFixture byFile(encoding);
+        byFile.parse(page, setup);
+        repairDocument(byFile.doc);
+        FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        CharWriter* writer = makeFileWriter(file, encoding, newline);
+        saveToWriter(byFile.doc, writer);
+        flushWriter(writer);
+        std::rewind(file);
+        std::string got;
+        for (int c; (c = std::fgetc(file)) != EOF;) got += static_cast<char>(c);
+        releaseWriter(writer);
+        EXPECT_GT(expected.size(), 1000u);
+        EXPECT_EQ(got, expected);
+      }
     }
   }
 }
