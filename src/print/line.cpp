@@ -124,20 +124,23 @@ constexpr uint64_t firstBytesMask(uint32_t r) {
     return ~uint64_t{0} << (8 * (8 - r));
 }
 
-// As holdsOthers, reading whole words (see copyPrintable).
-inline bool holdsOthersInWords(const unsigned char* line, uint32_t n) {
+// Copies the piece to out and tells whether it held nothing but printable
+// ASCII (else out holds nothing of use), the test as in holdsOthers; whole
+// words are read and written (see copyPrintable).
+inline bool copyIfPlain(char* __restrict out, const unsigned char* __restrict line, uint32_t n) {
   constexpr uint64_t ONES = 0x0101010101010101ull;
   uint64_t others = 0;
   for (uint32_t k = 0; k < n; k += 8) {
     uint64_t w = 0;
     std::memcpy(&w, line + k, sizeof w);
+    std::memcpy(out + k, &w, sizeof w);
     if (n - k < 8) {
       const uint64_t mine = firstBytesMask(n - k);
       w = (w & mine) | (ONES * 'A' & ~mine);
     }
     others |= w | ~(w + ONES * 0x60) | (w + ONES);
   }
-  return (others & (ONES * 0x80)) != 0;
+  return (others & (ONES * 0x80)) == 0;
 }
 
 // Copies the piece to out with its kept spaces as spaces and tells whether
@@ -184,9 +187,10 @@ void writeLineToBlock(CharWriter* writer, const unsigned char* line, int32_t ind
   }
   for (uint32_t i = 0; i < count;) {
     const uint32_t n = std::min(count - i, PIECE);
-    char* room = blockRoom(writer, (n + 7) & ~7u);
-    if (!holdsOthersInWords(line + i, n)) {
-      std::memcpy(room, line + i, n);
+    const uint32_t words = (n + 7) & ~7u;
+    char* room = writer->blockSize - writer->blockUsed >= words ? writer->block + writer->blockUsed
+                                                                : blockRoom(writer, words);
+    if (copyIfPlain(room, line + i, n)) {
       writer->blockUsed += n;
       i += n;
       continue;
