@@ -929,13 +929,14 @@ ScanOutcome scanDoctype(TokenScan& t) {
   DocNode* node = scanDoctypeDeclaration(t.doc);
   scanner->state = LEXSTATE_CONTENT;
   if (node) {
-    if (scanner->declaredVersion == 0 && !t.xml) {
+    // Only the first doctype stays: a later one, discarded, declares no
+    // version (the output would keep the first as written, and the next
+    // reading judge it alone) and no entities.
+    if (!scanner->subsetEntitiesRead && !t.xml) {
+      scanner->subsetEntitiesRead = true;
       scanner->declaredVersion = declaredVersionOfDoctype(t.doc, node);
       // Entities the subset declares are the document's own, as in XML.
-      if (!scanner->subsetEntitiesRead) {
-        scanner->subsetEntitiesRead = true;
-        declareSubsetEntities(t.doc, node);
-      }
+      declareSubsetEntities(t.doc, node);
     }
     return emitToken(t, node);
   }
