@@ -1232,6 +1232,12 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
       return nullptr;
     case LEXSTATE_COMMENT: {
       reportTagWarning(doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
+      // Hyphens last stand before the "-->" the output closes it with, and
+      // are mended as such there when read again: they are mended now.
+      if (optionGetBool(doc, OPT_FIX_BAD_COMMENTS))
+        for (uint32_t i = scanner->length;
+             i > scanner->tokenStart && scanner->textBuffer[i - 1] == '-'; --i)
+          scanner->textBuffer[i - 1] = '=';
       scanner->tokenEnd = scanner->length;
       scanner->state = LEXSTATE_CONTENT;
       return makeNodeOfKind(doc, NODE_COMMENT);

@@ -206,6 +206,8 @@ TEST(TokenizerTags, TruncatedTagsAtEndOfInput) {
       {"<a b=\"x\" ", LEX_TEXT, "<a b=\"x\">", "<a> end of file while parsing attributes"},
       {"<a <%x", LEX_TEXT, "<a %\"x\">", "<a> end of file while parsing attributes"},
       {"<!-- abc", LEX_TEXT, "C\" abc\"", "adjacent hyphens within comment"},
+      // Hyphens last would stand before the printed "-->".
+      {"<!-- a --", LEX_TEXT, "C\" a ==\"", "adjacent hyphens within comment"},
       // Other constructs cut off keep their text too, with a warning.
       {"<?pi abc", LEX_TEXT, "?pi\" abc\"", "line 1 column 1 - Warning: unexpected end of file"},
       {"x<![CDATA[abc", LEX_TEXT, "T\"x\" CD\"abc\"", "unexpected end of file"},
