@@ -424,6 +424,17 @@ DocNode* readRawContent(Document* doc) {
     giveBackChar(c, reader);
   }
 
+  // Input that ends inside the name of a nested start tag: read again, with
+  // the end tag the output adds after it, the tag is complete and opens.
+  if (c == END_OF_INPUT && state == RAW_NESTED_START && containerLength > 0) {
+    const uint32_t nameLength = scanner->length - nameStart;
+    if ((asWritten ? nameLength == containerLength : nameLength >= containerLength) &&
+        strCompareNNoCase(scanner->textBuffer + nameStart, containerName, containerLength) == 0) {
+      ++nesting;
+      openNested.push_back(nameStart - 1);
+    }
+  }
+
   // Input that ends inside an end tag: the tag is judged as when the
   // output, which goes on after it, is read again. The container's own ends
   // the content; another is stray.
