@@ -329,14 +329,21 @@ bool textEndsWithSpace(Document* doc, const DocNode* node) {
 
 void trimBoundarySpace(DocNode* element, Document* doc) {
   bool leading = isText(element->firstChild);
+  // A tag dropped between two texts leaves them apart: an empty one at the
+  // end uncovers the text before it, whose space stands at the edge then.
+  DocNode* last = element->lastChild;
+  while (isText(last) && last->textStart >= last->textEnd && isText(last->prev)) last = last->prev;
   // Looking for an enclosing pre climbs the whole ancestry, which deep
   // documents cannot afford for every element: only edges that hold a space
   // need it.
-  if (!textStartsWithSpace(doc, element->firstChild) && !textEndsWithSpace(doc, element->lastChild))
-    return;
+  if (!textStartsWithSpace(doc, element->firstChild) && !textEndsWithSpace(doc, last)) return;
   if (hasId(element, TAG_PRE) || isInsidePreformatted(element)) return;
   if (leading) moveLeadingSpaceOut(doc, element, element->firstChild);
-  if (isText(element->lastChild)) moveTrailingSpaceOut(doc, element->lastChild, element);
+  while (isText(last)) {
+    moveTrailingSpaceOut(doc, last, element);
+    if (last->textStart < last->textEnd || !textEndsWithSpace(doc, last->prev)) break;
+    last = last->prev;
+  }
 }
 
 void trimSpaceBeforeBreak(DocNode* element, Document* doc) {

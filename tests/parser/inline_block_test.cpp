@@ -70,6 +70,14 @@ TEST(InlineContent, SpacesMoveOutOfInlineElementsOnly) {
       {"b with inner spaces", "x<b> y </b>z", "\"x \" b(\"y\") \" z\"", {}},
       {"p drops its edge spaces", "<p> x </p>", "p(\"x\")", {}},
       {"inside pre nothing moves", "<pre><b> x </b></pre>", "pre(b(\" x \"))", {}},
+      // Each dropped tag leaves the text after it a text of its own.
+      {"space before tags dropped at the end of an element the next tag ends",
+       "<b><i>x </f>\n</g>\n<hr>",
+       "b(i(\"x\")) hr",
+       {"line 2 column 9 - Warning: discarding unexpected </f>",
+        "line 3 column 1 - Warning: discarding unexpected </g>",
+        "line 2 column 4 - Warning: missing </i> before <hr>",
+        "line 2 column 1 - Warning: missing </b> before <hr>"}},
   });
 }
 
