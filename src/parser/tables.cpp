@@ -58,6 +58,24 @@ bool areaLostBeside(const DocNode* anchor, const DocNode* token) {
          !hasId(parent, TAG_MAP);
 }
 
+void placeBeforeTable(Document* doc, DocNode* anchor, DocNode* token) {
+  // The body gives an input standing in it a form of its own; one moved
+  // there gets it now, or the next reading would add it.
+  if (hasId(token, TAG_INPUT) && hasId(anchor->parent, TAG_BODY)) {
+    DocNode* before = anchor->prev;
+    if (hasId(before, TAG_FORM) && before->implicit) {
+      appendChild(before, token);
+      return;
+    }
+    DocNode* form = newInferredElement(doc, TAG_FORM);
+    insertSiblingBefore(anchor, form);
+    reportTagWarning(doc, anchor->parent, form, MSG_INSERTING_TAG);
+    appendChild(form, token);
+    return;
+  }
+  insertSiblingBefore(anchor, token);
+}
+
 void padEmptyRow(Document* doc, DocNode* row) {
   if (row->firstChild) return;
   DocNode* cell = newInferredElement(doc, TAG_TD);
@@ -107,8 +125,8 @@ void parseTableContent(Document* doc, DocNode* table, LexMode /*mode*/) {
         discardToken(doc, table, token);
         continue;
       }
-      insertSiblingBefore(table, token);
       reportTagWarning(doc, table, token, MSG_TAG_NOT_ALLOWED_IN);
+      placeBeforeTable(doc, table, token);
       const bool wasMoving = sc->parsingMovedContent;
       sc->parsingMovedContent = true;
       if (!isText(token)) parseElementContent(token, doc, LEX_SKIP_SPACE);

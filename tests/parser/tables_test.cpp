@@ -145,6 +145,17 @@ TEST(TableContent, ContentThatCannotStandInATableMovesBeforeIt) {
        "<form action=\"f\">" + T + "<area alt=\"a\" href=\"x\"><tr><td>a</td></tr></table></form>",
        "form(table(tr(td(\"a\"))))",
        {"line 2 column 37 - Warning: discarding unexpected <area>"}},
+      {"inputs moved into the body get the form the body gives them",
+       T + "<tr><input name=\"a\"><td>a</td><input name=\"b\"></tr></table>",
+       "form*(input input) table(tr(td(\"a\")))",
+       {"line 2 column 20 - Warning: <input> isn't allowed in <tr> elements",
+        "line 2 column 24 - Warning: inserting implicit <form>",
+        "line 2 column 20 - Warning: <input> isn't allowed in <tr> elements",
+        "line 2 column 24 - Warning: <form> lacks \"action\" attribute"}},
+      {"and none inside a block",
+       "<div>" + T + "<input name=\"a\"><tr><td>a</td></tr></table></div>",
+       "div(input table(tr(td(\"a\"))))",
+       {"line 2 column 6 - Warning: <input> isn't allowed in <table> elements"}},
   });
 }
 
