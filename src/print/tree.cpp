@@ -1321,7 +1321,9 @@ void emitProcInsAt(Document* doc, uint32_t indent, DocNode* node, bool ownLine) 
     ps.guard = 3;
     ps.guardLast = ps.guardBeforeLast = 0;
   }
-  emitText(doc, PM_RAW, indent, node);
+  // Its lines go as written, as a comment's do: an indent added to them
+  // would be its text the next time, one more level each pass.
+  emitText(doc, PM_RAW, 0, node);
   if (ps.guard == 3 && ps.guardLast == '?') lineAppend(doc, KEPT_SPACE);
   ps.guard = 0;
   if (opt(doc, OPT_OUTPUT_XML) || opt(doc, OPT_OUTPUT_XHTML) || node->closed) lineAppend(doc, '?');
