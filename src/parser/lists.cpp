@@ -276,11 +276,6 @@ void parsePreContent(Document* doc, DocNode* element, LexMode /*mode*/) {
       trimBoundarySpace(element, doc);
       return;
     }
-    // Head elements go to the head, where the body would send them.
-    if (isStartOrEmptyTag(token) && hasModel(token, MODEL_HEAD) && !hasModel(token, MODEL_BLOCK)) {
-      relocateToHead(doc, element, token);
-      continue;
-    }
     // h. Anything else splits the preformatted block: it follows the block,
     // and a new one continues after it.
     if (areaLostBeside(element, token)) {
