@@ -519,11 +519,7 @@ DocNode* readStartTag(Document* doc, LexMode mode) {
   // In XML input the content of an element whose white space is kept
   // begins right after its start tag, line end and all.
   const bool keptWhole = inputIsXml(doc) && isOpenStartTag(node) && isXmlPreserve(doc, node);
-  // Raw content in preformatted text is no text of it: its first line end
-  // goes as anywhere else, since the start tag is always printed with one.
-  const bool raw = node->elemDef && (node->elemDef->id == TAG_SCRIPT ||
-                                     node->elemDef->id == TAG_STYLE || keepsContentAsWritten(node));
-  if ((((mode != LEX_PRE || raw) && isOpenStartTag(node)) || breakTag) && !keptWhole) {
+  if (((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) && !keptWhole) {
     uint32_t next = readChar(reader);
     if (!isLineEnd(next)) giveBackChar(next, reader);
     scanner->afterWhiteSpace = true;
