@@ -1378,18 +1378,18 @@ void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node) {
 void emitAsComment(Document* doc, uint32_t indent, DocNode* node, const char* open,
                    const char* closeText) {
   PrintState& ps = doc->printer;
-  noteBreak(doc, indent);  // as before a comment, which the next pass reads it as
-  const uint32_t saved = suspendWrapping(doc);
+  // Printed as the comment the next pass reads it as: the same break before
+  // it, and its lines as written.
+  noteBreak(doc, indent);
   appendAscii(doc, "<!--");
   appendAscii(doc, open);
   ps.guard = 1;
   ps.guardLast = open[0] ? static_cast<uint32_t>(open[std::strlen(open) - 1]) : 0;
-  emitText(doc, PM_COMMENT, indent, node);
+  emitText(doc, PM_COMMENT, 0, node);
   for (const char* c = closeText; *c; ++c) appendGuardedChar(doc, static_cast<uint32_t>(*c));
   if (ps.guardLast == '-') lineAppend(doc, KEPT_SPACE);
   ps.guard = 0;
   appendAscii(doc, "-->");
-  resumeWrapping(doc, saved);
 }
 
 void emitAsp(Document* doc, uint32_t indent, DocNode* node) {
