@@ -169,6 +169,21 @@ void nbspReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t a
   if (!scanner->afterWhiteSpace) appendChar(scanner, ' ');
 }
 
+// A reference that gave a tab or line end at `at` reads as that character
+// written out would: a space, collapsed with the white space beside it, as
+// it is when the output is read again.
+void whiteReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t at, LexMode mode) {
+  if (scanner->length != at + 1) return;
+  const unsigned char c = static_cast<unsigned char>(scanner->textBuffer[at]);
+  if (c == ' ' || !isWhite(c)) return;
+  truncateBuffer(scanner, at);
+  if (mode == LEX_SKIP_SPACE && at == scanner->tokenStart) {
+    recordReaderPosition(scanner, reader);
+    return;
+  }
+  if (!scanner->afterWhiteSpace) appendChar(scanner, ' ');
+}
+
 DocNode* giveToken(Scanner* scanner, DocNode* node) {
   scanner->token = node;
   return node;
@@ -787,6 +802,7 @@ ScanOutcome scanContent(TokenScan& t) {
   if (c == '&' && t.mode != LEX_NO_MARKUP) {
     scanEntity(t.doc, t.mode);
     if (readsNbspAsSpace(t.doc)) nbspReferenceToSpace(scanner, reader, t.before, t.mode);
+    if (t.mode != LEX_PRE) whiteReferenceToSpace(scanner, reader, t.before, t.mode);
     // The reference stood for a character, not for white space, unless
     // it resolved to one.
     scanner->afterWhiteSpace = scanner->length > scanner->tokenStart &&
