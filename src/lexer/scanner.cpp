@@ -1258,6 +1258,12 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
       return nullptr;
     case LEXSTATE_COMMENT: {
       reportTagWarning(doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
+      // Hyphens at its end would run into the printed "-->": fixed as
+      // hyphens inside a comment are, which the next reading does.
+      if (optionGetBool(doc, OPT_FIX_BAD_COMMENTS))
+        for (uint32_t i = scanner->length;
+             i > scanner->tokenStart && scanner->textBuffer[i - 1] == '-'; --i)
+          scanner->textBuffer[i - 1] = '=';
       scanner->tokenEnd = scanner->length;
       scanner->state = LEXSTATE_CONTENT;
       return makeNodeOfKind(doc, NODE_COMMENT);
