@@ -106,7 +106,7 @@ StepOutcome inlineNestedEmphasis(InlineContent& c) {
   DocNode* element = c.element;
   DocNode* token = c.token;
   if (token->kind == NODE_START && sameDef(token, element) && hasModel(element, MODEL_INLINE) &&
-      inlineStackHas(doc, token) && !token->implicit && !element->implicit &&
+      inlineStackHas(doc, token) && !token->implicit &&
       !isOneOf(element, {TAG_A, TAG_FONT, TAG_BIG, TAG_SMALL, TAG_SUB, TAG_SUP, TAG_Q, TAG_SPAN})) {
     if (element->firstChild && !token->attrList) {
       reportElementNote(doc, element, token, MSG_COERCE_TO_ENDTAG_WARN);
