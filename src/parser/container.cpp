@@ -24,8 +24,8 @@ void exileToken(Document* doc, DocNode* element, DocNode* token, bool isolateBlo
     discardToken(doc, element, token);
     return;
   }
-  reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
   placeBeforeTable(doc, anchor, token);
+  reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
   // Moved content may itself hold a table that moves content: the outer
   // setting must survive the inner one.
   const bool wasMoving = sc->parsingMovedContent;

@@ -329,20 +329,20 @@ bool textEndsWithSpace(Document* doc, const DocNode* node) {
 
 void trimBoundarySpace(DocNode* element, Document* doc) {
   bool leading = isText(element->firstChild);
-  // A tag dropped between two texts leaves them apart: an empty one at the
-  // end uncovers the text before it, whose space stands at the edge then.
-  DocNode* last = element->lastChild;
-  while (isText(last) && last->textStart >= last->textEnd && isText(last->prev)) last = last->prev;
   // Looking for an enclosing pre climbs the whole ancestry, which deep
   // documents cannot afford for every element: only edges that hold a space
   // need it.
-  if (!textStartsWithSpace(doc, element->firstChild) && !textEndsWithSpace(doc, last)) return;
+  if (!textStartsWithSpace(doc, element->firstChild) && !textEndsWithSpace(doc, element->lastChild))
+    return;
   if (hasId(element, TAG_PRE) || isInsidePreformatted(element)) return;
   if (leading) moveLeadingSpaceOut(doc, element, element->firstChild);
-  while (isText(last)) {
+  if (isText(element->lastChild)) {
+    DocNode* last = element->lastChild;
     moveTrailingSpaceOut(doc, last, element);
-    if (last->textStart < last->textEnd || !textEndsWithSpace(doc, last->prev)) break;
-    last = last->prev;
+    // A space read after a dropped tag follows the one before it, uncollapsed:
+    // both are the one space that moved out.
+    if (last->textStart == last->textEnd && textEndsWithSpace(doc, last->prev))
+      last->prev->textEnd--;
   }
 }
 
@@ -395,6 +395,12 @@ void moveTrailingSpaceOut(Document* doc, DocNode* text, DocNode* element) {
   char* buf = textBytes(doc);
   if (buf[text->textEnd - 1] != ' ') return;
   text->textEnd--;
+  // A space alone after a block (in ins or del) is the line end printed
+  // after that block: nothing is shown for it, so nothing moves out.
+  const DocNode* before = text->prev;
+  if (text->textStart == text->textEnd && before && isElementNode(before) &&
+      !hasModel(before, MODEL_INLINE))
+    return;
   if (hasModel(element, MODEL_INLINE) && !hasModel(element, MODEL_FIELD))
     scannerOf(doc)->spaceOwed = true;
 }

@@ -95,8 +95,8 @@ DocNode* tableExileAnchor(DocNode* element);
 // one moved there out of a table would go on the next reading, so it goes
 // at once.
 bool areaLostBeside(const DocNode* anchor, const DocNode* token);
-// Content moved out of a table goes before this anchor, in what the next
-// reading would put it in.
+// Puts content moved out of a table before the anchor, as the next reading
+// would place it there.
 void placeBeforeTable(Document* doc, DocNode* anchor, DocNode* token);
 void padEmptyRow(Document* doc, DocNode* row);
 }  // namespace vemo::engine

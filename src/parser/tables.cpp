@@ -59,21 +59,20 @@ bool areaLostBeside(const DocNode* anchor, const DocNode* token) {
 }
 
 void placeBeforeTable(Document* doc, DocNode* anchor, DocNode* token) {
-  // The body gives an input standing in it a form of its own; one moved
-  // there gets it now, or the next reading would add it.
-  if (hasId(token, TAG_INPUT) && hasId(anchor->parent, TAG_BODY)) {
-    DocNode* before = anchor->prev;
-    if (hasId(before, TAG_FORM) && before->implicit) {
-      appendChild(before, token);
-      return;
-    }
-    DocNode* form = newInferredElement(doc, TAG_FORM);
-    insertSiblingBefore(anchor, form);
-    reportTagWarning(doc, anchor->parent, form, MSG_INSERTING_TAG);
-    appendChild(form, token);
+  // The body takes an input only in a form: moved there bare, it would get
+  // one on the next reading.
+  if (!(hasId(token, TAG_INPUT) && isStartOrEmptyTag(token) && anchor->parent &&
+        hasId(anchor->parent, TAG_BODY))) {
+    insertSiblingBefore(anchor, token);
     return;
   }
-  insertSiblingBefore(anchor, token);
+  DocNode* form = anchor->prev;
+  if (!(form && hasId(form, TAG_FORM) && form->implicit)) {
+    form = newInferredElement(doc, TAG_FORM);
+    insertSiblingBefore(anchor, form);
+    reportTagWarning(doc, anchor->parent, form, MSG_INSERTING_TAG);
+  }
+  appendChild(form, token);
 }
 
 void padEmptyRow(Document* doc, DocNode* row) {
@@ -125,8 +124,8 @@ void parseTableContent(Document* doc, DocNode* table, LexMode /*mode*/) {
         discardToken(doc, table, token);
         continue;
       }
-      reportTagWarning(doc, table, token, MSG_TAG_NOT_ALLOWED_IN);
       placeBeforeTable(doc, table, token);
+      reportTagWarning(doc, table, token, MSG_TAG_NOT_ALLOWED_IN);
       const bool wasMoving = sc->parsingMovedContent;
       sc->parsingMovedContent = true;
       if (!isText(token)) parseElementContent(token, doc, LEX_SKIP_SPACE);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lexer/version.h"
 #include "print/print_support.h"
 
 namespace {
@@ -180,9 +181,10 @@ TEST(EmitChar, BreakPointsAtSpacesAndPunctuation) {
   EXPECT_EQ(f.doc->printer.breakAt, 0u);
   optionSetBool(f.doc, OPT_PUNCTUATION_WRAP, true);
   emitChar(f.doc, 0x300C, 0);
-  EXPECT_EQ(f.doc->printer.breakAt, length + 1);  // before the bracket
+  // Positions in the line count bytes: each of these takes three.
+  EXPECT_EQ(f.doc->printer.breakAt, length + 3);  // before the bracket
   emitChar(f.doc, 0x3001, 0);
-  EXPECT_EQ(f.doc->printer.breakAt, length + 3);  // after the comma
+  EXPECT_EQ(f.doc->printer.breakAt, length + 9);  // after the comma
   f.doc->printer.breakAt = 0;
   emitChar(f.doc, 0x2007, 0);
   emitChar(f.doc, 0x3001, PM_PRE);
@@ -202,6 +204,20 @@ TEST(EmitChar, PunctuationBreaksNeedAUnicodeOrBig5Encoding) {
   g.append("ab");
   emitChar(g.doc, 0xA15D, 0);
   EXPECT_EQ(g.doc->printer.breakAt, 2u);
+}
+
+// The version that decides named references is judged once per printed
+// tree: a document saved again after an option that changes its version
+// gets the names of the new one.
+TEST(EmitChar, NamedReferencesFollowTheVersionOfEachSave) {
+  PrintFixture f(ENC_ASCII);
+  f.parse("<title>t</title><p>\xCE\xB1 \xE2\x80\x94</p>");
+  repairDocument(f.doc);
+  EXPECT_NE(f.save().find("<p>&#945; &#8212;</p>"), std::string::npos) << f.out;
+  optionSetInt(f.doc, OPT_DOCTYPE_MODE, DOCTYPE_STRICT);
+  EXPECT_NE(f.save().find("<p>&alpha; &mdash;</p>"), std::string::npos) << f.out;
+  optionSetInt(f.doc, OPT_DOCTYPE_MODE, DOCTYPE_AUTO);
+  EXPECT_NE(f.save().find("<p>&#945; &#8212;</p>"), std::string::npos) << f.out;
 }
 
 struct ValueCase {
@@ -235,6 +251,21 @@ TEST(EmitAttrValue, DelimitersEscapesAndServerCode) {
     k.setup(f.doc);
     emitAttrValue(f.doc, 0, k.value, k.delimiter, false, false);
     EXPECT_EQ(f.line(), k.expected) << k.name;
+  }
+}
+
+// A value's spaces are its own: none is dropped where a line feed inside
+// the value ends the line, nor where the line is written after it.
+TEST(EmitAttrValue, SpacesOfAValueStayAtLineEndsInsideIt) {
+  for (const bool wrappable : {false, true}) {
+    SCOPED_TRACE(wrappable);
+    PrintFixture f(ENC_UTF8);
+    f.parse("<p>x</p>");
+    emitAttrValue(f.doc, 0, "a  \n  b ", '"', wrappable, false);
+    EXPECT_EQ(f.out, "=\"a  \n");
+    emitAttrValue(f.doc, 0, "c  ", '"', wrappable, false);
+    endLine(f.doc, 0);
+    EXPECT_EQ(f.out, "=\"a  \n  b \"=\"c  \"\n");
   }
 }
 
