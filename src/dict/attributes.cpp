@@ -383,6 +383,26 @@ constexpr SharedNames makeSharedNames() {
 
 static constexpr SharedNames sharedAttrNames = makeSharedNames();
 
+namespace {
+
+// Each built-in name but the unknown row's is a letter and then name
+// characters, so that such a name is known valid without reading it.
+constexpr bool sharedNamesAreValid() {
+  for (const AttrDef& row : attrRows) {
+    if (row.id == ATTR_UNKNOWN) continue;
+    const std::string_view name(row.name);
+    if (name.empty()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+      const auto bits = charclass_detail::charClassTable.bits[static_cast<unsigned char>(name[i])];
+      if (!(bits & (i == 0 ? CC_LETTER : CC_NAMECHAR))) return false;
+    }
+  }
+  return true;
+}
+static_assert(sharedNamesAreValid());
+
+}  // namespace
+
 const char* sharedAttrName(const AttrDef* def) {
   const std::less<const AttrDef*> before;
   if (def == nullptr || before(def, attrRows) || !before(def, attrRows + ATTR_ROW_COUNT))
@@ -394,6 +414,10 @@ bool isSharedAttrName(const char* name) {
   const std::less<const char*> before;
   return name != nullptr && !before(name, sharedAttrNames.text.data()) &&
          before(name, sharedAttrNames.text.data() + sharedAttrNames.text.size());
+}
+
+bool isValidSharedAttrName(const char* name) {
+  return isSharedAttrName(name) && name != sharedAttrName(&attrRows[ATTR_UNKNOWN]);
 }
 
 void attachAttrDef(Document* doc, NodeAttr* attr) {

@@ -38,6 +38,8 @@ const AttrDef* lookupAttribute(Document* doc, const char* name);
 const char* sharedAttrName(const AttrDef* def);
 // Whether a name is one of those.
 bool isSharedAttrName(const char* name);
+// A built-in name, which is a valid name (all but the unknown row's are).
+bool isValidSharedAttrName(const char* name);
 // Row by id (1..161), or null.
 const AttrDef* attrDefById(int id);
 void attachAttrDef(Document* doc, NodeAttr* attr);

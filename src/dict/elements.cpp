@@ -400,10 +400,12 @@ const BuiltinTags& builtinTags() {
 
 }  // namespace
 
-const ElementDef* lookupTag(Document* doc, const char* name) {
-  if (!doc || !name) return nullptr;
+namespace {
+
+// lookupTag for a name the built-in index lacks; apart, so that the common
+// case stays a short call.
+[[gnu::noinline]] const ElementDef* lookupTagBeyondIndex(Document* doc, const char* name) {
   const BuiltinTags& builtin = builtinTags();
-  if (const void* row = builtin.byName.find(name)) return static_cast<const ElementDef*>(row);
   if (!builtin.html5Lower || hasAsciiUpper(name))
     if (const ElementDef* row = lookupHtml5Tag(name)) return row;
   // Declared tags are cached as they are found.
@@ -420,6 +422,14 @@ const ElementDef* lookupTag(Document* doc, const char* name) {
   // definition has no name of its own, and the check is cheap.
   if (contentIsHtml5(doc) && isCustomElementName(name)) return customElementDef(doc, name);
   return nullptr;
+}
+
+}  // namespace
+
+const ElementDef* lookupTag(Document* doc, const char* name) {
+  if (!doc || !name) return nullptr;
+  if (const void* row = builtinTags().byName.find(name)) return static_cast<const ElementDef*>(row);
+  return lookupTagBeyondIndex(doc, name);
 }
 
 namespace {

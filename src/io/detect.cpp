@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "io/stream.h"
 #include "util/str.h"
 
@@ -277,7 +281,15 @@ struct Utf8Check {
     if (failed) return;
     for (size_t i = 0; i < n; ++i) {
       if (need == 0) {
-        // Runs of ASCII, the usual case, are passed over a word at a time.
+        // Runs of ASCII, the usual case, are passed over 32 bytes at a
+        // time, then a word at a time up to the first byte that is not.
+#if defined(__SSE2__)
+        for (; n - i >= 32; i += 32) {
+          const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+          const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+          if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
+        }
+#endif
         for (uint64_t word; n - i >= sizeof word; i += sizeof word) {
           std::memcpy(&word, p + i, sizeof word);
           if (word & 0x8080808080808080u) break;
@@ -320,7 +332,9 @@ struct Utf8Check {
   }
 
   // A sequence cut off by the end of the input fails too.
-  bool isMultiByteUtf8() const { return !failed && need == 0 && multiByte; }
+  bool isMultiByteUtf8() const {
+    return !failed && need == 0 && multiByte;
+  }
 };
 
 // What the declaration or the meta prescan decides; both look at no more

@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "config/options.h"
 #include "dict/attributes.h"
 #include "dict/html5.h"
 #include "engine/document.h"
 #include "io/stream.h"
+#include "lexer/name_run.h"
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
 #include "report/report.h"
@@ -75,6 +81,30 @@ void takeQuotedRun(Scanner* scanner, CharReader* reader, uint32_t start, bool co
   const char* const valueStart = scanner->textBuffer + start;
   char* out = scanner->textBuffer + scanner->length;
   while (p < end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they are plain; the store may run past
+    // the run, into room the run is sure to have, and is overwritten later.
+    while (!foldCase && end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+      // Compared as signed: bytes from 0x80 up fall below "!" too.
+      const __m128i special = _mm_or_si128(
+          _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8('!')), is('\x7f')),
+                       _mm_or_si128(is('"'), is('\''))),
+          _mm_or_si128(_mm_or_si128(is('&'), is('\\')), _mm_or_si128(is('<'), is('>'))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+      if (mask != 0) {
+        const int taken = __builtin_ctz(mask);
+        p += taken;
+        out += taken;
+        break;
+      }
+      p += 16;
+      out += 16;
+    }
+    if (p == end) break;
+#endif
     const unsigned char b = *p;
     if (valueBytes.plain[b]) {
       *out++ = static_cast<char>(foldCase ? toLower(b) : b);
@@ -104,22 +134,13 @@ void reportNamedProblem(Document* doc, DocNode* element, const char* name, const
   reportAttributeProblem(doc, element, &attr, code);
 }
 
+// Values of these keep white space at their ends; names in any case.
 bool keepsEdgeSpace(const char* name) {
-  switch (name[0]) {
-    case 'a':
-    case 'A':
-    case 't':
-    case 'T':
-    case 'v':
-    case 'V':
-    case 'p':
-    case 'P':
-      break;
-    default:
-      return false;
-  }
-  return strCompareNoCase(name, "alt") == 0 || strCompareNoCase(name, "title") == 0 ||
-         strCompareNoCase(name, "value") == 0 || strCompareNoCase(name, "prompt") == 0;
+  char lower[7];
+  size_t length = 0;
+  for (; length < sizeof lower && name[length]; ++length) lower[length] = asciiLower(name[length]);
+  const auto is = [&](std::string_view word) { return word == std::string_view(lower, length); };
+  return length < sizeof lower && (is("alt") || is("title") || is("value") || is("prompt"));
 }
 
 // A value that begins with "<": server instructions ("<%", "<?", "<@") run
@@ -186,6 +207,7 @@ bool isValidXmlName(const char* name) {
 
 bool isValidAttributeName(const Document* doc, const char* name) {
   if (!name || !*name) return false;
+  if (isValidSharedAttrName(name)) return true;
   bool ascii = isLetter(static_cast<unsigned char>(name[0]));
   for (const char* p = name + 1; ascii && *p; ++p)
     ascii = isNameChar(static_cast<unsigned char>(*p));

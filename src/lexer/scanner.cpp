@@ -16,6 +16,7 @@
 #include "engine/document.h"
 #include "io/stream.h"
 #include "lexer/inline_stack.h"
+#include "lexer/name_run.h"
 #include "lexer/tree.h"
 #include "lexer/version.h"
 #include "parser/parser.h"
@@ -519,7 +520,12 @@ DocNode* readStartTag(Document* doc, LexMode mode) {
   // In XML input the content of an element whose white space is kept
   // begins right after its start tag, line end and all.
   const bool keptWhole = inputIsXml(doc) && isOpenStartTag(node) && isXmlPreserve(doc, node);
-  if (((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) && !keptWhole) {
+  // Script, style and markup kept as written are no preformatted text: the
+  // line end printed after their start tag is layout there too.
+  const bool rawContent =
+      node->elemDef && (node->elemDef->id == TAG_SCRIPT || node->elemDef->id == TAG_STYLE ||
+                        keepsContentAsWritten(node));
+  if ((((mode != LEX_PRE || rawContent) && isOpenStartTag(node)) || breakTag) && !keptWhole) {
     uint32_t next = readChar(reader);
     if (!isLineEnd(next)) giveBackChar(next, reader);
     scanner->afterWhiteSpace = true;
@@ -628,49 +634,6 @@ bool tokenTextEquals(const Scanner* scanner, const char* text) {
 }
 
 }  // namespace
-
-namespace {
-
-// Each ASCII name byte as a name takes it, lowered when folded; 0 for
-// any other byte.
-struct NameBytes {
-  unsigned char kept[256];
-  unsigned char folded[256];
-};
-
-constexpr NameBytes buildNameBytes() {
-  NameBytes table{};
-  for (uint32_t b = 0; b < 128; ++b) {
-    if (!(charclass_detail::charClassTable.bits[b] & CC_NAMECHAR)) continue;
-    table.kept[b] = static_cast<unsigned char>(b);
-    table.folded[b] = static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
-  }
-  return table;
-}
-
-constexpr NameBytes nameBytes = buildNameBytes();
-
-}  // namespace
-
-void takeNameRun(Scanner* scanner, CharReader* reader, bool fold) {
-  ByteBuffer* window = reader->window;
-  if (!window || window->position >= window->size) return;
-  if (scanner->length + 2 >= scanner->capacity) return;
-  const size_t room = scanner->capacity - scanner->length - 2;
-  const unsigned char* begin = window->bytes + window->position;
-  const unsigned char* end = begin + std::min(room, window->size - window->position);
-  const unsigned char* p = begin;
-  char* out = scanner->textBuffer + scanner->length;
-  const unsigned char* const bytes = fold ? nameBytes.folded : nameBytes.kept;
-  for (unsigned char b; p < end && (b = bytes[*p]) != 0; ++p) *out++ = static_cast<char>(b);
-  if (p == begin) return;
-  const int taken = static_cast<int>(p - begin);
-  window->position += size_t(taken);
-  reader->column += taken;
-  reader->previousColumn = reader->column - 1;
-  scanner->length = static_cast<uint32_t>(out - scanner->textBuffer);
-  scanner->textBuffer[scanner->length] = '\0';
-}
 
 uint32_t parseTagName(Document* doc) {
   Scanner* scanner = doc->scanner;
@@ -1140,6 +1103,7 @@ void scanTextRun(TokenScan& t) {
   int previousColumn = reader->previousColumn;
   while (p < end) {
     const unsigned char* plainStart = p;
+    bool stopped = false;  // at a byte known not to be plain
 #if defined(__SSE2__)
     // Sixteen bytes at a time: most words end within the first block, so the
     // loop's exit is foreseen instead of mispredicted at every word's end.
@@ -1158,13 +1122,15 @@ void scanTextRun(TokenScan& t) {
         const int taken = __builtin_ctz(mask);
         p += taken;
         out += taken;
+        stopped = true;
         break;
       }
       p += 16;
       out += 16;
     }
 #endif
-    while (p < end && plainTextBytes.plain[*p]) *out++ = static_cast<char>(*p++);
+    if (!stopped)
+      while (p < end && plainTextBytes.plain[*p]) *out++ = static_cast<char>(*p++);
     if (p != plainStart) {
       column += static_cast<int>(p - plainStart);
       previousColumn = column - 1;
@@ -1217,6 +1183,34 @@ void scanTextRun(TokenScan& t) {
   buffer[scanner->length] = '\0';
   scanner->afterWhiteSpace = afterWhite;
   t.mode = mode;
+}
+
+// Text gathered before a tag that starts in the reader's window is returned
+// at once, with the reader and the state where reading the tag's first
+// characters and giving them back (as scanContent and scanAfterLt do) would
+// leave them: before "<" and a letter, which are read again; past "</", with
+// the columns that giving back the letter and stepping back two leave.
+DocNode* textBeforeTag(TokenScan& t) {
+  Scanner* scanner = t.scanner;
+  if (scanner->state != LEXSTATE_CONTENT || scanner->length <= scanner->tokenStart) return nullptr;
+  CharReader* reader = t.reader;
+  const ByteBuffer* window = reader->window;
+  if (!window || window->position >= window->size || window->size - window->position < 3)
+    return nullptr;
+  const unsigned char* p = window->bytes + window->position;
+  if (p[0] != '<') return nullptr;
+  if (p[1] == '/' && isLetter(p[2])) {
+    reader->window->position += 2;
+    reader->previousColumn = reader->column + 1;
+    scanner->state = LEXSTATE_ENDTAG;
+  } else if (isLetter(p[1]) && t.mode != LEX_NO_MARKUP) {
+    reader->previousColumn = reader->column - 1;
+    scanner->state = LEXSTATE_STARTTAG;
+  } else {
+    return nullptr;
+  }
+  scanner->tokenEnd = scanner->length;
+  return makeTextNode(t.doc);
 }
 
 // The token the end of input leaves in each state.
@@ -1301,7 +1295,10 @@ DocNode* nextToken(Document* doc, LexMode mode) {
 
   TokenScan t{doc, scanner, reader, mode, inputIsXml(doc), scanner->length};
   for (;;) {
-    if (scanner->state == LEXSTATE_CONTENT && !scanner->spaceOwed) scanTextRun(t);
+    if (scanner->state == LEXSTATE_CONTENT && !scanner->spaceOwed) {
+      scanTextRun(t);
+      if (DocNode* text = textBeforeTag(t)) return giveToken(scanner, text);
+    }
     if ((t.c = readChar(reader)) == END_OF_INPUT) break;
     if (scanner->spaceOwed) {
       appendChar(scanner, ' ');

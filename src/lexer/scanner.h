@@ -16,7 +16,6 @@ struct Document;
 struct DocNode;
 struct NodeAttr;
 struct InlineEntry;
-struct CharReader;
 
 // Tokenizer states (the `state` field). 7 is not used.
 enum LexState : int {
@@ -133,11 +132,6 @@ void appendString(Scanner* scanner, const char* s);  // each byte as a character
 DocNode* nextToken(Document* doc, LexMode mode);
 // The next nextToken returns the last token again.
 void pushBackToken(Document* doc);
-
-// Appends the ASCII name characters (letters, digits, "-.:_") that the
-// reader's bytes hold next, lowered when `fold`, as reading and appending
-// them one by one would; stops before anything else.
-void takeNameRun(Scanner* scanner, CharReader* reader, bool fold);
 
 // Reads the rest of a tag name whose first character is already at the token
 // start; returns the first character after it (neither appended nor pushed back).

@@ -32,14 +32,6 @@ void memZero(void* block, size_t size) {
   if (block && size) std::memset(block, 0, size);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VEMO_POOL_BYPASS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEMO_POOL_BYPASS 1
-#endif
-#endif
-
 namespace {
 constexpr size_t SLAB_SIZE = size_t(64) << 10;
 constexpr size_t BLOCK_ALIGN = alignof(void*);
@@ -64,16 +56,11 @@ void FixedPool::dropSlabs() {
   live_ = 0;
 }
 
-void* FixedPool::take() {
+// take() when neither the free list nor the newest slab has a block.
+void* FixedPool::takeSlow() {
 #ifdef VEMO_POOL_BYPASS
   return memAlloc(blockSize_);
 #else
-  if (free_ != nullptr) {
-    FreeBlock* block = free_;
-    free_ = block->next;
-    ++live_;
-    return block;
-  }
   if (carveEnd_ - carve_ < static_cast<std::ptrdiff_t>(blockSize_)) {
     char* slab = static_cast<char*>(memAlloc(SLAB_SIZE));
     *reinterpret_cast<void**>(slab) = slabs_;

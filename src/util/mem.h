@@ -9,6 +9,15 @@
 #include <cstddef>
 #include <exception>
 
+// Under the address sanitizer every pool block is its own allocation.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEMO_POOL_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEMO_POOL_BYPASS 1
+#endif
+#endif
+
 namespace vemo::engine {
 
 // Raised where the engine cannot go on: memory exhausted or a damaged tree.
@@ -45,7 +54,24 @@ class FixedPool {
   ~FixedPool();
   FixedPool(const FixedPool&) = delete;
   FixedPool& operator=(const FixedPool&) = delete;
-  void* take();  // not zeroed
+  // Not zeroed. Most blocks come from the free list or the newest slab.
+  void* take() {
+#ifndef VEMO_POOL_BYPASS
+    if (free_ != nullptr) {
+      FreeBlock* block = free_;
+      free_ = block->next;
+      ++live_;
+      return block;
+    }
+    if (carveEnd_ - carve_ >= static_cast<std::ptrdiff_t>(blockSize_)) {
+      void* block = carve_;
+      carve_ += blockSize_;
+      ++live_;
+      return block;
+    }
+#endif
+    return takeSlow();
+  }
   void give(void* block);
 
  private:
@@ -59,6 +85,7 @@ class FixedPool {
   char* carveEnd_ = nullptr;
   size_t live_ = 0;
   void dropSlabs();
+  void* takeSlow();
 };
 
 // For programs, never called by the engine: makes a failed `new` print

@@ -17,8 +17,8 @@ char* strDuplicate(const char* s) {
 
 char* strDuplicateN(const char* s, size_t n) {
   if (!s || n == 0) return nullptr;
-  size_t len = 0;
-  while (len < n && s[len]) ++len;
+  const void* nul = std::memchr(s, 0, n);
+  const size_t len = nul ? size_t(static_cast<const char*>(nul) - s) : n;
   char* copy = static_cast<char*>(memAlloc(n + 1));
   std::memcpy(copy, s, len);
   copy[len] = '\0';

@@ -30,4 +30,21 @@ TEST(NameIndex, FindsExactNamesOnly) {
   EXPECT_EQ(index.find("\xC3\x89t\xC3\xA9"), nullptr);
 }
 
+// Names up to a word long and longer ones are found apart: each length is
+// its own name, whether a shorter one is its prefix or not.
+TEST(NameIndex, NamesOfEveryLengthAroundAWord) {
+  const std::string letters = "abcdefghijkl";
+  std::vector<std::string> names;
+  for (size_t n = 1; n <= letters.size(); ++n) names.push_back(letters.substr(0, n));
+  names.push_back("abcdefgX");
+  names.push_back("abcdefghX");
+  NameIndex index(names.size());
+  std::vector<int> defs(names.size());
+  for (size_t i = 0; i < names.size(); ++i) index.add(names[i].c_str(), &defs[i]);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(index.find(names[i].c_str()), &defs[i]) << names[i];
+  for (const char* absent : {"b", "abcdefgY", "abcdefgha", "ABCDEFGH", "abcdefghijklm", "bcdefghi"})
+    EXPECT_EQ(index.find(absent), nullptr) << absent;
+}
+
 }  // namespace

@@ -40,6 +40,12 @@ TEST(AttrScan, NamesAndValues) {
       // Edge spaces: kept for title, alt, value, prompt; dropped otherwise.
       {"<p title=\"  t  \" class=\"  c  \">", "<p title=\" t \" class=\"c\">", ""},
       {"<img alt=\"\">", "<img alt>", ""},
+      {"<input value=\" v \" prompt=\" p \" alt=\" a \">",
+       "<input value=\" v \" prompt=\" p \" alt=\" a \">", ""},
+      {"<p titles=\" t \" alts=\" a \" promptx=\" p \" val=\" v \">",
+       "<p titles=\"t\" alts=\"a\" promptx=\"p\" val=\"v\">", ""},
+      {"<svg Title=\" t \" VALUE=\" v \" Class=\" c \">",
+       "<svg Title=\" t \" VALUE=\" v \" Class=\"c\">", ""},
       {"<p class=\"a\n   b\">", "<p class=\"a b\">", ""},
       {"<p class=\"a&amp;b&lt;\">", "<p class=\"a&b<\">", ""},
       {"<p title='x  \"y\"   z' class=\"A  b's\">", "<p title='x \"y\" z' class=\"A b's\">", ""},
@@ -47,6 +53,9 @@ TEST(AttrScan, NamesAndValues) {
       {"<p class=\"a&#10;b\">", "<p class=\"a b\">", ""},
       {"<p class=\"a\\\nb\">", "<p class=\"a b\">", ""},
       {"<p class=a\\b>", "<p class=\"a\\b\">", ""},
+      // The row kept for unknown attributes names no valid attribute.
+      {"<p unknown!=\"x\" class=\"c\">", "<p class=\"c\">",
+       "line 1 column 1 - Warning: <p> attribute name \"unknown!\" (value=\"x\") is invalid\n"},
       // A quote mark straight after a "-" ends the name.
       {"<p data-\"x\">", "<p data=\"x\"\">",
        "line 1 column 1 - Warning: <p> unexpected or duplicate quote mark\n"},

@@ -234,6 +234,31 @@ TEST(TokenizerTags, TagsWithNoTextBeforeThemKeepTheirPositions) {
   EXPECT_EQ(run.messages(), "line 2 column 1 - Error: <foo> is not recognized!\n");
 }
 
+TEST(TokenizerTags, TagsAfterTextKeepTheirPositions) {
+  struct Case {
+    LexMode mode;
+    const char* input;
+    const char* tokens;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {LEX_TEXT, "ab<b>cd</b>e</x>\n f<foo>",
+       "T\"ab\"@1:1 <b>@1:3 T\"cd\"@1:6 </b>@1:8 T\"e\"@1:12 </x>@1:13 T\" f\"@2:2 <foo>@2:3",
+       "line 2 column 3 - Error: <foo> is not recognized!\n"},
+      {LEX_TEXT, "a\t<i>b\t\t</i>", "T\"a \"@1:9 <i>@1:9 T\"b \"@1:25 </i>@1:25", ""},
+      {LEX_PRE, "a \n<i>b</i>", "T\"a \n\"@1:1 <i>@2:1 T\"b\"@2:4 </i>@2:5", ""},
+      {LEX_NO_MARKUP, "a<i>b</i>c", "T\"a<i>b\"@1:1 </i>@1:6 T\"c\"@1:10", ""},
+      // Not tags: "<" is text, read again with what follows it.
+      {LEX_TEXT, "a< b</ c<1</", "T\"a< b</ c<1</\"@1:1", ""},
+  };
+  for (const Case& c : cases) {
+    TokenizerRun run;
+    run.open(c.input);
+    EXPECT_EQ(run.all(c.mode, true), c.tokens) << c.input;
+    EXPECT_EQ(run.messages(), c.messages) << c.input;
+  }
+}
+
 TEST(TokenizerTags, TagsAfterRawContentTakeTheColumnsTheReaderGives) {
   // The end tag comes back from the reader's pushback; the tags after it,
   // read on at once, get the columns they stand at.
