@@ -945,13 +945,13 @@ ScanOutcome scanDoctype(TokenScan& t) {
   DocNode* node = scanDoctypeDeclaration(t.doc);
   scanner->state = LEXSTATE_CONTENT;
   if (node) {
-    if (scanner->declaredVersion == 0 && !t.xml) {
+    // Only the first doctype is kept, so only its version is declared: a
+    // later one would give a version its output no longer shows.
+    if (scanner->declaredVersion == 0 && !t.xml && !scanner->subsetEntitiesRead) {
       scanner->declaredVersion = declaredVersionOfDoctype(t.doc, node);
       // Entities the subset declares are the document's own, as in XML.
-      if (!scanner->subsetEntitiesRead) {
-        scanner->subsetEntitiesRead = true;
-        declareSubsetEntities(t.doc, node);
-      }
+      scanner->subsetEntitiesRead = true;
+      declareSubsetEntities(t.doc, node);
     }
     return emitToken(t, node);
   }
