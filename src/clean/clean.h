@@ -11,6 +11,7 @@ namespace vemo::engine {
 struct Document;
 struct DocNode;
 struct NodeAttr;
+class VersionJudge;
 
 // One CSS declaration of a list kept in ascending order of name, with at
 // most one entry per name.
@@ -38,6 +39,15 @@ void blockquoteToDiv(Document* doc, DocNode* node);
 // result; answers false only when no inferred blockquote (the only kind
 // blockquoteToDiv changes) is left in the tree.
 bool unnestEmphasisAndLists(Document* doc, DocNode* node);
+// unnestEmphasisAndLists over the whole document, its walk also giving
+// every node to `judge` and checking every link as judgeVersionsByTree
+// does. The judgement holds (`judged`) only when the walk changed nothing
+// and every link agreed; otherwise the tree must be judged again.
+struct UnnestJudged {
+  bool implicitBlockquote = false;  // unnestEmphasisAndLists's answer
+  bool judged = false;
+};
+UnnestJudged unnestEmphasisAndListsJudging(Document* doc, VersionJudge& judge);
 void emphasisToLogical(Document* doc, DocNode* node);
 void cleanDocument(Document* doc);
 // Adds CSS declarations to the element's style attribute, or gives the

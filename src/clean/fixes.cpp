@@ -125,6 +125,10 @@ void fixAnchorAt(Document* doc, DocNode* node, bool wantName, bool wantId) {
   if (!canBeAnchorTarget(node)) return;
   NodeAttr* name = findAttributeById(node, ATTR_NAME);
   NodeAttr* id = findAttributeById(node, ATTR_ID);
+  // Most targets are links without either: nothing to fix, and nothing
+  // reads the anchor list after the parse, so a lookup in it to drop what
+  // such an element may still hold there would only cost time.
+  if (!name && !id) return;
   if (id && !name) {
     if (wantName && allowedInChosenVersion(doc, node, ATTR_NAME))
       setAttribute(doc, node, "name", id->value);

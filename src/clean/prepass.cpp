@@ -18,25 +18,32 @@ namespace vemo::engine {
 
 namespace {
 
-// Rewrites a text node's bytes in place, replacing some characters by one
-// ASCII byte each; other bytes are copied as they are, so the text can only
-// shrink and malformed sequences pass untouched.
+// Rewrites a text node's bytes in place, replacing some characters (none of
+// them ASCII) by one ASCII byte each; other bytes are copied as they are, so
+// the text can only shrink and malformed sequences pass untouched.
 template <typename Replace>
 void rewriteText(Document* doc, DocNode* node, Replace replace) {
   Scanner* scanner = doc->scanner;
   if (!scanner || node->kind != NODE_TEXT) return;
   uint32_t end = node->textEnd < scanner->length ? node->textEnd : scanner->length;
   auto* text = reinterpret_cast<unsigned char*>(scanner->textBuffer);
-  uint32_t write = node->textStart;
-  for (uint32_t read = node->textStart; read < end;) {
+  // Up to the first byte outside ASCII nothing moves.
+  uint32_t read = node->textStart;
+  while (read < end && text[read] < 0x80) ++read;
+  uint32_t write = read;
+  while (read < end) {
     uint32_t c = text[read];
-    uint32_t size = 1;
-    if (c > 127) size += static_cast<uint32_t>(decodeUtf8Char(text + read, &c));
+    if (c < 0x80) {
+      text[write++] = static_cast<unsigned char>(c);
+      ++read;
+      continue;
+    }
+    uint32_t size = 1 + static_cast<uint32_t>(decodeUtf8Char(text + read, &c));
     if (read + size > end) size = end - read;
     if (const char ascii = replace(c)) {
       text[write++] = static_cast<unsigned char>(ascii);
     } else {
-      std::memmove(text + write, text + read, size);
+      if (write != read) std::memmove(text + write, text + read, size);
       write += size;
     }
     read += size;

@@ -12,6 +12,7 @@
 #include "lexer/node.h"
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
+#include "lexer/version.h"
 #include "parser/parser.h"
 #include "util/mem.h"
 #include "util/str.h"
@@ -522,6 +523,66 @@ bool unnestEmphasisAndLists(Document* doc, DocNode* node) {
     node = nextInDocumentOrder(node, stop, false, leave);
   }
   return implicitBlockquote;
+}
+
+UnnestJudged unnestEmphasisAndListsJudging(Document* doc, VersionJudge& judge) {
+  // The walk of unnestEmphasisAndLists, step for step; while nothing has
+  // changed and every link agreed, the tree it has seen is the tree as it
+  // stands, so the judge sees what a walk of its own would see. Once either
+  // fails the judge is left and the walk goes on unchecked, as the pass alone
+  // does.
+  UnnestJudged outcome;
+  DocNode* const root = &doc->root;
+  bool judging = linksAgree(root);
+  bool finished = false;  // the judge has left the root
+  const auto leave = [doc, root, &judge, &judging, &finished, &outcome](DocNode* n) {
+    if (listToBlockquoteAt(doc, n)) {
+      outcome.implicitBlockquote = true;
+      judging = false;
+    }
+    if (!judging) return;
+    judge.leave(n);
+    if (n == root) {
+      finished = true;
+      judging = false;
+    }
+  };
+  // nextInDocumentOrder from the root with `leave`, checking each link before
+  // it is followed while judging.
+  const auto step = [&judging, &leave](DocNode* from) -> DocNode* {
+    if (DocNode* child = from->firstChild) {
+      if (judging && (child->parent != from || child->prev || !linksAgree(child))) judging = false;
+      return child;
+    }
+    for (DocNode* n = from; n; n = n->parent) {
+      leave(n);
+      if (DocNode* sibling = n->next) {
+        if (judging && (sibling->parent != n->parent || !linksAgree(sibling))) judging = false;
+        return sibling;
+      }
+    }
+    return nullptr;
+  };
+  bool changed = false;
+  DocNode* node = root;
+  while (node) {
+    DocNode* parent = node->parent;
+    DocNode* next = nullptr;
+    if (unnestEmphasisAt(doc, node, &next)) {
+      changed = true;
+      judging = false;
+      if (next)
+        node = next;
+      else
+        node = parent ? nextInDocumentOrder(parent, nullptr, true, leave) : nullptr;
+      continue;
+    }
+    if (judging) judge.enter(node);
+    if (nodeHasTagId(node, TAG_BLOCKQUOTE) && node->implicit) outcome.implicitBlockquote = true;
+    node = step(node);
+  }
+  outcome.judged = finished && !changed && !outcome.implicitBlockquote;
+  return outcome;
 }
 
 void blockquoteToDiv(Document* doc, DocNode* node) {

@@ -954,14 +954,30 @@ void lowerLiteralCheck(Document* doc, NodeAttr* attr, DocNode* element) {
   if (xhtml || optionGetBool(doc, OPT_LOWER_LITERALS)) strLowerInPlace(attr->value);
 }
 
+namespace {
+
+// Per byte of a URL: 1 for a backslash, 2 for a byte that must be escaped.
+constexpr std::array<uint8_t, 256> urlByteClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c)
+    classes[size_t(c)] = static_cast<uint8_t>(
+        (c == '\\' ? 1 : 0) + (c <= 0x20 || c >= 0x7F || c == '<' || c == '>' ? 2 : 0));
+  return classes;
+}();
+
+}  // namespace
+
 void checkUrlValue(Document* doc, DocNode* element, NodeAttr* attr) {
   if (lacksValue(doc, element, attr)) return;
-  size_t backslashes = 0, toEscape = 0, length = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(attr->value); *p; ++p) {
-    ++length;
-    if (*p == '\\') ++backslashes;
-    if (*p <= 0x20 || *p >= 0x7F || *p == '<' || *p == '>') ++toEscape;
+  size_t backslashes = 0, toEscape = 0;
+  const unsigned char* const start = reinterpret_cast<const unsigned char*>(attr->value);
+  const unsigned char* end = start;
+  for (; *end; ++end) {
+    const unsigned kind = urlByteClasses[*end];
+    backslashes += kind & 1u;
+    toEscape += kind >> 1;
   }
+  const size_t length = size_t(end - start);
   bool fixBackslash = optionGetBool(doc, OPT_FIX_BACKSLASH);
   bool fixUri = optionGetBool(doc, OPT_FIX_URI);
   if (fixBackslash && backslashes) {

@@ -202,15 +202,6 @@ void freeCustomElements(Document* doc) {
   doc->tagTable.customTags = nullptr;
 }
 
-bool isForeignRoot(const DocNode* node) {
-  int id = tagIdOf(node);
-  return id == TAG_SVG || id == TAG_MATH;
-}
-
-bool keepsContentAsWritten(const DocNode* node) {
-  return isForeignRoot(node) || tagIdOf(node) == TAG_TEMPLATE;
-}
-
 bool html5KeepsEmpty(Document* doc, const DocNode* element) {
   switch (tagIdOf(element)) {
     case TAG_SVG:

@@ -65,10 +65,17 @@ const ElementDef* customElementDef(Document* doc, const char* name);
 bool isCustomElementDef(const ElementDef* def);
 void freeCustomElements(Document* doc);
 
-// svg and math: their subtrees are kept as written.
-bool isForeignRoot(const DocNode* node);
+// svg and math: their subtrees are kept as written. Asked of every node by
+// several walks, so it is inline.
+inline bool isForeignRoot(const DocNode* node) {
+  const int id = node && node->elemDef ? node->elemDef->id : 0;
+  return id == TAG_SVG || id == TAG_MATH;
+}
 // template, svg and math: content read and printed as written.
-bool keepsContentAsWritten(const DocNode* node);
+inline bool keepsContentAsWritten(const DocNode* node) {
+  const int id = node && node->elemDef ? node->elemDef->id : 0;
+  return id == TAG_SVG || id == TAG_MATH || id == TAG_TEMPLATE;
+}
 
 // Elements that stay even when empty: embedded and scripted ones, template
 // and foreign roots, the options of a datalist, and, in current HTML, a dd

@@ -153,19 +153,32 @@ int repairDocument(Document* doc) {
   const bool generatorMark = option(doc, OPT_VEMO_MARK);
 
   DocNode* root = &doc->root;
-  if (unnestEmphasisAndLists(doc, root)) blockquoteToDiv(doc, root);
-  if (logicalEmphasis) emphasisToLogical(doc, root);
-  if (word2000 && isWord2000(doc)) {
-    dropWordSections(doc, root);
-    cleanWord2000(doc, root);
-    pruneEmptyElements(doc, root);
-  }
-  if (clean || dropFontTags) cleanDocument(doc);
   // The doctype is chosen for the markup the output holds, not for what
   // the parser dropped or cleaning replaced.
   // The same walk checks the tree's links; the charset fix changes
   // attribute values only, so the check holds for the tree after it too.
-  const bool intact = judgeVersionsByTree(doc);
+  bool intact = true;
+  if (!logicalEmphasis && !word2000 && !clean && !dropFontTags && doc->scanner) {
+    // Nothing runs between the first pass and the judgement, and the first
+    // pass nearly always finds nothing to change: one walk does both then.
+    VersionJudge judge(doc);
+    const UnnestJudged unnested = unnestEmphasisAndListsJudging(doc, judge);
+    if (unnested.implicitBlockquote) blockquoteToDiv(doc, root);
+    if (unnested.judged)
+      judge.store();
+    else
+      intact = judgeVersionsByTree(doc);
+  } else {
+    if (unnestEmphasisAndLists(doc, root)) blockquoteToDiv(doc, root);
+    if (logicalEmphasis) emphasisToLogical(doc, root);
+    if (word2000 && isWord2000(doc)) {
+      dropWordSections(doc, root);
+      cleanWord2000(doc, root);
+      pruneEmptyElements(doc, root);
+    }
+    if (clean || dropFontTags) cleanDocument(doc);
+    intact = judgeVersionsByTree(doc);
+  }
   if (outputEncoding != ENC_RAW && outputEncoding != ENC_ISO2022) fixCharsetMeta(doc, nullptr);
 
   if (!intact) fatalError(TREE_PANIC);

@@ -186,50 +186,58 @@ bool blankNodeText(const Document* doc, const DocNode* node) {
 
 }  // namespace
 
+VersionJudge::VersionJudge(Document* doc)
+    : doc_(doc), versions_(doc->scanner->versionsBesideMarkup) {}
+
+void VersionJudge::enter(const DocNode* node) {
+  if (keptRoot_ != nullptr) return;
+  if (node->elemDef != nullptr && keepsContentAsWritten(node)) keptRoot_ = node;
+  uint32_t versions = versions_;
+  const bool element = node->kind == NODE_START || node->kind == NODE_STARTEND;
+  if (element && node->elemDef != nullptr) {
+    versions &= elementVersions(node->elemDef) | VERSIONS_PROPRIETARY;
+    const bool ownVocabulary = isForeignRoot(node) || isCustomElementDef(node->elemDef);
+    for (const NodeAttr* attr = node->attrList; attr != nullptr; attr = attr->next)
+      if (attr->attrDef != nullptr && !ownVocabulary)
+        versions &= versionsForAttribute(attr, node) | VERSIONS_PROPRIETARY;
+  }
+  // A body of the document's own, not one in noframes, is no frame document.
+  if (element && nodeHasTagId(node, TAG_BODY) && node->parent != nullptr &&
+      nodeHasTagId(node->parent, TAG_HTML))
+    versions &= ~V_FRAMESET_VARIANTS | VERSIONS_PROPRIETARY;
+  // Nor is an inline element directly in the body (an image is, in HTML
+  // 2.0).
+  if (element && node->elemDef != nullptr && node->parent != nullptr &&
+      nodeHasTagId(node->parent, TAG_BODY) && (node->elemDef->model & MODEL_INLINE) != 0 &&
+      (node->elemDef->model & MODEL_MIXED) == 0)
+    versions &= ~(nodeHasTagId(node, TAG_IMG) ? V_STRICT_VARIANTS : V_STRICT_VARIANTS | V_HTML20) |
+                VERSIONS_PROPRIETARY;
+  // Text of its own is no Strict content of these (a blank between
+  // elements is only layout). The text's bytes are read last: they lie
+  // apart from the nodes, and most texts stand in other elements.
+  if (node->kind == NODE_TEXT && (versions & V_STRICT_VARIANTS) != 0 && node->parent != nullptr &&
+      (nodeHasTagId(node->parent, TAG_BODY) || nodeHasTagId(node->parent, TAG_MAP) ||
+       nodeHasTagId(node->parent, TAG_BLOCKQUOTE) || nodeHasTagId(node->parent, TAG_FORM) ||
+       nodeHasTagId(node->parent, TAG_NOSCRIPT)) &&
+      !blankNodeText(doc_, node))
+    versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
+  versions_ = versions;
+}
+
+void VersionJudge::store() const {
+  doc_->scanner->versions = versions_;
+}
+
 bool judgeVersionsByTree(Document* doc) {
   if (doc == nullptr) return true;
   if (doc->scanner == nullptr) return checkTreeIntegrity(&doc->root);
-  uint32_t versions = doc->scanner->versionsBesideMarkup;
-  // What content kept as written holds is not judged; the walk still goes
-  // through it for the link check. The judgement is a conjunction, so the
-  // order of the nodes does not matter.
-  const DocNode* keptRoot = nullptr;
-  const auto judge = [doc, &versions, &keptRoot](const DocNode* node) {
-    if (keptRoot != nullptr) return;
-    if (node->elemDef != nullptr && keepsContentAsWritten(node)) keptRoot = node;
-    const bool element = node->kind == NODE_START || node->kind == NODE_STARTEND;
-    if (element && node->elemDef != nullptr) {
-      versions &= elementVersions(node->elemDef) | VERSIONS_PROPRIETARY;
-      const bool ownVocabulary = isForeignRoot(node) || isCustomElementDef(node->elemDef);
-      for (const NodeAttr* attr = node->attrList; attr != nullptr; attr = attr->next)
-        if (attr->attrDef != nullptr && !ownVocabulary)
-          versions &= versionsForAttribute(attr, node) | VERSIONS_PROPRIETARY;
-    }
-    // A body of the document's own, not one in noframes, is no frame document.
-    if (element && nodeHasTagId(node, TAG_BODY) && node->parent != nullptr &&
-        nodeHasTagId(node->parent, TAG_HTML))
-      versions &= ~V_FRAMESET_VARIANTS | VERSIONS_PROPRIETARY;
-    // Nor is an inline element directly in the body (an image is, in HTML
-    // 2.0).
-    if (element && node->elemDef != nullptr && node->parent != nullptr &&
-        nodeHasTagId(node->parent, TAG_BODY) && (node->elemDef->model & MODEL_INLINE) != 0 &&
-        (node->elemDef->model & MODEL_MIXED) == 0)
-      versions &=
-          ~(nodeHasTagId(node, TAG_IMG) ? V_STRICT_VARIANTS : V_STRICT_VARIANTS | V_HTML20) |
-          VERSIONS_PROPRIETARY;
-    // Text of its own is no Strict content of these (a blank between
-    // elements is only layout).
-    if (node->kind == NODE_TEXT && node->parent != nullptr && !blankNodeText(doc, node) &&
-        (nodeHasTagId(node->parent, TAG_BODY) || nodeHasTagId(node->parent, TAG_MAP) ||
-         nodeHasTagId(node->parent, TAG_BLOCKQUOTE) || nodeHasTagId(node->parent, TAG_FORM) ||
-         nodeHasTagId(node->parent, TAG_NOSCRIPT)))
-      versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
-  };
-  const auto leave = [&keptRoot](const DocNode* node) {
-    if (node == keptRoot) keptRoot = nullptr;
-  };
-  const bool intact = walkCheckingLinks(&doc->root, judge, leave);
-  doc->scanner->versions = versions;
+  // The walk still goes through kept content for the link check. The
+  // judgement is a conjunction, so the order of the nodes does not matter.
+  VersionJudge judge(doc);
+  const bool intact = walkCheckingLinks(
+      &doc->root, [&judge](const DocNode* node) { judge.enter(node); },
+      [&judge](const DocNode* node) { judge.leave(node); });
+  judge.store();
   return intact;
 }
 

@@ -36,6 +36,27 @@ void narrowVersionsForMarkup(Document* doc, uint32_t mask);
 // link the judgement is incomplete).
 bool judgeVersionsByTree(Document* doc);
 
+// That judgement taken node by node, for a walk that visits the whole tree
+// in document order from the root and calls enter before a node's children
+// and leave after them, and that changes nothing in the tree on its way.
+// The document must have a Scanner; store() gives the Scanner the versions
+// found.
+class VersionJudge {
+ public:
+  explicit VersionJudge(Document* doc);
+  void enter(const DocNode* node);
+  void leave(const DocNode* node) {
+    if (node == keptRoot_) keptRoot_ = nullptr;
+  }
+  void store() const;
+
+ private:
+  Document* doc_;
+  uint32_t versions_;
+  // What content kept as written holds is not judged.
+  const DocNode* keptRoot_ = nullptr;
+};
+
 // The document is current HTML: declared so, or its content fits it and
 // nothing older.
 bool contentIsHtml5(const Document* doc);

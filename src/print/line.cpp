@@ -1,10 +1,12 @@
-// The output line: code points are composed here without indentation and
-// written to the Document's writer only when a line is complete or has grown
-// to the wrap column. Wrapping decisions count code points, never bytes, so
-// they hold in every output encoding. All comparisons with the wrap column
+// The output line: code points are composed here, as UTF-8, without
+// indentation and written to the Document's writer only when a line is
+// complete or has grown to the wrap column. Wrapping decisions count code
+// points, never bytes, so they hold in every output encoding; printable
+// ASCII reaches the writer's block as the line's own bytes. All comparisons with the wrap column
 // are unsigned: a suspended wrap (all bits set) can never be reached.
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -45,42 +47,134 @@ void writeOut(Document* doc, uint32_t c) {
   if (doc->activeWriter) writeChar(c, doc->activeWriter);
 }
 
-// Whether c goes into a file as the byte of its low 8 bits: printable ASCII
-// and kept spaces.
-inline bool isNarrowable(uint32_t c) {
-  static_assert((KEPT_SPACE & 0xFFu) == ' ', "a kept space narrows to a space");
-  return c - 32u < 95u || c == KEPT_SPACE;
-}
-
-// Whether the piece holds a character that is not narrowable; written
-// without branches, so that it runs on whole words.
-inline bool holdsOthers(const uint32_t* line, size_t n) {
-  uint32_t others = 0;
-  for (size_t k = 0; k < n; ++k) {
-    const uint32_t c = line[k];
-    others |= static_cast<uint32_t>(c - 32u >= 95u) & static_cast<uint32_t>(c != KEPT_SPACE);
+// A line end. A file writer whose encoding writes ASCII as itself takes
+// its bytes straight into its block, as the encoder would put them there;
+// any other writer gets it through the encoder.
+void writeLineEnd(Document* doc) {
+  CharWriter* writer = doc->activeWriter;
+  if (writer == nullptr) return;
+  if (writer->directFile != nullptr && writer->blockSize - writer->blockUsed >= 2) {
+    if (writer->newlineMode == NL_CRLF) writer->block[writer->blockUsed++] = '\r';
+    writer->block[writer->blockUsed++] = writer->newlineMode == NL_CR ? '\r' : '\n';
+    return;
   }
-  return others != 0;
+  writeCharSlow('\n', writer);
 }
 
-// Narrows the piece into out and tells whether it held only narrowable
-// characters (else out holds nothing of use). In one pass without
-// branches, apart from the line, so that the compiler may take whole words:
-// the block never overlaps the line.
-bool narrowInto(char* __restrict out, const uint32_t* __restrict in, uint32_t n) {
-  uint32_t others = 0;
-  for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t c = in[k];
-    out[k] = static_cast<char>(c);
-    others |= static_cast<uint32_t>(c - 32u >= 95u) & static_cast<uint32_t>(c != KEPT_SPACE);
+// The code point whose bytes start at p in the line (a kept space reads as
+// itself); *size gets their number.
+inline uint32_t lineCharAt(const unsigned char* p, uint32_t* size) {
+  const uint32_t lead = p[0];
+  if (lead < 0x80) {
+    *size = 1;
+    return lead;
   }
-  return others == 0;
+  if (lead == KEPT_SPACE_BYTE) {
+    *size = 1;
+    return KEPT_SPACE;
+  }
+  const uint32_t n = lead < 0xE0   ? 2
+                     : lead < 0xF0 ? 3
+                     : lead < 0xF8 ? 4
+                     : lead < 0xFC ? 5
+                     : lead < 0xFE ? 6
+                                   : 7;
+  uint32_t c = n == 7 ? 0 : lead & (0x7Fu >> n);
+  for (uint32_t k = 1; k < n; ++k) c = (c << 6) | (p[k] & 0x3Fu);
+  *size = n;
+  return c;
 }
 
-// A line into the writer's block: pieces of nothing but narrowable
-// characters are narrowed straight into it; a piece with any
-// other character goes character by character.
-void writeLineToBlock(CharWriter* writer, const uint32_t* line, int32_t indent, uint32_t count) {
+// Writes the character at p through the encoder and gives its size in bytes.
+inline uint32_t writeLineChar(CharWriter* writer, const unsigned char* p) {
+  uint32_t size = 1;
+  const uint32_t c = lineCharAt(p, &size);
+  if (c == KEPT_SPACE)
+    writeChar(' ', writer);
+  else if (c < 0x80)
+    writeChar(c, writer);
+  else
+    writeCharSlow(c, writer);
+  return size;
+}
+
+// Whether the piece holds a byte that is not printable ASCII, eight bytes
+// at a time: with a byte's high bit clear, adding 0x60 sets it from 0x20
+// on and adding 1 sets it for 0x7F alone; a carry into the next byte comes
+// only from a byte with the high bit set, which already counts.
+inline bool holdsOthers(const unsigned char* line, size_t n) {
+  constexpr uint64_t HIGH = 0x8080808080808080ull;
+  uint64_t others = 0;
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, line + k, sizeof w);
+    others |= w | ~(w + 0x6060606060606060ull) | (w + 0x0101010101010101ull);
+  }
+  uint32_t tail = 0;
+  for (; k < n; ++k) tail |= static_cast<uint32_t>(line[k] - 32u >= 95u);
+  return (others & HIGH) != 0 || tail != 0;
+}
+
+// The mask of the first r bytes (1..7) of a word read from memory.
+constexpr uint64_t firstBytesMask(uint32_t r) {
+  if constexpr (std::endian::native == std::endian::little)
+    return (uint64_t{1} << (8 * r)) - 1;
+  else
+    return ~uint64_t{0} << (8 * (8 - r));
+}
+
+// Copies the piece to out and tells whether it held nothing but printable
+// ASCII (else out holds nothing of use), the test as in holdsOthers; whole
+// words are read and written (see copyPrintable).
+inline bool copyIfPlain(char* __restrict out, const unsigned char* __restrict line, uint32_t n) {
+  constexpr uint64_t ONES = 0x0101010101010101ull;
+  uint64_t others = 0;
+  for (uint32_t k = 0; k < n; k += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, line + k, sizeof w);
+    std::memcpy(out + k, &w, sizeof w);
+    if (n - k < 8) {
+      const uint64_t mine = firstBytesMask(n - k);
+      w = (w & mine) | (ONES * 'A' & ~mine);
+    }
+    others |= w | ~(w + ONES * 0x60) | (w + ONES);
+  }
+  return (others & (ONES * 0x80)) == 0;
+}
+
+// Copies the piece to out with its kept spaces as spaces and tells whether
+// it held nothing else but printable ASCII (else out holds nothing of
+// use); eight bytes at a time, the test as in holdsOthers. A byte of 0xFF
+// is one whose complement is zero, found without a carry between bytes.
+// Whole words are read and written: the line's capacity, a multiple of
+// eight, lies past its length, and out has room for n rounded up to eight.
+bool copyPrintable(char* __restrict out, const unsigned char* __restrict in, uint32_t n) {
+  constexpr uint64_t ONES = 0x0101010101010101ull;
+  constexpr uint64_t LOW7 = ONES * 0x7F;
+  uint64_t others = 0;
+  for (uint32_t k = 0; k < n; k += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, in + k, sizeof w);
+    if (n - k < 8) {
+      // Bytes past the piece count as letters.
+      const uint64_t mine = firstBytesMask(n - k);
+      w = (w & mine) | (ONES * 'A' & ~mine);
+    }
+    const uint64_t t = ~w;
+    const uint64_t kept = ((~(((t & LOW7) + LOW7) | t | LOW7)) >> 7) * 0xFF;
+    w = (w & ~kept) | (ONES * ' ' & kept);
+    others |= w | ~(w + ONES * 0x60) | (w + ONES);
+    std::memcpy(out + k, &w, sizeof w);
+  }
+  return (others & (ONES * 0x80)) == 0;
+}
+
+// A line into the writer's block: pieces of nothing but printable ASCII are
+// copied straight into it; a piece with any other character goes character
+// by character through the encoder.
+void writeLineToBlock(CharWriter* writer, const unsigned char* line, int32_t indent,
+                      uint32_t count) {
   constexpr uint32_t PIECE = 1024;
   if (indent > 0) {
     const auto n = static_cast<uint32_t>(indent);
@@ -93,18 +187,20 @@ void writeLineToBlock(CharWriter* writer, const uint32_t* line, int32_t indent, 
   }
   for (uint32_t i = 0; i < count;) {
     const uint32_t n = std::min(count - i, PIECE);
-    if (narrowInto(blockRoom(writer, n), line + i, n)) {
+    const uint32_t words = (n + 7) & ~7u;
+    char* room = writer->blockSize - writer->blockUsed >= words ? writer->block + writer->blockUsed
+                                                                : blockRoom(writer, words);
+    if (copyIfPlain(room, line + i, n)) {
       writer->blockUsed += n;
       i += n;
       continue;
     }
-    for (const uint32_t end = i + n; i < end; ++i) {
-      const uint32_t c = line[i];
-      if (isNarrowable(c))
-        writeChar(c & 0xFFu, writer);
-      else
-        writeCharSlow(c, writer);
+    if (copyPrintable(room, line + i, n)) {
+      writer->blockUsed += n;
+      i += n;
+      continue;
     }
+    for (const uint32_t end = i + n; i < end;) i += writeLineChar(writer, line + i);
   }
 }
 
@@ -115,7 +211,7 @@ void writeLineHead(Document* doc, uint32_t count) {
   CharWriter* writer = doc->activeWriter;
   if (writer == nullptr) return;
   const int32_t indent = count > 0 && indentWanted(doc) ? ps.records[0].width : 0;
-  const uint32_t* line = ps.line;
+  const unsigned char* line = ps.line;
   if (writer->directFile != nullptr && writer->block != nullptr) {
     writeLineToBlock(writer, line, indent, count);
     return;
@@ -134,26 +230,39 @@ void writeLineHead(Document* doc, uint32_t count) {
     if (used == sizeof bytes) pass();
   }
   for (uint32_t i = 0; i < count;) {
-    // A piece with nothing but such characters is narrowed in one go.
+    // A piece with nothing but such characters is copied in one go.
     const size_t n = std::min<size_t>(count - i, sizeof bytes - used);
     if (!holdsOthers(line + i, n)) {
-      for (size_t k = 0; k < n; ++k) bytes[used + k] = static_cast<char>(line[i + k]);
+      std::memcpy(bytes + used, line + i, n);
       used += n;
       i += static_cast<uint32_t>(n);
     } else {
-      for (const uint32_t end = i + static_cast<uint32_t>(n); i < end; ++i) {
-        const uint32_t c = line[i];
-        if (isNarrowable(c)) {
-          bytes[used++] = static_cast<char>(c);
+      for (const uint32_t end = i + static_cast<uint32_t>(n); i < end && used < sizeof bytes;) {
+        const unsigned char b = line[i];
+        if (b - 32u < 95u) {
+          bytes[used++] = static_cast<char>(b);
+          ++i;
+        } else if (b == KEPT_SPACE_BYTE) {
+          bytes[used++] = ' ';
+          ++i;
         } else {
           pass();
-          writeCharSlow(c, writer);
+          uint32_t size = 1;
+          writeCharSlow(lineCharAt(line + i, &size), writer);
+          i += size;
         }
       }
     }
     if (used == sizeof bytes) pass();
   }
   pass();
+}
+
+// The bytes beyond the first of each code point among the first n of the line.
+uint32_t countExtra(const unsigned char* line, uint32_t n) {
+  uint32_t extra = 0;
+  for (uint32_t k = 0; k < n; ++k) extra += static_cast<uint32_t>((line[k] & 0xC0u) == 0x80u);
+  return extra;
 }
 
 void rebaseRecords(PrintState& ps) {
@@ -177,6 +286,7 @@ void rebaseRecords(PrintState& ps) {
 void shiftRest(PrintState& ps) {
   if (ps.length <= ps.breakAt) {
     ps.length = 0;
+    ps.extra = 0;
     rebaseRecords(ps);
     return;
   }
@@ -185,13 +295,22 @@ void shiftRest(PrintState& ps) {
     while (ps.breakAt < ps.length && ps.line[ps.breakAt] == ' ') ++ps.breakAt;
     if (ps.breakAt >= ps.length) {
       ps.length = 0;
+      ps.extra = 0;
       rebaseRecords(ps);
       return;
     }
   }
-  std::memmove(ps.line, ps.line + ps.breakAt, (ps.length - ps.breakAt) * sizeof(uint32_t));
+  std::memmove(ps.line, ps.line + ps.breakAt, ps.length - ps.breakAt);
   ps.length -= ps.breakAt;
+  if (ps.extra != 0) ps.extra = countExtra(ps.line, ps.length);
   rebaseRecords(ps);
+}
+
+// Drops the spaces of ordinary text that end the line.
+void trimSpaces(PrintState& ps) {
+  while (ps.length > 0 && ps.line[ps.length - 1] == ' ') {
+    --ps.length;
+  }
 }
 
 // The shared part of endLine and endLineIfAny for a non-empty line.
@@ -199,16 +318,17 @@ void flushLine(Document* doc) {
   PrintState& ps = doc->printer;
   // Spaces of ordinary text that end the line go first: a break point at
   // them or after them would only leave an empty line behind.
-  while (ps.length > 0 && ps.line[ps.length - 1] == ' ') --ps.length;
+  trimSpaces(ps);
   if (ps.breakAt >= ps.length) ps.breakAt = 0;
-  if (ps.length + widthOrZero(ps) >= wrapColumn(doc)) breakLine(doc);
-  while (ps.length > 0 && ps.line[ps.length - 1] == ' ') --ps.length;
+  if (linePoints(ps) + widthOrZero(ps) >= wrapColumn(doc)) breakLine(doc);
+  trimSpaces(ps);
   writeLineHead(doc, ps.length);
   if (ps.records[0].literalStart >= 0 &&
       ps.records[0].literalStart < static_cast<int32_t>(ps.length))
     writeOut(doc, '\\');
   rebaseRecords(ps);
   ps.length = 0;
+  ps.extra = 0;
 }
 
 }  // namespace
@@ -218,6 +338,7 @@ void initPrintState(Document* doc) {
   ps.line = nullptr;
   ps.capacity = 0;
   ps.length = 0;
+  ps.extra = 0;
   ps.breakAt = 0;
   ps.current = 0;
   resetRecord(&ps.records[0]);
@@ -246,14 +367,35 @@ void lineGrow(Document* doc, uint32_t minIndex) {
   while (minIndex >= capacity) capacity *= 2;
   if (capacity > 0xFFFFFFFFu / sizeof(uint32_t)) fatalError("Out of memory!");
   if (capacity == ps.capacity) return;
-  ps.line = static_cast<uint32_t*>(memRealloc(ps.line, capacity * sizeof(uint32_t)));
+  ps.line = static_cast<unsigned char*>(memRealloc(ps.line, capacity));
   std::fill(ps.line + ps.capacity, ps.line + capacity, 0u);
   ps.capacity = static_cast<uint32_t>(capacity);
 }
 
+void lineAppendWide(Document* doc, uint32_t c) {
+  PrintState& ps = doc->printer;
+  if (ps.length + LINE_CHAR_MAX >= ps.capacity) lineGrow(doc, ps.length + LINE_CHAR_MAX);
+  unsigned char* out = ps.line + ps.length;
+  if (c == KEPT_SPACE) {
+    *out = KEPT_SPACE_BYTE;
+    ++ps.length;
+    return;
+  }
+  const uint32_t n = lineCharSize(c);
+  // The lead byte carries the length, the others six bits each.
+  static constexpr unsigned char LEAD[8] = {0, 0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE};
+  for (uint32_t k = n - 1; k > 0; --k) {
+    out[k] = static_cast<unsigned char>(0x80u | (c & 0x3Fu));
+    c >>= 6;
+  }
+  out[0] = static_cast<unsigned char>(LEAD[n] | c);
+  ps.length += n;
+  ps.extra += n - 1;
+}
+
 bool noteBreak(Document* doc, uint32_t indent) {
   PrintState& ps = doc->printer;
-  if (indent + ps.length < wrapColumn(doc)) {
+  if (indent + linePoints(ps) < wrapColumn(doc)) {
     if (ps.records[0].width < 0) ps.records[0].width = static_cast<int32_t>(indent);
     ps.breakAt = ps.length;
     return true;
@@ -268,7 +410,7 @@ bool noteBreak(Document* doc, uint32_t indent) {
 bool noteBreakInValue(Document* doc, uint32_t indent, int32_t valueStart, int32_t literalStart) {
   PrintState& ps = doc->printer;
   bool set = false;
-  if (indent + ps.length < wrapColumn(doc)) {
+  if (indent + linePoints(ps) < wrapColumn(doc)) {
     if (ps.records[0].width < 0) ps.records[0].width = static_cast<int32_t>(indent);
     ps.breakAt = ps.length;
     set = true;
@@ -304,7 +446,7 @@ void breakLine(Document* doc) {
   if (ps.breakAt == 0) return;  // a line without a break point is never broken
   writeLineHead(doc, ps.breakAt);
   if (markBeforeBreak(ps, ps.records[0].literalStart)) writeOut(doc, '\\');
-  writeOut(doc, '\n');
+  writeLineEnd(doc);
   shiftRest(ps);
 }
 
@@ -313,14 +455,14 @@ void breakLineInValue(Document* doc) {
   if (ps.breakAt == 0) return;
   writeLineHead(doc, ps.breakAt);
   writeOut(doc, markBeforeBreak(ps, ps.records[0].literalStart) ? '\\' : ' ');
-  writeOut(doc, '\n');
+  writeLineEnd(doc);
   shiftRest(ps);
 }
 
 void endLine(Document* doc, uint32_t indent) {
   PrintState& ps = doc->printer;
   if (ps.length > 0) flushLine(doc);
-  writeOut(doc, '\n');
+  writeLineEnd(doc);
   ps.records[0].width = static_cast<int32_t>(indent);
 }
 
@@ -331,11 +473,12 @@ void endLineIfAny(Document* doc, uint32_t indent) {
   while (content > 0 && ps.line[content - 1] == ' ') --content;
   if (content == 0) {
     ps.length = 0;
+    ps.extra = 0;
     rebaseRecords(ps);
     return;
   }
   flushLine(doc);
-  writeOut(doc, '\n');
+  writeLineEnd(doc);
   ps.records[0].width = static_cast<int32_t>(indent);
 }
 

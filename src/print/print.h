@@ -21,19 +21,38 @@ void freePrintState(Document* doc);
 
 // Line buffer and wrapping.
 void lineGrow(Document* doc, uint32_t minIndex);
+// Stores a code point that is not ASCII (or a kept space) at the end of the line.
+void lineAppendWide(Document* doc, uint32_t c);
 // Inline, as the printer appends to the line for nearly every character.
 inline void lineAppend(Document* doc, uint32_t c) {
   PrintState& ps = doc->printer;
+  if (c >= 0x80) return lineAppendWide(doc, c);
   if (ps.length + 1 >= ps.capacity) lineGrow(doc, ps.length + 1);
-  ps.line[ps.length++] = c;
+  ps.line[ps.length++] = static_cast<unsigned char>(c);
 }
-// Stores each byte of the ASCII text as one code point from `index` on and
-// returns the index after it; the caller stores that in the line length.
+// The code points in the line, which the wrap column is measured against.
+inline uint32_t linePoints(const PrintState& ps) {
+  return ps.length - ps.extra;
+}
+// The bytes c takes in the line.
+inline uint32_t lineCharSize(uint32_t c) {
+  return c < 0x80          ? 1
+         : c == KEPT_SPACE ? 1
+         : c < 0x800       ? 2
+         : c < 0x10000     ? 3
+         : c < 0x200000    ? 4
+         : c < 0x4000000   ? 5
+         : c < 0x80000000u ? 6
+                           : 7;
+}
+// Stores the ASCII text at the end of the line, which must be `index`
+// bytes long, and returns the length after it.
 inline uint32_t lineAppendText(Document* doc, const char* text, uint32_t index) {
   PrintState& ps = doc->printer;
   const auto n = static_cast<uint32_t>(std::strlen(text));
   if (index + n >= ps.capacity) lineGrow(doc, index + n);
-  for (uint32_t i = 0; i < n; ++i) ps.line[index + i] = static_cast<unsigned char>(text[i]);
+  std::memcpy(ps.line + index, text, n);
+  ps.length = index + n;
   return index + n;
 }
 bool noteBreak(Document* doc, uint32_t indent);
@@ -44,7 +63,7 @@ bool breakFullLine(Document* doc, uint32_t indent);
 inline bool wrapIfFull(Document* doc, uint32_t indent) {
   const PrintState& ps = doc->printer;
   const uint32_t width = ps.records[0].width > 0 ? static_cast<uint32_t>(ps.records[0].width) : 0;
-  if (ps.length + width < static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP))) return false;
+  if (linePoints(ps) + width < static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP))) return false;
   return breakFullLine(doc, indent);
 }
 void breakLine(Document* doc);

@@ -21,10 +21,16 @@ enum PrintMode : uint32_t {
 };
 
 // A space of content whose spaces matter (preformatted text, comments,
-// script, attribute values) is held in the line with this bit set, so that
+// script, attribute values) is handed to the line as this value, so that
 // only the spaces of ordinary text are dropped where they end a line: the
-// line end already separates what they did. Written out without the bit.
+// line end already separates what they did. Written out as a space.
 constexpr uint32_t KEPT_SPACE = 0x80000000u | ' ';
+// The line holds each code point as UTF-8 (values past U+10FFFF in the
+// longer forms of the same scheme, up to seven bytes), and a kept space as
+// this byte, which no such sequence holds.
+constexpr unsigned char KEPT_SPACE_BYTE = 0xFF;
+// The most bytes one code point takes in the line.
+constexpr uint32_t LINE_CHAR_MAX = 7;
 
 // All fields are -1 when not set.
 struct IndentRecord {
@@ -34,12 +40,15 @@ struct IndentRecord {
 };
 
 struct PrintState {
-  uint32_t* line = nullptr;  // owned; the current line without its indentation
-  uint32_t capacity = 0;     // code points the array can hold
-  uint32_t length = 0;       // code points in the line
-  uint32_t breakAt = 0;      // where the line may be broken; 0 means nowhere
-  uint32_t current = 0;      // which record receives new marks
-  IndentRecord records[2];   // 0: the line being composed; 1: the line after a pending break
+  // Positions in the line (length, breakAt and the records' marks) count
+  // bytes; what is measured against the wrap column counts code points.
+  unsigned char* line = nullptr;  // owned; the current line without its indentation
+  uint32_t capacity = 0;          // bytes the array can hold
+  uint32_t length = 0;            // bytes in the line
+  uint32_t extra = 0;             // bytes beyond the first of each code point
+  uint32_t breakAt = 0;           // where the line may be broken; 0 means nowhere
+  uint32_t current = 0;           // which record receives new marks
+  IndentRecord records[2];        // 0: the line being composed; 1: the line after a pending break
   // While a tree is printed: what the white-space test found for the last
   // element asked about, so that a chain of first children is climbed once.
   bool spaceMemoOn = false;

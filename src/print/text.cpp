@@ -25,10 +25,11 @@ namespace {
 // lineAppend without the call while the line has room.
 inline void putInLine(Document* doc, uint32_t c) {
   PrintState& ps = doc->printer;
-  if (ps.length + 1 < ps.capacity)
-    ps.line[ps.length++] = c;
-  else
+  if (c < 0x80 && ps.length + 1 < ps.capacity) {
+    ps.line[ps.length++] = static_cast<unsigned char>(c);
+  } else {
     lineAppend(doc, c);
+  }
 }
 
 void appendText(Document* doc, const char* text) {
@@ -142,12 +143,13 @@ void appendGuardedChar(Document* doc, uint32_t c) {
 
 namespace {
 
-void noteBreakClass(Document* doc, int breakClass) {
+// Before c is appended: a break before it or after it.
+void noteBreakClass(Document* doc, int breakClass, uint32_t c) {
   PrintState& ps = doc->printer;
   if (breakClass == 1)
     ps.breakAt = ps.length;
   else if (breakClass == 2)
-    ps.breakAt = ps.length + 1;
+    ps.breakAt = ps.length + lineCharSize(c);
 }
 
 bool isBlankByte(unsigned char b) {
@@ -197,23 +199,30 @@ bool outputCarriesName(const Document* doc, const char* name) {
 void appendUtf8(Document* doc, const char* text, bool upper) {
   if (!text) return;
   PrintState& ps = doc->printer;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  for (size_t i = 0; bytes[i] != 0; ++i) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  for (;;) {
     // ASCII, as names nearly always are, goes in through a pointer of its
     // own while the line has room: a store to the line could be one to its
     // length, which the compiler would then read again for every byte.
-    uint32_t* out = ps.line + ps.length;
-    uint32_t* const full = ps.line + (ps.capacity > 0 ? ps.capacity - 1u : 0u);
-    for (uint32_t b; out < full && (b = bytes[i]) - 1u < 127u; ++i)
-      *out++ = upper && b - 'a' < 26u ? b - 32u : b;
-    ps.length = static_cast<uint32_t>(out - ps.line);
-    uint32_t c = bytes[i];
+    unsigned char* const from = ps.line + ps.length;
+    unsigned char* out = from;
+    unsigned char* const full = ps.line + (ps.capacity > 0 ? ps.capacity - 1u : 0u);
+    if (upper) {
+      for (uint32_t b; out < full && (b = *p) - 1u < 127u; ++p)
+        *out++ = static_cast<unsigned char>(b - 'a' < 26u ? b - 32u : b);
+    } else {
+      for (uint32_t b; out < full && (b = *p) - 1u < 127u; ++p)
+        *out++ = static_cast<unsigned char>(b);
+    }
+    ps.length += static_cast<uint32_t>(out - from);
+    uint32_t c = *p;
     if (c == 0) break;
     if (c > 127)
-      i += static_cast<size_t>(decodeUtf8Char(bytes + i, &c));
+      p += decodeUtf8Char(p, &c);
     else if (upper && c >= 'a' && c <= 'z')
       c -= 32;
     putInLine(doc, c);
+    ++p;
   }
 }
 
@@ -261,6 +270,37 @@ constexpr std::array<uint8_t, 256> COPY_CLASS = makeCopyClasses();
 // space, or as a space of ordinary text, which also marks a break point.
 enum class SpaceCopy : uint8_t { none, kept, breaking };
 
+// Copies the run from p on that goes into the line unchanged, up to stop,
+// and returns where the line then ends; p is left at the first byte not
+// copied. Compiled for each way of taking spaces, so that the loop tests
+// nothing else.
+template <SpaceCopy SPACES, uint8_t COPIED>
+inline unsigned char* copyRun(const unsigned char*& p, const unsigned char* const stop,
+                              unsigned char* const line, unsigned char* out, uint32_t& breakAt) {
+  const unsigned char* q = p;
+  unsigned char* lastBreak = nullptr;
+  while (q < stop) {
+    const unsigned char b = *q;
+    if (COPY_CLASS[b] & COPIED) {
+      *out++ = b;
+    } else if (SPACES != SpaceCopy::none && b == ' ') {
+      if constexpr (SPACES == SpaceCopy::kept) {
+        *out++ = KEPT_SPACE_BYTE;
+      } else if (out != line && out[-1] != ' ') {
+        // A space at the start of a line or after another adds nothing.
+        lastBreak = out;
+        *out++ = ' ';
+      }
+    } else {
+      break;
+    }
+    ++q;
+  }
+  if (lastBreak) breakAt = static_cast<uint32_t>(lastBreak - line);
+  p = q;
+  return out;
+}
+
 uint32_t widthOrZeroOf(const PrintState& ps) {
   return ps.records[0].width > 0 ? static_cast<uint32_t>(ps.records[0].width) : 0;
 }
@@ -278,7 +318,7 @@ void emitChar(Document* doc, uint32_t c, uint32_t mode) {
   emitCharInLine(doc, c, mode);
   if (c == ' ' && (mode & (PM_PRE | PM_COMMENT | PM_ATTR_VALUE | PM_RAW | PM_NO_WRAP)) &&
       ps.length > 0 && ps.line[ps.length - 1] == ' ')
-    ps.line[ps.length - 1] = KEPT_SPACE;
+    ps.line[ps.length - 1] = KEPT_SPACE_BYTE;
 }
 
 namespace {
@@ -375,7 +415,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
     case ENC_UTF16BE:
     case ENC_UTF16:
       if (!(mode & PM_PRE) && optionGetBool(doc, OPT_PUNCTUATION_WRAP))
-        noteBreakClass(doc, punctuationClass(c));
+        noteBreakClass(doc, punctuationClass(c), c);
       putInLine(doc, c);
       return;
     case ENC_BIG5:
@@ -384,7 +424,7 @@ void emitCharInLine(Document* doc, uint32_t c, uint32_t mode) {
         return;
       }
       if (!(mode & PM_PRE) && optionGetBool(doc, OPT_PUNCTUATION_WRAP))
-        noteBreakClass(doc, big5PunctuationClass(c));
+        noteBreakClass(doc, big5PunctuationClass(c), c);
       putInLine(doc, c);
       return;
     case ENC_LATIN1:
@@ -442,50 +482,43 @@ void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
 
   PrintState& ps = doc->printer;
   const uint32_t wrap = static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP));
+  // Runs of characters that go into the line as they are, while the line
+  // has room below the wrap column, are copied without the calls below;
+  // each reaches the same line, break point and marks as through them. The
+  // guard is set only around a whole text, so the way is chosen once.
+  const bool verbatim = (mode & (PM_COMMENT | PM_RAW)) != 0;
+  const bool unguarded = !verbatim || ps.guard == 0;
+  const SpaceCopy spaces = !unguarded                              ? SpaceCopy::none
+                           : verbatim                              ? SpaceCopy::kept
+                           : (mode & (PM_ATTR_VALUE | PM_NO_WRAP)) ? SpaceCopy::none
+                           : (mode & PM_PRE)                       ? SpaceCopy::kept
+                                                                   : SpaceCopy::breaking;
+  const uint8_t copied = !unguarded ? 0 : verbatim ? (COPY_PLAIN | COPY_MARKUP) : COPY_PLAIN;
   for (uint32_t ix = start; ix < end; ++ix) {
-    // Runs of characters that go into the line as they are, while the line
-    // has room below the wrap column, are copied without the calls below;
-    // each reaches the same line, break point and marks as through them.
-    const bool verbatim = (mode & (PM_COMMENT | PM_RAW)) != 0;
-    const bool unguarded = !verbatim || ps.guard == 0;
-    const SpaceCopy spaces = !unguarded                              ? SpaceCopy::none
-                             : verbatim                              ? SpaceCopy::kept
-                             : (mode & (PM_ATTR_VALUE | PM_NO_WRAP)) ? SpaceCopy::none
-                             : (mode & PM_PRE)                       ? SpaceCopy::kept
-                                                                     : SpaceCopy::breaking;
-    const uint8_t copied = !unguarded ? 0 : verbatim ? (COPY_PLAIN | COPY_MARKUP) : COPY_PLAIN;
     {
       const auto* text = reinterpret_cast<const unsigned char*>(doc->scanner->textBuffer);
-      uint32_t* line = ps.line;
-      uint32_t length = ps.length;
+      unsigned char* line = ps.line;
+      const uint32_t length = ps.length;
       const uint64_t room = ps.capacity > 0 ? ps.capacity - 1u : 0u;
       const uint64_t width = widthOrZeroOf(ps);
-      const uint64_t limit = std::min<uint64_t>(room, wrap > width ? wrap - width : 0u);
-      // Each character adds at most one code point, so stopping this many
-      // bytes on keeps the line below the limit.
-      const uint64_t free = limit > length ? limit - length : 0u;
+      const uint64_t wrapRoom = wrap > width ? wrap - width : 0u;
+      // Each character copied adds one byte and one code point, so stopping
+      // this many bytes on keeps the line below both limits.
+      const uint64_t free =
+          std::min<uint64_t>(room > length ? room - length : 0u,
+                             wrapRoom > linePoints(ps) ? wrapRoom - linePoints(ps) : 0u);
       const uint32_t stop = ix + static_cast<uint32_t>(std::min<uint64_t>(end - ix, free));
       const unsigned char* p = text + ix;
       const unsigned char* const stopAt = text + stop;
-      uint32_t* out = line + length;
-      while (p < stopAt) {
-        const unsigned char b = *p;
-        const uint8_t kind = COPY_CLASS[b];
-        if (kind & copied) {
-          *out++ = b;
-        } else if (kind == COPY_SPACE && spaces == SpaceCopy::kept) {
-          *out++ = KEPT_SPACE;
-        } else if (kind == COPY_SPACE && spaces == SpaceCopy::breaking) {
-          // A space at the start of a line or after another adds nothing.
-          if (out != line && out[-1] != ' ') {
-            ps.breakAt = static_cast<uint32_t>(out - line);
-            *out++ = ' ';
-          }
-        } else {
-          break;
-        }
-        ++p;
-      }
+      unsigned char* out = line + length;
+      if (spaces == SpaceCopy::breaking)
+        out = copyRun<SpaceCopy::breaking, COPY_PLAIN>(p, stopAt, line, out, ps.breakAt);
+      else if (spaces == SpaceCopy::kept && copied == COPY_PLAIN)
+        out = copyRun<SpaceCopy::kept, COPY_PLAIN>(p, stopAt, line, out, ps.breakAt);
+      else if (spaces == SpaceCopy::kept)
+        out = copyRun<SpaceCopy::kept, COPY_PLAIN | COPY_MARKUP>(p, stopAt, line, out, ps.breakAt);
+      else if (copied != 0)
+        out = copyRun<SpaceCopy::none, COPY_PLAIN>(p, stopAt, line, out, ps.breakAt);
       ix = static_cast<uint32_t>(p - text);
       ps.length = static_cast<uint32_t>(out - line);
       if (ix >= end) break;
@@ -533,6 +566,8 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
     const bool literals = scriptAttr && optionGetBool(doc, OPT_WRAP_SCRIPT_LITERALS);
     // Printable ASCII without a meaning in markup goes into the line as itself.
     const bool plainAsIs = !(mode & (PM_COMMENT | PM_RAW)) || ps.guard == 0;
+    // So does a space, as a kept one, where it marks no break point.
+    const bool spacesKept = !wrappable && !(mode & PM_RAW);
     const auto* bytes = reinterpret_cast<const unsigned char*>(value);
     for (size_t i = 0; bytes[i] != 0; ++i) {
       uint32_t c = bytes[i];
@@ -541,24 +576,32 @@ void emitAttrValue(Document* doc, uint32_t indent, const char* value, uint32_t d
         const uint32_t width =
             ps.records[0].width > 0 ? static_cast<uint32_t>(ps.records[0].width) : 0;
         if (ps.breakAt > 0 &&
-            ps.length + width >= static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP)))
+            linePoints(ps) + width >= static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP)))
           breakLineInValue(doc);
       }
-      if (COPY_CLASS[c] == COPY_PLAIN && plainAsIs) {
+      if ((COPY_CLASS[c] == COPY_PLAIN && plainAsIs) || (c == ' ' && spacesKept)) {
         // What emitChar would do with it, without the way there.
-        putInLine(doc, c);
+        putInLine(doc, c == ' ' ? KEPT_SPACE : c);
         // So do the plain characters after it, without the wrap test, for
         // as long as it would find nothing to do before each of them.
         uint64_t n = ps.capacity - 1u - ps.length;
         if (wrappable && ps.breakAt > 0) {
-          const uint64_t reached = uint64_t{ps.length} + widthOrZeroOf(ps);
+          const uint64_t reached = uint64_t{linePoints(ps)} + widthOrZeroOf(ps);
           const auto wrap = static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP));
           n = std::min<uint64_t>(n, wrap > reached ? wrap - reached : 0u);
         }
         const unsigned char* p = bytes + i + 1;
-        uint32_t* out = ps.line + ps.length;
-        for (; n > 0 && COPY_CLASS[*p] == COPY_PLAIN; --n) *out++ = *p++;
-        ps.length = static_cast<uint32_t>(out - ps.line);
+        unsigned char* const from = ps.line + ps.length;
+        unsigned char* out = from;
+        for (; n > 0; --n, ++p) {
+          if (COPY_CLASS[*p] == COPY_PLAIN)
+            *out++ = *p;
+          else if (*p == ' ' && spacesKept)
+            *out++ = KEPT_SPACE_BYTE;
+          else
+            break;
+        }
+        ps.length += static_cast<uint32_t>(out - from);
         i = static_cast<size_t>(p - bytes) - 1;
         continue;
       }

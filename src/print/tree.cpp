@@ -1096,7 +1096,7 @@ void emitStartTag(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) 
     return;
   wrapIfFull(doc, indent);
   const bool br = isKind(node, TAG_BR);
-  if (indent + ps.length < static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP))) {
+  if (indent + linePoints(ps) < static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP))) {
     if (!(mode & PM_NO_WRAP) && !(hasModelBits(node, MODEL_INLINE) && !br) &&
         followsSpace(doc, node))
       ps.breakAt = ps.length;  // a break right after the tag
@@ -1257,7 +1257,7 @@ void emitDoctype(Document* doc, uint32_t indent, DocNode* node) {
       // Line the system identifier's closing quote up under the end of the
       // public identifier when that takes only a little indentation.
       const uint32_t n = static_cast<uint32_t>(strLength(systemId->value));
-      uint32_t i = ps.length - (n + 2) - 1;
+      uint32_t i = linePoints(ps) - (n + 2) - 1;
       uint32_t spaces = indentSpaces(doc);
       if (spaces == 0) spaces = 2;
       if (!(i > 0 && n + 2 + i < static_cast<uint32_t>(optionGetInt(doc, OPT_WRAP)) &&

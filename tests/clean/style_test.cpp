@@ -12,6 +12,7 @@
 #include "dict/elements.h"
 #include "lexer/scanner.h"
 #include "lexer/tree.h"
+#include "lexer/version.h"
 #include "print/print_support.h"
 #include "support/cases.h"
 #include "util/mem.h"
@@ -274,6 +275,66 @@ TEST(PresentationPasses, EmphasisAndListsInOneWalk) {
       blockquoteToDiv(f.doc, &f.doc->root);
       printed[fused] += "\n" + f.save();
     }
+    EXPECT_EQ(printed[1], printed[0]);
+  }
+}
+
+// Taking the version judgement in the first pass's walk gives the versions,
+// tree and output of the pass, blockquoteToDiv and judgeVersionsByTree one
+// after the other. The walk's judgement is taken only when it changed nothing
+// (else the tree is judged again), and a broken link is still reported.
+TEST(PresentationPasses, JudgingInTheEmphasisWalk) {
+  struct Case {
+    const char* body;
+    bool judgedInTheWalk;
+    bool breakALink = false;
+  };
+  const Case cases[] = {
+      {"<p>a <b>b</b> <img src=x alt=y></p>text<form action=a>t</form>", true},
+      {"<p align=center><font color=red>a</font></p><svg><text x=1>b</text></svg>d", true},
+      {"<table summary=s><tr><td nowrap>a</td></tr></table><blockquote>q</blockquote>", true},
+      {"<p><b>a<s>x<s id=k>y</s></s>z</b></p>", false},
+      {"<ul>x<li>y</ul><ul title=t>x</ul>", false},
+      {"<ul><ul>x<i><u>y</u></i></ul></ul><template><b>t</b></template>", false},
+      {"<p>a</p><p>b</p>", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    std::string printed[2];
+    uint32_t versions[2] = {};
+    for (int fused = 0; fused < 2; ++fused) {
+      PrintFixture f;
+      f.parse(std::string(DOCTYPE) + "<title>t</title>" + c.body, options({}));
+      markedToEmphasis(f.doc);
+      DocNode* damaged = nullptr;
+      DocNode* formerPrev = nullptr;
+      if (c.breakALink) {
+        // A wrong previous sibling, which the walk itself never follows.
+        damaged = locateBody(f.doc)->lastChild;
+        formerPrev = damaged->prev;
+        damaged->prev = locateBody(f.doc);
+      }
+      bool intact = true;
+      if (fused) {
+        VersionJudge judge(f.doc);
+        const UnnestJudged unnested = unnestEmphasisAndListsJudging(f.doc, judge);
+        EXPECT_EQ(unnested.judged, c.judgedInTheWalk);
+        if (unnested.implicitBlockquote) blockquoteToDiv(f.doc, &f.doc->root);
+        if (unnested.judged)
+          judge.store();
+        else
+          intact = judgeVersionsByTree(f.doc);
+      } else {
+        if (unnestEmphasisAndLists(f.doc, &f.doc->root)) blockquoteToDiv(f.doc, &f.doc->root);
+        intact = judgeVersionsByTree(f.doc);
+      }
+      EXPECT_EQ(intact, !c.breakALink);
+      versions[fused] = f.doc->scanner->versions;
+      if (damaged) damaged->prev = formerPrev;
+      if (c.breakALink) continue;
+      printed[fused] = shape(f.doc, &f.doc->root) + "\n" + f.save();
+    }
+    EXPECT_EQ(versions[1], versions[0]);
     EXPECT_EQ(printed[1], printed[0]);
   }
 }

@@ -29,30 +29,78 @@ TEST(LineBuffer, FileWriterGetsWhatACharacterSinkGets) {
   };
   for (EncodingId encoding : {ENC_UTF8, ENC_LATIN1, ENC_ASCII, ENC_UTF16LE}) {
     for (const std::string& page : pages) {
-      SCOPED_TRACE(encoding);
-      const auto setup = [encoding](Document* d) {
-        optionSetInt(d, OPT_OUTPUT_ENCODING, encoding);
-        optionSetBool(d, OPT_INDENT, true);
-      };
-      PrintFixture bySink(encoding);
-      const std::string expected = bySink.run(page, setup);
+      for (const int newline : {NL_LF, NL_CRLF, NL_CR}) {
+        SCOPED_TRACE(encoding);
+        SCOPED_TRACE(newline);
+        const auto setup = [encoding, newline](Document* d) {
+          optionSetInt(d, OPT_OUTPUT_ENCODING, encoding);
+          optionSetInt(d, OPT_NEWLINE, newline);
+          optionSetBool(d, OPT_INDENT, true);
+        };
+        PrintFixture bySink(encoding);
+        const std::string expected = bySink.run(page, setup);
 
-      PrintFixture byFile(encoding);
-      byFile.parse(page, setup);
-      repairDocument(byFile.doc);
-      FILE* file = std::tmpfile();
-      ASSERT_NE(file, nullptr);
-      CharWriter* writer = makeFileWriter(file, encoding, NL_LF);
-      saveToWriter(byFile.doc, writer);
-      flushWriter(writer);
-      std::rewind(file);
-      std::string got;
-      for (int c; (c = std::fgetc(file)) != EOF;) got += static_cast<char>(c);
-      releaseWriter(writer);
-      EXPECT_GT(expected.size(), 1000u);
-      EXPECT_EQ(got, expected);
+        PrintFixture byFile(encoding);
+        byFile.parse(page, setup);
+        repairDocument(byFile.doc);
+        FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        CharWriter* writer = makeFileWriter(file, encoding, newline);
+        saveToWriter(byFile.doc, writer);
+        flushWriter(writer);
+        std::rewind(file);
+        std::string got;
+        for (int c; (c = std::fgetc(file)) != EOF;) got += static_cast<char>(c);
+        releaseWriter(writer);
+        EXPECT_GT(expected.size(), 1000u);
+        EXPECT_EQ(got, expected);
+      }
     }
   }
+}
+
+// The line holds code points in bytes of its own; each must reach the
+// encoder as the code point it was, of every length the line stores (also
+// past U+10FFFF, which some encoders refuse and others cut to a byte), and
+// the wrap column must count code points, not bytes.
+TEST(LineBuffer, EveryCodePointReachesTheEncoderAsItWas) {
+  const uint32_t points[] = {'a',       '\t',      27,         127,         KEPT_SPACE,  0x80,
+                             0xE9,      0x7FF,     0x800,      0x20AC,      0xFFFD,      0xFFFF,
+                             0x10000,   0x1F600,   0x10FFFF,   0x110000,    0x1FFFFF,    0x200000,
+                             0x3FFFFFF, 0x4000000, 0x7FFFFFFF, 0x80000041u, 0xFFFFFFFFu, 'z'};
+  for (EncodingId encoding : {ENC_UTF8, ENC_RAW, ENC_UTF16BE, ENC_LATIN1, ENC_BIG5, ENC_ISO2022}) {
+    SCOPED_TRACE(encoding);
+    PrintFixture f(encoding);
+    for (const uint32_t c : points) lineAppend(f.doc, c);
+    EXPECT_EQ(linePoints(f.doc->printer), std::size(points));
+    endLine(f.doc, 0);
+
+    std::string expected;
+    CharWriter direct;
+    direct.encoding = encoding;
+    direct.newlineMode = NL_LF;
+    direct.sink.data = &expected;
+    direct.sink.putByte = [](uint32_t byte, void* data) {
+      static_cast<std::string*>(data)->push_back(static_cast<char>(byte & 0xFF));
+    };
+    for (const uint32_t c : points) writeChar(c == KEPT_SPACE ? ' ' : c, &direct);
+    writeChar('\n', &direct);
+    EXPECT_EQ(f.out, expected);
+  }
+
+  // Ten three-byte characters and a break point: broken where ten ASCII
+  // characters would be.
+  PrintFixture g;
+  optionSetInt(g.doc, OPT_WRAP, 12);
+  g.append("ab");
+  noteBreak(g.doc, 0);
+  for (int i = 0; i < 9; ++i) lineAppend(g.doc, 0x20AC);
+  EXPECT_FALSE(wrapIfFull(g.doc, 0));  // 11 code points
+  lineAppend(g.doc, 0x20AC);
+  EXPECT_TRUE(wrapIfFull(g.doc, 0));
+  EXPECT_EQ(g.out, "ab\n");
+  EXPECT_EQ(linePoints(g.doc->printer), 10u);
+  EXPECT_EQ(g.doc->printer.length, 30u);
 }
 
 TEST(LineBuffer, GrowsByDoublingFrom256AndKeepsAFreeSlot) {
@@ -72,7 +120,8 @@ TEST(LineBuffer, GrowsByDoublingFrom256AndKeepsAFreeSlot) {
   f.doc->printer.length = lineAppendText(f.doc, text.c_str(), f.doc->printer.length);
   EXPECT_EQ(f.doc->printer.length, 3300u);
   EXPECT_EQ(f.doc->printer.capacity, 4096u);
-  EXPECT_EQ(f.doc->printer.line[3299], uint32_t('b'));
+  EXPECT_EQ(f.doc->printer.line[3299], 'b');
+  EXPECT_EQ(linePoints(f.doc->printer), 3300u);
 }
 
 TEST(LineBuffer, LineWithoutBreakPointIsNeverBroken) {

@@ -57,13 +57,12 @@ class PrintFixture {
     return out;
   }
 
-  // The line being composed, as UTF-8.
+  // The line being composed, as UTF-8 (a kept space as a space).
   std::string line() const {
     std::string text;
     for (uint32_t i = 0; i < doc->printer.length; ++i) {
-      unsigned char buf[8];
-      unsigned char* end = putUtf8Char(buf, doc->printer.line[i] & 0x7FFFFFFFu);
-      text.append(reinterpret_cast<char*>(buf), static_cast<size_t>(end - buf));
+      const unsigned char b = doc->printer.line[i];
+      text += b == KEPT_SPACE_BYTE ? ' ' : static_cast<char>(b);
     }
     return text;
   }

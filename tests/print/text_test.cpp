@@ -180,9 +180,10 @@ TEST(EmitChar, BreakPointsAtSpacesAndPunctuation) {
   EXPECT_EQ(f.doc->printer.breakAt, 0u);
   optionSetBool(f.doc, OPT_PUNCTUATION_WRAP, true);
   emitChar(f.doc, 0x300C, 0);
-  EXPECT_EQ(f.doc->printer.breakAt, length + 1);  // before the bracket
+  // Positions in the line count bytes: each of these takes three.
+  EXPECT_EQ(f.doc->printer.breakAt, length + 3);  // before the bracket
   emitChar(f.doc, 0x3001, 0);
-  EXPECT_EQ(f.doc->printer.breakAt, length + 3);  // after the comma
+  EXPECT_EQ(f.doc->printer.breakAt, length + 9);  // after the comma
   f.doc->printer.breakAt = 0;
   emitChar(f.doc, 0x2007, 0);
   emitChar(f.doc, 0x3001, PM_PRE);
@@ -235,6 +236,21 @@ TEST(EmitAttrValue, DelimitersEscapesAndServerCode) {
     k.setup(f.doc);
     emitAttrValue(f.doc, 0, k.value, k.delimiter, false, false);
     EXPECT_EQ(f.line(), k.expected) << k.name;
+  }
+}
+
+// A value's spaces are its own: none is dropped where a line feed inside
+// the value ends the line, nor where the line is written after it.
+TEST(EmitAttrValue, SpacesOfAValueStayAtLineEndsInsideIt) {
+  for (const bool wrappable : {false, true}) {
+    SCOPED_TRACE(wrappable);
+    PrintFixture f(ENC_UTF8);
+    f.parse("<p>x</p>");
+    emitAttrValue(f.doc, 0, "a  \n  b ", '"', wrappable, false);
+    EXPECT_EQ(f.out, "=\"a  \n");
+    emitAttrValue(f.doc, 0, "c  ", '"', wrappable, false);
+    endLine(f.doc, 0);
+    EXPECT_EQ(f.out, "=\"a  \n  b \"=\"c  \"\n");
   }
 }
 
