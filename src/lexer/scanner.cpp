@@ -520,7 +520,12 @@ DocNode* readStartTag(Document* doc, LexMode mode) {
   // In XML input the content of an element whose white space is kept
   // begins right after its start tag, line end and all.
   const bool keptWhole = inputIsXml(doc) && isOpenStartTag(node) && isXmlPreserve(doc, node);
-  if (((mode != LEX_PRE && isOpenStartTag(node)) || breakTag) && !keptWhole) {
+  // Script, style and markup kept as written are no preformatted text: the
+  // line end printed after their start tag is layout there too.
+  const bool rawContent =
+      node->elemDef && (node->elemDef->id == TAG_SCRIPT || node->elemDef->id == TAG_STYLE ||
+                        keepsContentAsWritten(node));
+  if ((((mode != LEX_PRE || rawContent) && isOpenStartTag(node)) || breakTag) && !keptWhole) {
     uint32_t next = readChar(reader);
     if (!isLineEnd(next)) giveBackChar(next, reader);
     scanner->afterWhiteSpace = true;

@@ -24,7 +24,7 @@ void exileToken(Document* doc, DocNode* element, DocNode* token, bool isolateBlo
     discardToken(doc, element, token);
     return;
   }
-  insertSiblingBefore(anchor, token);
+  placeBeforeTable(doc, anchor, token);
   reportTagWarning(doc, element, token, MSG_TAG_NOT_ALLOWED_IN);
   // Moved content may itself hold a table that moves content: the outer
   // setting must survive the inner one.

@@ -336,7 +336,14 @@ void trimBoundarySpace(DocNode* element, Document* doc) {
     return;
   if (hasId(element, TAG_PRE) || isInsidePreformatted(element)) return;
   if (leading) moveLeadingSpaceOut(doc, element, element->firstChild);
-  if (isText(element->lastChild)) moveTrailingSpaceOut(doc, element->lastChild, element);
+  if (isText(element->lastChild)) {
+    DocNode* last = element->lastChild;
+    moveTrailingSpaceOut(doc, last, element);
+    // A space read after a dropped tag follows the one before it, uncollapsed:
+    // both are the one space that moved out.
+    if (last->textStart == last->textEnd && textEndsWithSpace(doc, last->prev))
+      last->prev->textEnd--;
+  }
 }
 
 void trimSpaceBeforeBreak(DocNode* element, Document* doc) {
@@ -388,6 +395,12 @@ void moveTrailingSpaceOut(Document* doc, DocNode* text, DocNode* element) {
   char* buf = textBytes(doc);
   if (buf[text->textEnd - 1] != ' ') return;
   text->textEnd--;
+  // A space alone after a block (in ins or del) is the line end printed
+  // after that block: nothing is shown for it, so nothing moves out.
+  const DocNode* before = text->prev;
+  if (text->textStart == text->textEnd && before && isElementNode(before) &&
+      !hasModel(before, MODEL_INLINE))
+    return;
   if (hasModel(element, MODEL_INLINE) && !hasModel(element, MODEL_FIELD))
     scannerOf(doc)->spaceOwed = true;
 }

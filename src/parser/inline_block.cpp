@@ -105,8 +105,12 @@ StepOutcome inlineNestedEmphasis(InlineContent& c) {
   Document* doc = c.doc;
   DocNode* element = c.element;
   DocNode* token = c.token;
+  // An element opened again by the parser is judged as written too: printed,
+  // it is written, and the next reading would judge it so. Bold and italic
+  // nested in their own kind are merged after the parse instead.
   if (token->kind == NODE_START && sameDef(token, element) && hasModel(element, MODEL_INLINE) &&
-      inlineStackHas(doc, token) && !token->implicit && !element->implicit &&
+      inlineStackHas(doc, token) && !token->implicit &&
+      !(element->implicit && isOneOf(element, {TAG_B, TAG_I})) &&
       !isOneOf(element, {TAG_A, TAG_FONT, TAG_BIG, TAG_SMALL, TAG_SUB, TAG_SUP, TAG_Q, TAG_SPAN})) {
     if (element->firstChild && !token->attrList) {
       reportElementNote(doc, element, token, MSG_COERCE_TO_ENDTAG_WARN);
@@ -554,6 +558,12 @@ StepOutcome blockText(BlockContent& c) {
   DocNode* element = c.element;
   DocNode* token = c.token;
   if (!isText(token)) return STEP_NEXT;
+  // White space collapsed away: an empty text left last would keep the
+  // trailing space before it from being trimmed at the element's end.
+  if (token->textEnd <= token->textStart) {
+    freeToken(doc, token);
+    return STEP_CONTINUE;
+  }
   if (c.firstInline) {
     c.firstInline = false;
     if (!hasModel(element, MODEL_MIXED) && inlineReopenAll(doc, token) > 0) return STEP_CONTINUE;

@@ -268,6 +268,12 @@ void parsePreContent(Document* doc, DocNode* element, LexMode /*mode*/) {
       discardToken(doc, element, token);
       continue;
     }
+    // What belongs in the head goes there, as from other body content; left
+    // between the two halves of a split block it would go on the next reading.
+    if (hasModel(token, MODEL_HEAD) && !hasModel(token, MODEL_BLOCK)) {
+      relocateToHead(doc, element, token);
+      continue;
+    }
     // Parts of a table end the block, and whatever holds it places them,
     // as it does when the block's end tag is written.
     if (hasModel(token, MODEL_TABLE) || hasModel(token, MODEL_ROW)) {

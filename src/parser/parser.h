@@ -95,5 +95,8 @@ DocNode* tableExileAnchor(DocNode* element);
 // one moved there out of a table would go on the next reading, so it goes
 // at once.
 bool areaLostBeside(const DocNode* anchor, const DocNode* token);
+// Puts content moved out of a table before the anchor, as the next reading
+// would place it there.
+void placeBeforeTable(Document* doc, DocNode* anchor, DocNode* token);
 void padEmptyRow(Document* doc, DocNode* row);
 }  // namespace vemo::engine

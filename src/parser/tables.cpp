@@ -58,6 +58,23 @@ bool areaLostBeside(const DocNode* anchor, const DocNode* token) {
          !hasId(parent, TAG_MAP);
 }
 
+void placeBeforeTable(Document* doc, DocNode* anchor, DocNode* token) {
+  // The body takes an input only in a form: moved there bare, it would get
+  // one on the next reading.
+  if (!(hasId(token, TAG_INPUT) && isStartOrEmptyTag(token) && anchor->parent &&
+        hasId(anchor->parent, TAG_BODY))) {
+    insertSiblingBefore(anchor, token);
+    return;
+  }
+  DocNode* form = anchor->prev;
+  if (!(form && hasId(form, TAG_FORM) && form->implicit)) {
+    form = newInferredElement(doc, TAG_FORM);
+    insertSiblingBefore(anchor, form);
+    reportTagWarning(doc, anchor->parent, form, MSG_INSERTING_TAG);
+  }
+  appendChild(form, token);
+}
+
 void padEmptyRow(Document* doc, DocNode* row) {
   if (row->firstChild) return;
   DocNode* cell = newInferredElement(doc, TAG_TD);
@@ -107,7 +124,7 @@ void parseTableContent(Document* doc, DocNode* table, LexMode /*mode*/) {
         discardToken(doc, table, token);
         continue;
       }
-      insertSiblingBefore(table, token);
+      placeBeforeTable(doc, table, token);
       reportTagWarning(doc, table, token, MSG_TAG_NOT_ALLOWED_IN);
       const bool wasMoving = sc->parsingMovedContent;
       sc->parsingMovedContent = true;

@@ -39,6 +39,12 @@ TEST(InlineContent, EmphasisQuotesAndLineBreaks) {
        "<b>x<b>y",
        "b(\"x\") \"y\"",
        {"line 2 column 1 - Warning: <b> is probably intended as </b>"}},
+      {"an element opened again closes at its own start tag too",
+       "<em>x<p>y<em>z",
+       "em(\"x\") p(em*(\"y\") \"z\")",
+       {"line 2 column 1 - Warning: missing </em> before <p>",
+        "line 2 column 9 - Warning: inserting implicit <em>",
+        "line 2 column 9 - Warning: <em> is probably intended as </em>"}},
       {"nested q",
        "<q>a<q>b</q></q>",
        "q(\"a\" q(\"b\"))",
@@ -70,6 +76,15 @@ TEST(InlineContent, SpacesMoveOutOfInlineElementsOnly) {
       {"b with inner spaces", "x<b> y </b>z", "\"x \" b(\"y\") \" z\"", {}},
       {"p drops its edge spaces", "<p> x </p>", "p(\"x\")", {}},
       {"inside pre nothing moves", "<pre><b> x </b></pre>", "pre(b(\" x \"))", {}},
+      {"a space read after a dropped tag moves out with the one before it",
+       "x<applet>a </t> </applet>",
+       "\"x\" applet(\"a\")",
+       {"line 2 column 12 - Warning: discarding unexpected </t>"}},
+      {"the same at the end of input",
+       "x<applet>a </t> ",
+       "\"x\" applet(\"a\")",
+       {"line 2 column 12 - Warning: discarding unexpected </t>",
+        "line 2 column 2 - Warning: missing </applet>"}},
   });
 }
 
