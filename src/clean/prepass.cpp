@@ -3,6 +3,7 @@
 // of nesting is safe. A pass that removes a node notes where to go on first.
 
 #include <cstring>
+#include <string_view>
 
 #include "clean/clean.h"
 #include "dict/elements.h"
@@ -151,6 +152,14 @@ void nbspToSpace(Document* doc, DocNode* node) {
 }
 
 void nbspToSpaceInPre(Document* doc, DocNode* node) {
+  // Every text lies in the Scanner's buffer, and the decoder reads U+00A0
+  // only from its one well-formed encoding: without that pair of bytes there
+  // is nothing to replace.
+  const Scanner* scanner = doc ? doc->scanner : nullptr;
+  if (!scanner || !scanner->textBuffer ||
+      std::string_view(scanner->textBuffer, scanner->length).find("\xC2\xA0") ==
+          std::string_view::npos)
+    return;
   const DocNode* stop = node ? node->parent : nullptr;
   const auto leaveNothing = [](DocNode*) {};
   while (node) {

@@ -170,6 +170,21 @@ void nbspReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t a
   if (!scanner->afterWhiteSpace) appendChar(scanner, ' ');
 }
 
+// A reference that gave a tab or line end at `at` reads as that character
+// written out would: a space, collapsed with the white space beside it, as
+// it is when the output is read again.
+void whiteReferenceToSpace(Scanner* scanner, const CharReader* reader, uint32_t at, LexMode mode) {
+  if (scanner->length != at + 1) return;
+  const unsigned char c = static_cast<unsigned char>(scanner->textBuffer[at]);
+  if (c == ' ' || !isWhite(c)) return;
+  truncateBuffer(scanner, at);
+  if (mode == LEX_SKIP_SPACE && at == scanner->tokenStart) {
+    recordReaderPosition(scanner, reader);
+    return;
+  }
+  if (!scanner->afterWhiteSpace) appendChar(scanner, ' ');
+}
+
 DocNode* giveToken(Scanner* scanner, DocNode* node) {
   scanner->token = node;
   return node;
@@ -756,6 +771,7 @@ ScanOutcome scanContent(TokenScan& t) {
   if (c == '&' && t.mode != LEX_NO_MARKUP) {
     scanEntity(t.doc, t.mode);
     if (readsNbspAsSpace(t.doc)) nbspReferenceToSpace(scanner, reader, t.before, t.mode);
+    if (t.mode != LEX_PRE) whiteReferenceToSpace(scanner, reader, t.before, t.mode);
     // The reference stood for a character, not for white space, unless
     // it resolved to one.
     scanner->afterWhiteSpace = scanner->length > scanner->tokenStart &&
@@ -1243,8 +1259,8 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
       return nullptr;
     case LEXSTATE_COMMENT: {
       reportTagWarning(doc, nullptr, nullptr, MSG_MALFORMED_COMMENT);
-      // Hyphens last stand before the "-->" the output closes it with, and
-      // are mended as such there when read again: they are mended now.
+      // Hyphens at its end would run into the printed "-->": fixed as
+      // hyphens inside a comment are, which the next reading does.
       if (optionGetBool(doc, OPT_FIX_BAD_COMMENTS))
         for (uint32_t i = scanner->length;
              i > scanner->tokenStart && scanner->textBuffer[i - 1] == '-'; --i)

@@ -1,5 +1,7 @@
 #include "lexer/version.h"
 
+#include <iterator>
+
 #include "config/options.h"
 #include "dict/attributes.h"
 #include "dict/html5.h"
@@ -199,7 +201,7 @@ void VersionJudge::enter(const DocNode* node) {
     const bool ownVocabulary = isForeignRoot(node) || isCustomElementDef(node->elemDef);
     for (const NodeAttr* attr = node->attrList; attr != nullptr; attr = attr->next)
       if (attr->attrDef != nullptr && !ownVocabulary)
-        versions &= versionsForAttribute(attr, node) | VERSIONS_PROPRIETARY;
+        versions &= attributeVersions(attr, node) | VERSIONS_PROPRIETARY;
   }
   // A body of the document's own, not one in noframes, is no frame document.
   if (element && nodeHasTagId(node, TAG_BODY) && node->parent != nullptr &&
@@ -222,6 +224,18 @@ void VersionJudge::enter(const DocNode* node) {
       !blankNodeText(doc_, node))
     versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
   versions_ = versions;
+}
+
+uint32_t VersionJudge::attributeVersions(const NodeAttr* attr, const DocNode* element) {
+  const auto mix = reinterpret_cast<uintptr_t>(element->elemDef) >> 4 ^
+                   reinterpret_cast<uintptr_t>(attr->attrDef) >> 3;
+  Remembered& slot = remembered_[mix % std::size(remembered_)];
+  if (slot.element != element->elemDef || slot.attribute != attr->attrDef) {
+    slot.element = element->elemDef;
+    slot.attribute = attr->attrDef;
+    slot.versions = versionsForAttribute(attr, element);
+  }
+  return slot.versions;
 }
 
 void VersionJudge::store() const {

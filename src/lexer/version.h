@@ -10,8 +10,11 @@
 
 namespace vemo::engine {
 
+struct AttrDef;
 struct Document;
 struct DocNode;
+struct ElementDef;
+struct NodeAttr;
 
 // Values of the doctype-mode option.
 enum DoctypeMode : int {
@@ -51,10 +54,20 @@ class VersionJudge {
   void store() const;
 
  private:
+  uint32_t attributeVersions(const NodeAttr* attr, const DocNode* element);
+
   Document* doc_;
   uint32_t versions_;
   // What content kept as written holds is not judged.
   const DocNode* keptRoot_ = nullptr;
+  // An attribute's versions depend on its definition and its element's
+  // only, and a page uses few pairs of them: the last ones found, by pair.
+  struct Remembered {
+    const ElementDef* element = nullptr;
+    const AttrDef* attribute = nullptr;
+    uint32_t versions = 0;
+  };
+  Remembered remembered_[256];
 };
 
 // The document is current HTML: declared so, or its content fits it and

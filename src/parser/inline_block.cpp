@@ -763,9 +763,9 @@ void parseBlockContent(Document* doc, DocNode* element, LexMode /*mode*/) {
     reportTagWarning(doc, element, nullptr, MSG_ILLEGAL_NESTING);
   // An inline frame's content, shown only where frames are not, is no part
   // of the text around it either: the inline elements open there stay out.
-  // So do those around a button, a control of its own, around an image map,
-  // whose end tag ends them, and around a noscript (or nolayer) within
-  // inline content, which holds it.
+  // So do those around a button, a control of its own, around an image
+  // map, whose areas and blocks are no text, and around a noscript (or
+  // nolayer) within inline content, which holds it.
   const bool isObject = hasModel(element, MODEL_OBJECT) || hasId(element, TAG_IFRAME) ||
                         hasId(element, TAG_BUTTON) || hasId(element, TAG_MAP) ||
                         (hasModel(element, MODEL_MIXED) && element->parent &&

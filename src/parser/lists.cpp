@@ -289,6 +289,16 @@ void parsePreContent(Document* doc, DocNode* element, LexMode /*mode*/) {
       discardToken(doc, element, token);
       continue;
     }
+    // What stands only in a list, a select, an object or a frameset gets
+    // from the holder what it would give it there: between the halves it
+    // would get that on the next reading.
+    if ((!hasModel(token, MODEL_BLOCK | MODEL_INLINE) && !hasId(token, TAG_AREA)) ||
+        hasId(token, TAG_PARAM)) {
+      reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
+      pushBackToken(doc);
+      trimBoundarySpace(element, doc);
+      return;
+    }
     insertSiblingAfter(element, token);
     reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
     parseElementContent(token, doc, LEX_SKIP_SPACE);

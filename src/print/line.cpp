@@ -354,6 +354,9 @@ void initPrintState(Document* doc) {
   ps.guard = 0;
   ps.guardLast = 0;
   ps.guardBeforeLast = 0;
+  ps.versionMemoOn = false;
+  ps.versionKnown = false;
+  ps.version = 0;
 }
 
 void freePrintState(Document* doc) {

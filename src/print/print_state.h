@@ -68,5 +68,10 @@ struct PrintState {
   uint32_t guardLast = 0;
   uint32_t guardBeforeLast = 0;
   int guard = 0;  // 0 none, 1 comment, 2 CDATA, 3 processing instruction text
+  // While a tree is printed: the document's version for named references,
+  // once asked. Nothing it is judged from changes while the printer runs.
+  bool versionMemoOn = false;
+  bool versionKnown = false;
+  uint32_t version = 0;
 };
 }  // namespace vemo::engine

@@ -52,13 +52,24 @@ void appendNumericReference(Document* doc, uint32_t c) {
   appendText(doc, p);
 }
 
+// The document's version, judged once per printed tree.
+uint32_t referenceVersion(Document* doc) {
+  PrintState& ps = doc->printer;
+  if (!ps.versionMemoOn) return inferredVersion(doc);
+  if (!ps.versionKnown) {
+    ps.version = inferredVersion(doc);
+    ps.versionKnown = true;
+  }
+  return ps.version;
+}
+
 // A named reference when the entity table's first row for c is valid in the
 // document's version and numeric references are not asked for.
 void appendReference(Document* doc, uint32_t c) {
   // The version is judged only for a character that has a name at all.
   if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES) && doc->printer.namedReferences &&
       entityNameForCode(c, ~0u) != nullptr) {
-    if (const char* name = entityNameForCode(c, inferredVersion(doc))) {
+    if (const char* name = entityNameForCode(c, referenceVersion(doc))) {
       appendText(doc, "&");
       appendText(doc, name);
       appendText(doc, ";");

@@ -606,7 +606,8 @@ class TreePrinter {
       return;
     }
     emitStartTag(doc_, mode, indent, node);
-    const bool inner = indentsContent(doc_, node);
+    // Inside preformatted text a line end would be content.
+    const bool inner = !(mode & PM_PRE) && indentsContent(doc_, node);
     if (inner) endLineIfAny(doc_, indent + indentSpaces(doc_));
     Frame& f = push(LAYOUT_INLINE, node, mode, indent, false);
     f.indentsInner = inner;
@@ -626,6 +627,13 @@ class TreePrinter {
   bool hidesOptionalTags() const { return opt(doc_, OPT_HIDE_ENDTAGS) && !doc_->printer.xmlOutput; }
 
   void openBlock(uint32_t mode, uint32_t indent, DocNode* node) {
+    // Inside preformatted text (a block in a map in a pre) every line end
+    // would be content: the tags stand where they are.
+    if (mode & PM_PRE) {
+      emitStartTag(doc_, mode, indent, node);
+      push(LAYOUT_BLOCK, node, mode, indent, false).childIndent = 0;
+      return;
+    }
     const int indentOption = optionGetInt(doc_, OPT_INDENT);
     const bool smart = indentOption == AUTOBOOL_AUTO;
     const bool hideEnd = hidesOptionalTags();
@@ -658,7 +666,7 @@ class TreePrinter {
 
   void beforeBlockChild(const Frame& f, const DocNode* child) {
     // Text directly before a block gets its own line.
-    if (child->prev && child->prev->kind == NODE_TEXT &&
+    if (!(f.mode & PM_PRE) && child->prev && child->prev->kind == NODE_TEXT &&
         optionGetInt(doc_, OPT_INDENT) == AUTOBOOL_NO && child->elemDef &&
         !hasModelBits(child, MODEL_INLINE))
       endLine(doc_, f.childIndent);
@@ -670,6 +678,10 @@ class TreePrinter {
     const bool hideEnd = hidesOptionalTags();
     const bool spaced = opt(doc_, OPT_VERTICAL_SPACE);
     const bool endOmitted = hideEnd && hasModelBits(node, MODEL_OPTIONAL_END);
+    if (f.mode & PM_PRE) {
+      if (!endOmitted) emitEndTag(doc_, node);
+      return;
+    }
 
     if (f.indentsInner || (!hideEnd && isHeadLike(node))) {
       endLineIfAny(doc_, f.indent);
@@ -1321,7 +1333,9 @@ void emitProcInsAt(Document* doc, uint32_t indent, DocNode* node, bool ownLine) 
     ps.guard = 3;
     ps.guardLast = ps.guardBeforeLast = 0;
   }
-  emitText(doc, PM_RAW, indent, node);
+  // Its lines go as written, as a comment's do: an indent added to them
+  // would be its text the next time, one more level each pass.
+  emitText(doc, PM_RAW, 0, node);
   if (ps.guard == 3 && ps.guardLast == '?') lineAppend(doc, KEPT_SPACE);
   ps.guard = 0;
   if (opt(doc, OPT_OUTPUT_XML) || opt(doc, OPT_OUTPUT_XHTML) || node->closed) lineAppend(doc, '?');
@@ -1376,18 +1390,18 @@ void emitXmlDecl(Document* doc, uint32_t indent, DocNode* node) {
 void emitAsComment(Document* doc, uint32_t indent, DocNode* node, const char* open,
                    const char* closeText) {
   PrintState& ps = doc->printer;
-  noteBreak(doc, indent);  // as before a comment, which the next pass reads it as
-  const uint32_t saved = suspendWrapping(doc);
+  // Printed as the comment the next pass reads it as: the same break before
+  // it, and its lines as written.
+  noteBreak(doc, indent);
   appendAscii(doc, "<!--");
   appendAscii(doc, open);
   ps.guard = 1;
   ps.guardLast = open[0] ? static_cast<uint32_t>(open[std::strlen(open) - 1]) : 0;
-  emitText(doc, PM_COMMENT, indent, node);
+  emitText(doc, PM_COMMENT, 0, node);
   for (const char* c = closeText; *c; ++c) appendGuardedChar(doc, static_cast<uint32_t>(*c));
   if (ps.guardLast == '-') lineAppend(doc, KEPT_SPACE);
   ps.guard = 0;
   appendAscii(doc, "-->");
-  resumeWrapping(doc, saved);
 }
 
 void emitAsp(Document* doc, uint32_t indent, DocNode* node) {

@@ -314,6 +314,8 @@ bool isXmlCharacter(const Document* doc, uint32_t c) {
 
 void prepareOutput(Document* doc, DocNode* top) {
   PrintState& ps = doc->printer;
+  ps.versionMemoOn = true;
+  ps.versionKnown = false;
   ps.xmlOutput = optionGetBool(doc, OPT_OUTPUT_XML);
   ps.namedReferences = true;
   ps.rootElement = nullptr;
@@ -337,6 +339,8 @@ void prepareOutput(Document* doc, DocNode* top) {
 
 void finishOutput(Document* doc) {
   PrintState& ps = doc->printer;
+  ps.versionMemoOn = false;
+  ps.versionKnown = false;
   ps.xmlOutput = false;
   ps.namedReferences = true;
   ps.keptReferences = true;

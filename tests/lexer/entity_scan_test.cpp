@@ -72,6 +72,10 @@ TEST(EntityScan, NamedAndNumericReferences) {
       // References that resolve to white space do not eat the space after them.
       {"a &amp; b", "T\"a & b\"", ""},
       {"a &#32; b", "T\"a  b\"", ""},
+      // A tab or line end given by a reference reads as one written out: a
+      // space that collapses, as the printed character does when read again.
+      {"a&#10;b", "T\"a b\"", ""},
+      {"a &#9; b", "T\"a b\"", ""},
   };
   runEntityCases(cases, std::size(cases), htmlDefaults, LEX_TEXT);
 }

@@ -152,6 +152,10 @@ TEST(TableContent, ContentThatCannotStandInATableMovesBeforeIt) {
        "<form action=\"f\">" + T + "<area alt=\"a\" href=\"x\"><tr><td>a</td></tr></table></form>",
        "form(table(tr(td(\"a\"))))",
        {"line 2 column 37 - Warning: discarding unexpected <area>"}},
+      {"and none inside a block",
+       "<div>" + T + "<input name=\"a\"><tr><td>a</td></tr></table></div>",
+       "div(input table(tr(td(\"a\"))))",
+       {"line 2 column 6 - Warning: <input> isn't allowed in <table> elements"}},
   });
 }
 

@@ -58,6 +58,29 @@ TEST(PrePasses, NonBreakingSpacesBecomeSpacesOnlyInPreUnlessBare) {
   }
 }
 
+TEST(PrePasses, NonBreakingSpacesAddedAfterParsingAreFoundToo) {
+  // The page itself holds none; texts made later (from Latin-1) hold them.
+  PrintFixture f;
+  f.parse(std::string(DOCTYPE) + "<title>t</title><pre>a</pre><p>b</p>", options({}));
+  DocNode* pre = locateBody(f.doc)->firstChild;
+  ASSERT_NE(pre, nullptr);
+  appendChild(pre, makeTextNodeFromString(f.doc,
+                                          "c\xA0"
+                                          "d"));
+  appendChild(pre->next, makeTextNodeFromString(f.doc,
+                                                "e\xA0"
+                                                "f"));
+  nbspToSpaceInPre(f.doc, &f.doc->root);
+  const auto textOf = [&f](const DocNode* text) {
+    return std::string(f.doc->scanner->textBuffer + text->textStart,
+                       text->textEnd - text->textStart);
+  };
+  EXPECT_EQ(textOf(pre->lastChild), "c d");
+  EXPECT_EQ(textOf(pre->next->lastChild),
+            "e\xC2\xA0"
+            "f");
+}
+
 TEST(PrePasses, TypographyBecomesAsciiUnderBareOrCleanWithAsciiChars) {
   // en and em dash, single quotes (with the low one), double quotes (with the
   // low one); the reversed quotes U+201B and U+201F stay.

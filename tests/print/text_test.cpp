@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lexer/version.h"
 #include "print/print_support.h"
 
 namespace {
@@ -203,6 +204,20 @@ TEST(EmitChar, PunctuationBreaksNeedAUnicodeOrBig5Encoding) {
   g.append("ab");
   emitChar(g.doc, 0xA15D, 0);
   EXPECT_EQ(g.doc->printer.breakAt, 2u);
+}
+
+// The version that decides named references is judged once per printed
+// tree: a document saved again after an option that changes its version
+// gets the names of the new one.
+TEST(EmitChar, NamedReferencesFollowTheVersionOfEachSave) {
+  PrintFixture f(ENC_ASCII);
+  f.parse("<title>t</title><p>\xCE\xB1 \xE2\x80\x94</p>");
+  repairDocument(f.doc);
+  EXPECT_NE(f.save().find("<p>&#945; &#8212;</p>"), std::string::npos) << f.out;
+  optionSetInt(f.doc, OPT_DOCTYPE_MODE, DOCTYPE_STRICT);
+  EXPECT_NE(f.save().find("<p>&alpha; &mdash;</p>"), std::string::npos) << f.out;
+  optionSetInt(f.doc, OPT_DOCTYPE_MODE, DOCTYPE_AUTO);
+  EXPECT_NE(f.save().find("<p>&#945; &#8212;</p>"), std::string::npos) << f.out;
 }
 
 struct ValueCase {
