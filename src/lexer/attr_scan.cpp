@@ -325,6 +325,13 @@ char* scanName(Document* doc, DocNode* element, DocNode** aspBlock, DocNode** ph
     }
     appendChar(scanner, fold ? toLower(c) : c);
     takeNameRun(scanner, reader, fold);
+    // A name usually ends at "=": left in place with the columns reading it
+    // and giving it back would leave.
+    if (const ByteBuffer* w = reader->window;
+        w && w->position < w->size && w->bytes[w->position] == '=') {
+      reader->previousColumn = reader->column - 1;
+      break;
+    }
   }
   if (scanner->length == start) return nullptr;
   const char* text = scanner->textBuffer + start;  // the name ends the buffer

@@ -945,12 +945,13 @@ ScanOutcome scanDoctype(TokenScan& t) {
   DocNode* node = scanDoctypeDeclaration(t.doc);
   scanner->state = LEXSTATE_CONTENT;
   if (node) {
-    // Only the first doctype is kept, so only its version is declared: a
-    // later one would give a version its output no longer shows.
-    if (scanner->declaredVersion == 0 && !t.xml && !scanner->subsetEntitiesRead) {
+    // Only the first doctype stays: a later one, discarded, declares no
+    // version (the output would keep the first as written, and the next
+    // reading judge it alone) and no entities.
+    if (!scanner->subsetEntitiesRead && !t.xml) {
+      scanner->subsetEntitiesRead = true;
       scanner->declaredVersion = declaredVersionOfDoctype(t.doc, node);
       // Entities the subset declares are the document's own, as in XML.
-      scanner->subsetEntitiesRead = true;
       declareSubsetEntities(t.doc, node);
     }
     return emitToken(t, node);

@@ -581,7 +581,11 @@ bool movesTrailingSpace(const DocNode* element) {
 // again gives the same tree.
 void moveSpaceUncoveredAtEnd(Document* doc, DocNode* element) {
   DocNode* last = element->lastChild;
-  if (!movesTrailingSpace(element) || !textEndsWithSpace(doc, last)) return;
+  // Inline elements read as blocks (a button, an applet) move it out at
+  // their end too.
+  const bool readAsBlock =
+      element && hasModel(element, MODEL_INLINE) && parsedBy(element, parseBlockContent);
+  if (!(movesTrailingSpace(element) || readAsBlock) || !textEndsWithSpace(doc, last)) return;
   if (--last->textEnd <= last->textStart) freeToken(doc, last);
   if (hasModel(element, MODEL_FIELD)) return;
   DocNode* outer = element;

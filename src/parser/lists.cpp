@@ -274,9 +274,10 @@ void parsePreContent(Document* doc, DocNode* element, LexMode /*mode*/) {
       relocateToHead(doc, element, token);
       continue;
     }
-    // Parts of a table end the block, and whatever holds it places them,
-    // as it does when the block's end tag is written.
-    if (hasModel(token, MODEL_TABLE) || hasModel(token, MODEL_ROW)) {
+    // Parts of a table or list end the block, and whatever holds it places
+    // them, as it does when the block's end tag is written.
+    if (hasModel(token, MODEL_TABLE) || hasModel(token, MODEL_ROW) || hasModel(token, MODEL_LIST) ||
+        hasModel(token, MODEL_DEFLIST)) {
       reportTagWarning(doc, element, token, MSG_MISSING_ENDTAG_BEFORE);
       pushBackToken(doc);
       trimBoundarySpace(element, doc);

@@ -248,6 +248,8 @@ TEST(TokenizerTags, TagsAfterTextKeepTheirPositions) {
       {LEX_TEXT, "a\t<i>b\t\t</i>", "T\"a \"@1:9 <i>@1:9 T\"b \"@1:25 </i>@1:25", ""},
       {LEX_PRE, "a \n<i>b</i>", "T\"a \n\"@1:1 <i>@2:1 T\"b\"@2:4 </i>@2:5", ""},
       {LEX_NO_MARKUP, "a<i>b</i>c", "T\"a<i>b\"@1:1 </i>@1:6 T\"c\"@1:10", ""},
+      {LEX_TEXT, "<a href=\"h\" id=x name = 'n'>t</a><b\tclass=c>",
+       "<a href=\"h\" id=\"x\" name='n'>@1:1 T\"t\"@1:29 </a>@1:30 <b class=\"c\">@1:34", ""},
       // Not tags: "<" is text, read again with what follows it.
       {LEX_TEXT, "a< b</ c<1</", "T\"a< b</ c<1</\"@1:1", ""},
   };

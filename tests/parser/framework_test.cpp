@@ -102,6 +102,7 @@ TEST(PruneEmptyElements, SpaceUncoveredAtAnEdgeLeavesTheInlineParent) {
       {"<p>q<b><em><span></span> x</em></b>y</p>", "p(\"q\" \" \" b(em(\"x\")) \"y\")"},
       {"<p>q <em><span></span> x</em>y</p>", "p(\"q \" em(\"x\") \"y\")"},
       {"<pre><em>a <span></span></em>b</pre>", "pre(em(\"a \") \"b\")"},
+      {"<p>x<applet>a <div></div></applet>y</p>", "p(\"x\" applet(\"a\") \" \" \"y\")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

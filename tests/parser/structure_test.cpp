@@ -169,6 +169,13 @@ TEST(DocumentSkeleton, DoctypesInsideTheDocument) {
   EXPECT_EQ(two.body(), "p(\"x\")");
   EXPECT_TRUE(two.hasMessage("line 2 column 9 - Warning: discarding unexpected <!DOCTYPE>"))
       << two.allMessages();
+
+  // The discarded one declares no version: the first, kept as written when
+  // unknown, is all the next reading sees.
+  ParsedDocument unknownFirst(
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.012//EN\">"
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><p>x</p>");
+  EXPECT_EQ(unknownFirst.doc->scanner->declaredVersion, 0u);
 }
 
 TEST(DocumentSkeleton, ObjectsInTheHeadMoveWhenTheyHoldContent) {
