@@ -789,15 +789,21 @@ void parseNoFramesContent(Document* doc, DocNode* noframes, LexMode mode) {
       pushBackToken(doc);
       token = newInferredElement(doc, TAG_P);
       reportTagWarning(doc, noframes, token, MSG_CONTENT_AFTER_BODY);
-    } else if (hasModel(token, MODEL_TABLE | MODEL_ROW | MODEL_LIST | MODEL_DEFLIST)) {
-      // Table parts and list items get the container the body would give
-      // them on the next reading.
+    } else if (hasModel(token, MODEL_TABLE | MODEL_ROW | MODEL_LIST | MODEL_DEFLIST) ||
+               hasId(token, TAG_INPUT)) {
+      // Table parts, list items and inputs get the container the body would
+      // give them on the next reading.
       pushBackToken(doc);
-      const TagId container = hasModel(token, MODEL_LIST)      ? TAG_UL
+      const TagId container = hasId(token, TAG_INPUT)          ? TAG_FORM
+                              : hasModel(token, MODEL_LIST)    ? TAG_UL
                               : hasModel(token, MODEL_DEFLIST) ? TAG_DL
                                                                : TAG_TABLE;
       token = newInferredElement(doc, container);
       reportTagWarning(doc, noframes, token, MSG_INSERTING_TAG);
+    } else if (!hasModel(token, MODEL_BLOCK | MODEL_INLINE) || hasId(token, TAG_PARAM)) {
+      // What else the body cannot hold (an option, a frame), it drops.
+      discardToken(doc, noframes, token);
+      continue;
     }
     appendChild(docBody, token);
     parseElementContent(token, doc, LEX_SKIP_SPACE);
