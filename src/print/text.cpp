@@ -499,11 +499,14 @@ void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
   // guard is set only around a whole text, so the way is chosen once.
   const bool verbatim = (mode & (PM_COMMENT | PM_RAW)) != 0;
   const bool unguarded = !verbatim || ps.guard == 0;
-  const SpaceCopy spaces = !unguarded                              ? SpaceCopy::none
-                           : verbatim                              ? SpaceCopy::kept
-                           : (mode & (PM_ATTR_VALUE | PM_NO_WRAP)) ? SpaceCopy::none
-                           : (mode & PM_PRE)                       ? SpaceCopy::kept
-                                                                   : SpaceCopy::breaking;
+  // Preformatted text keeps its spaces also where it is not wrapped (a
+  // space becomes a non-breaking one only outside preformatted text).
+  const SpaceCopy spaces = !unguarded               ? SpaceCopy::none
+                           : verbatim               ? SpaceCopy::kept
+                           : (mode & PM_ATTR_VALUE) ? SpaceCopy::none
+                           : (mode & PM_PRE)        ? SpaceCopy::kept
+                           : (mode & PM_NO_WRAP)    ? SpaceCopy::none
+                                                    : SpaceCopy::breaking;
   const uint8_t copied = !unguarded ? 0 : verbatim ? (COPY_PLAIN | COPY_MARKUP) : COPY_PLAIN;
   for (uint32_t ix = start; ix < end; ++ix) {
     {
