@@ -100,6 +100,21 @@ bool keepsDeclaredHtml5(const Document* doc) {
   return declaredVersion(doc) == V_HTML5;
 }
 
+bool hasValue(DocNode* doctype, const char* name) {
+  NodeAttr* attr = attributeNamed(doctype, name);
+  return attr != nullptr && attr->value != nullptr;
+}
+
+// The doctype as printed names current HTML: root "html", no public
+// identifier, no system identifier but the legacy one, no internal subset.
+bool printsAsHtml5Doctype(DocNode* doctype) {
+  NodeAttr* systemId = attributeNamed(doctype, "SYSTEM");
+  const bool legacy = systemId == nullptr || systemId->value == nullptr ||
+                      strCompareNoCase(systemId->value, HTML5_LEGACY_COMPAT) == 0;
+  return !hasValue(doctype, "PUBLIC") && legacy && doctype->tagName != nullptr &&
+         strCompareNoCase(doctype->tagName, "html") == 0 && doctype->firstChild == nullptr;
+}
+
 void discardDoctype(Document* doc, DocNode* doctype) {
   if (doctype != nullptr) dropElement(doc, doctype);
 }
@@ -197,11 +212,12 @@ void VersionJudge::enter(const DocNode* node) {
   uint32_t versions = versions_;
   const bool element = node->kind == NODE_START || node->kind == NODE_STARTEND;
   if (element && node->elemDef != nullptr) {
-    versions &= elementVersions(node->elemDef) | VERSIONS_PROPRIETARY;
-    const bool ownVocabulary = isForeignRoot(node) || isCustomElementDef(node->elemDef);
-    for (const NodeAttr* attr = node->attrList; attr != nullptr; attr = attr->next)
-      if (attr->attrDef != nullptr && !ownVocabulary)
-        versions &= attributeVersions(attr, node) | VERSIONS_PROPRIETARY;
+    const ElementSeen& seen = elementSeen(node->elemDef);
+    versions &= seen.versions;
+    if (!seen.ownVocabulary)
+      for (const NodeAttr* attr = node->attrList; attr != nullptr; attr = attr->next)
+        if (attr->attrDef != nullptr)
+          versions &= attributeVersions(attr, node) | VERSIONS_PROPRIETARY;
   }
   // A body of the document's own, not one in noframes, is no frame document.
   if (element && nodeHasTagId(node, TAG_BODY) && node->parent != nullptr &&
@@ -224,6 +240,18 @@ void VersionJudge::enter(const DocNode* node) {
       !blankNodeText(doc_, node))
     versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
   versions_ = versions;
+}
+
+const VersionJudge::ElementSeen& VersionJudge::elementSeen(const ElementDef* def) {
+  // The built-in rows stand in one array: consecutive rows, consecutive slots.
+  const auto row = reinterpret_cast<uintptr_t>(def) / sizeof(ElementDef);
+  ElementSeen& slot = elementsSeen_[row % std::size(elementsSeen_)];
+  if (slot.element != def) {
+    slot.element = def;
+    slot.versions = elementVersions(def) | VERSIONS_PROPRIETARY;
+    slot.ownVocabulary = def->id == TAG_SVG || def->id == TAG_MATH || isCustomElementDef(def);
+  }
+  return slot;
 }
 
 uint32_t VersionJudge::attributeVersions(const NodeAttr* attr, const DocNode* element) {
@@ -517,7 +545,13 @@ void repairHtmlDoctype(Document* doc) {
   else if (mode == DOCTYPE_TRANSITIONAL)
     chosen = V_HTML401_TRANSITIONAL;
   setChosenVersion(doc, chosen);
-  if (chosen == 0) return;
+  if (chosen == 0) {
+    // The doctype stays as written, but identifiers without a value are not
+    // printed: what is left may read back as "<!DOCTYPE html>", and then the
+    // repairs must follow current HTML already, as the next reading will.
+    if (doctype != nullptr && printsAsHtml5Doctype(doctype)) setChosenVersion(doc, V_HTML5);
+    return;
+  }
 
   doctype = doctypeToRewrite(doc, doctype);
   if (doctype == nullptr) return;

@@ -173,6 +173,11 @@ void buildHtmlTreeNow(void* arg) {
     reportTagWarning(doc, head, nullptr, MSG_MISSING_TITLE_ELEMENT);
     appendChild(head, newInferredElement(doc, TAG_TITLE));
   }
+  // Content that looks like current HTML only through markup the parser
+  // dropped (an embed discarded from a select) is judged by what is kept
+  // before the checks add what older versions want, as the next reading
+  // of the output will judge it.
+  if (contentIsHtml5(doc) && doc->scanner->declaredVersion != V_HTML5) judgeVersionsByTree(doc);
   // Most pages hold no obsolete element: their tree is not walked again.
   if (checkAttributesTree(doc, root)) upgradeObsoleteElements(doc, root);
   pruneEmptyElements(doc, root);
@@ -346,6 +351,8 @@ bool checkAttributesTree(Document* doc, DocNode* node) {
   // The checks change attributes only, so what the walk sees of the
   // elements still holds when it ends.
   bool obsolete = false;
+  AttrVersionsMemo memo;
+  doc->attrVersions = &memo;
   walkDocumentOrder(node, [doc, &obsolete](DocNode* n) {
     if (!isElementNode(n)) return;
     if (n->elemDef && n->elemDef->attrCheck)
@@ -354,6 +361,7 @@ bool checkAttributesTree(Document* doc, DocNode* node) {
       checkEveryAttribute(doc, n);
     if (isObsoleteList(n) || isObsoleteListing(n)) obsolete = true;
   });
+  doc->attrVersions = nullptr;
   return obsolete;
 }
 
