@@ -36,12 +36,20 @@ void appendText(Document* doc, const char* text) {
   appendAscii(doc, text);
 }
 
+// Appends n bytes of ASCII whose length is already known.
+inline void appendBytes(Document* doc, const char* bytes, uint32_t n) {
+  PrintState& ps = doc->printer;
+  if (ps.length + n >= ps.capacity) lineGrow(doc, ps.length + n);
+  std::memcpy(ps.line + ps.length, bytes, n);
+  ps.length += n;
+}
+
 // Built by hand: a formatted print costs more than the rest of the
 // character's way to the line.
 void appendNumericReference(Document* doc, uint32_t c) {
   char buffer[16];
-  char* p = buffer + sizeof buffer;
-  *--p = '\0';
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
   *--p = ';';
   do {
     *--p = static_cast<char>('0' + c % 10);
@@ -49,7 +57,7 @@ void appendNumericReference(Document* doc, uint32_t c) {
   } while (c != 0);
   *--p = '#';
   *--p = '&';
-  appendText(doc, p);
+  appendBytes(doc, p, static_cast<uint32_t>(end - p));
 }
 
 // The document's version, judged once per printed tree.
@@ -70,9 +78,13 @@ void appendReference(Document* doc, uint32_t c) {
   if (!optionGetBool(doc, OPT_NUMERIC_ENTITIES) && doc->printer.namedReferences &&
       entityNameForCode(c, ~0u) != nullptr) {
     if (const char* name = entityNameForCode(c, referenceVersion(doc))) {
-      appendText(doc, "&");
-      appendText(doc, name);
-      appendText(doc, ";");
+      const auto n = static_cast<uint32_t>(std::strlen(name));
+      PrintState& ps = doc->printer;
+      if (ps.length + n + 2 >= ps.capacity) lineGrow(doc, ps.length + n + 2);
+      ps.line[ps.length] = '&';
+      std::memcpy(ps.line + ps.length + 1, name, n);
+      ps.line[ps.length + n + 1] = ';';
+      ps.length += n + 2;
       return;
     }
   }
@@ -499,11 +511,14 @@ void emitText(Document* doc, uint32_t mode, uint32_t indent, DocNode* node) {
   // guard is set only around a whole text, so the way is chosen once.
   const bool verbatim = (mode & (PM_COMMENT | PM_RAW)) != 0;
   const bool unguarded = !verbatim || ps.guard == 0;
-  const SpaceCopy spaces = !unguarded                              ? SpaceCopy::none
-                           : verbatim                              ? SpaceCopy::kept
-                           : (mode & (PM_ATTR_VALUE | PM_NO_WRAP)) ? SpaceCopy::none
-                           : (mode & PM_PRE)                       ? SpaceCopy::kept
-                                                                   : SpaceCopy::breaking;
+  // Preformatted text keeps its spaces also where it is not wrapped (a
+  // space becomes a non-breaking one only outside preformatted text).
+  const SpaceCopy spaces = !unguarded               ? SpaceCopy::none
+                           : verbatim               ? SpaceCopy::kept
+                           : (mode & PM_ATTR_VALUE) ? SpaceCopy::none
+                           : (mode & PM_PRE)        ? SpaceCopy::kept
+                           : (mode & PM_NO_WRAP)    ? SpaceCopy::none
+                                                    : SpaceCopy::breaking;
   const uint8_t copied = !unguarded ? 0 : verbatim ? (COPY_PLAIN | COPY_MARKUP) : COPY_PLAIN;
   for (uint32_t ix = start; ix < end; ++ix) {
     {

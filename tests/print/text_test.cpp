@@ -191,6 +191,22 @@ TEST(EmitChar, BreakPointsAtSpacesAndPunctuation) {
   EXPECT_EQ(f.doc->printer.breakAt, 0u);
 }
 
+// Preformatted text keeps every space where it stands and is never broken,
+// however far past the wrap column it runs, under every way of writing it.
+TEST(EmitText, PreformattedSpacesStayPastTheWrapColumn) {
+  std::string text = "  a  b";
+  for (int i = 0; i < 40; ++i) text += (i % 5 == 0 ? "   &lt;x&gt; " : " word  ");
+  for (EncodingId encoding : {ENC_UTF8, ENC_ASCII, ENC_LATIN1, ENC_ISO2022}) {
+    SCOPED_TRACE(encoding);
+    PrintFixture f(encoding);
+    const std::string out = f.run("<title>t</title><pre>" + text + "</pre>", [](Document* d) {
+      optionSetInt(d, OPT_WRAP, 20);
+      optionSetBool(d, OPT_INDENT, true);
+    });
+    EXPECT_NE(out.find("<pre>\n" + text + "\n</pre>"), std::string::npos) << out;
+  }
+}
+
 TEST(EmitChar, PunctuationBreaksNeedAUnicodeOrBig5Encoding) {
   PrintFixture f(ENC_LATIN1);
   f.parse("<p>x</p>");
