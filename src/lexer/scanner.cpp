@@ -654,12 +654,15 @@ DocNode* finishProcessingInstruction(Document* doc, bool atEnd = false) {
   return node;
 }
 
-// XML output leaves out an instruction whose target XML cannot read. Read
-// as a token it would stand between the blanks beside it and the edge of
-// their element, where the next reading, not seeing it, trims them.
-bool leftOutOfXmlOutput(Document* doc, const DocNode* node) {
-  if (!node || node->kind != NODE_PROCINS || !optionGetBool(doc, OPT_OUTPUT_XML)) return false;
+// The output leaves out an instruction whose target XML output cannot read
+// or the output encoding cannot carry. Read as a token it would stand
+// between the blanks beside it and the edge of their element, where the
+// next reading, not seeing it, trims them.
+bool leftOutOfOutput(Document* doc, const DocNode* node) {
+  if (!node || node->kind != NODE_PROCINS) return false;
   const char* target = node->tagName;
+  if (!outputCarriesName(doc, target)) return true;
+  if (!optionGetBool(doc, OPT_OUTPUT_XML)) return false;
   return !isXmlQualifiedName(target) || std::strchr(target, ':') ||
          strCompareNoCase(target, "xml") == 0;
 }
@@ -1293,7 +1296,7 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
       scanner->state = LEXSTATE_CONTENT;
       if (state == LEXSTATE_PROCINSTR) {
         DocNode* node = finishProcessingInstruction(doc, true);
-        if (!leftOutOfXmlOutput(doc, node)) return node;
+        if (!leftOutOfOutput(doc, node)) return node;
         releaseNodes(doc, node);
         return nullptr;
       }
@@ -1399,7 +1402,7 @@ DocNode* nextToken(Document* doc, LexMode mode) {
         scanner->state = LEXSTATE_CONTENT;
         break;
     }
-    if (outcome == SCAN_TOKEN && leftOutOfXmlOutput(doc, t.token)) {
+    if (outcome == SCAN_TOKEN && leftOutOfOutput(doc, t.token)) {
       releaseNodes(doc, t.token);
       scanner->state = LEXSTATE_CONTENT;
       scanner->tokenStart = scanner->tokenEnd = scanner->length;
