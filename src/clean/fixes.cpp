@@ -189,8 +189,15 @@ void fixHtmlNamespace(Document* doc, DocNode* html, bool wantXmlns) {
 
 void fixLanguageAt(Document* doc, DocNode* node, bool wantXmlLang, bool wantLang) {
   if (!isElement(node)) return;
-  NodeAttr* lang = findAttributeById(node, ATTR_LANG);
-  NodeAttr* xmlLang = findAttributeById(node, ATTR_XML_LANG);
+  // The first of each, found in one look at the attributes (most elements
+  // have none).
+  NodeAttr* lang = nullptr;
+  NodeAttr* xmlLang = nullptr;
+  for (NodeAttr* a = node->attrList; a; a = a->next) {
+    if (!a->attrDef) continue;
+    if (a->attrDef->id == ATTR_LANG && !lang) lang = a;
+    if (a->attrDef->id == ATTR_XML_LANG && !xmlLang) xmlLang = a;
+  }
   if (lang) {
     if (!xmlLang && wantXmlLang && allowedInChosenVersion(doc, node, ATTR_XML_LANG))
       setAttribute(doc, node, "xml:lang", lang->value);

@@ -519,6 +519,19 @@ uint32_t versionsForAttribute(const NodeAttr* attr, const DocNode* element) {
   return (attr->attrDef->versions & V_ALL_STANDARD) ? 0 : attr->attrDef->versions;
 }
 
+uint32_t AttrVersionsMemo::versionsFor(const NodeAttr* attr, const DocNode* element) {
+  const ElementDef* def = element->elemDef;
+  const auto mix =
+      reinterpret_cast<uintptr_t>(def) >> 4 ^ reinterpret_cast<uintptr_t>(attr->attrDef) >> 3;
+  Slot& slot = slots_[mix % std::size(slots_)];
+  if (slot.element != def || slot.attribute != attr->attrDef) {
+    slot.element = def;
+    slot.attribute = attr->attrDef;
+    slot.versions = versionsForAttribute(attr, element);
+  }
+  return slot.versions;
+}
+
 // ----- attribute-list utilities
 
 NodeAttr* findAttributeById(const DocNode* node, int id) {
@@ -567,7 +580,9 @@ const AttrDef* verifyAttribute(Document* doc, DocNode* element, NodeAttr* attr) 
   }
   // The value checks leave the attribute's and the element's definitions
   // as they are, so the versions found here hold after them too.
-  const uint32_t allowed = versionsForAttribute(attr, element);
+  const uint32_t allowed = doc->attrVersions && def && element
+                               ? doc->attrVersions->versionsFor(attr, element)
+                               : versionsForAttribute(attr, element);
   if (def) {
     if (def->versions & V_XML) {
       if (doc->scanner) doc->scanner->xhtmlInput = true;

@@ -14,6 +14,7 @@ namespace vemo::engine {
 
 struct Document;
 struct DocNode;
+struct ElementDef;
 struct NodeAttr;
 
 struct AttrDef {
@@ -45,6 +46,19 @@ const AttrDef* attrDefById(int id);
 void attachAttrDef(Document* doc, NodeAttr* attr);
 
 uint32_t versionsForAttribute(const NodeAttr* attr, const DocNode* element);
+// Its answers remembered by (element definition, attribute definition),
+// which are all it reads: a page uses few pairs. For one walk only.
+struct AttrVersionsMemo {
+  uint32_t versionsFor(const NodeAttr* attr, const DocNode* element);
+
+ private:
+  struct Slot {
+    const ElementDef* element = nullptr;
+    const AttrDef* attribute = nullptr;
+    uint32_t versions = 0;
+  };
+  Slot slots_[256];
+};
 uint32_t listedAttributeVersions(const DocNode* element, int attrId);
 
 NodeAttr* findAttributeById(const DocNode* node, int attrId);

@@ -17,6 +17,7 @@
 namespace vemo::engine {
 
 struct Scanner;
+struct AttrVersionsMemo;
 struct CharReader;
 struct CharWriter;
 
@@ -64,6 +65,9 @@ struct Document {
   // threads never meet here, and a released document gives back its slabs.
   FixedPool nodePool{sizeof(DocNode)};
   FixedPool attrPool{sizeof(NodeAttr)};
+  // Set only while the attribute checks walk the tree (definitions may be
+  // freed and their addresses reused once it ends).
+  AttrVersionsMemo* attrVersions = nullptr;
 };
 
 }  // namespace vemo::engine

@@ -197,11 +197,12 @@ void VersionJudge::enter(const DocNode* node) {
   uint32_t versions = versions_;
   const bool element = node->kind == NODE_START || node->kind == NODE_STARTEND;
   if (element && node->elemDef != nullptr) {
-    versions &= elementVersions(node->elemDef) | VERSIONS_PROPRIETARY;
-    const bool ownVocabulary = isForeignRoot(node) || isCustomElementDef(node->elemDef);
-    for (const NodeAttr* attr = node->attrList; attr != nullptr; attr = attr->next)
-      if (attr->attrDef != nullptr && !ownVocabulary)
-        versions &= attributeVersions(attr, node) | VERSIONS_PROPRIETARY;
+    const ElementSeen& seen = elementSeen(node->elemDef);
+    versions &= seen.versions;
+    if (!seen.ownVocabulary)
+      for (const NodeAttr* attr = node->attrList; attr != nullptr; attr = attr->next)
+        if (attr->attrDef != nullptr)
+          versions &= attributeVersions(attr, node) | VERSIONS_PROPRIETARY;
   }
   // A body of the document's own, not one in noframes, is no frame document.
   if (element && nodeHasTagId(node, TAG_BODY) && node->parent != nullptr &&
@@ -224,6 +225,18 @@ void VersionJudge::enter(const DocNode* node) {
       !blankNodeText(doc_, node))
     versions &= ~V_STRICT_VARIANTS | VERSIONS_PROPRIETARY;
   versions_ = versions;
+}
+
+const VersionJudge::ElementSeen& VersionJudge::elementSeen(const ElementDef* def) {
+  // The built-in rows stand in one array: consecutive rows, consecutive slots.
+  const auto row = reinterpret_cast<uintptr_t>(def) / sizeof(ElementDef);
+  ElementSeen& slot = elementsSeen_[row % std::size(elementsSeen_)];
+  if (slot.element != def) {
+    slot.element = def;
+    slot.versions = elementVersions(def) | VERSIONS_PROPRIETARY;
+    slot.ownVocabulary = def->id == TAG_SVG || def->id == TAG_MATH || isCustomElementDef(def);
+  }
+  return slot;
 }
 
 uint32_t VersionJudge::attributeVersions(const NodeAttr* attr, const DocNode* element) {

@@ -68,6 +68,16 @@ class VersionJudge {
     uint32_t versions = 0;
   };
   Remembered remembered_[256];
+  // What an element's definition alone tells, by definition: the versions
+  // its start tag allows (with the proprietary bits) and whether its
+  // attributes belong to a vocabulary of their own.
+  struct ElementSeen {
+    const ElementDef* element = nullptr;
+    uint32_t versions = 0;
+    bool ownVocabulary = false;
+  };
+  const ElementSeen& elementSeen(const ElementDef* def);
+  ElementSeen elementsSeen_[64];
 };
 
 // The document is current HTML: declared so, or its content fits it and

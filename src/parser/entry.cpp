@@ -346,6 +346,8 @@ bool checkAttributesTree(Document* doc, DocNode* node) {
   // The checks change attributes only, so what the walk sees of the
   // elements still holds when it ends.
   bool obsolete = false;
+  AttrVersionsMemo memo;
+  doc->attrVersions = &memo;
   walkDocumentOrder(node, [doc, &obsolete](DocNode* n) {
     if (!isElementNode(n)) return;
     if (n->elemDef && n->elemDef->attrCheck)
@@ -354,6 +356,7 @@ bool checkAttributesTree(Document* doc, DocNode* node) {
       checkEveryAttribute(doc, n);
     if (isObsoleteList(n) || isObsoleteListing(n)) obsolete = true;
   });
+  doc->attrVersions = nullptr;
   return obsolete;
 }
 

@@ -236,6 +236,22 @@ TEST(Attributes, ValuesWithADefinedSyntaxAreChecked) {
   }
 }
 
+// One attribute on elements that take it and on elements that do not, in
+// turn: each element is judged on its own, however often the pair recurs.
+TEST(Attributes, OneAttributeIsJudgedOnEachElement) {
+  html5_test::Result r =
+      run(page("<p width=\"1\">a</p><img src=\"x\" alt=\"y\" width=\"2\"><p width=\"3\">b</p>"
+               "<img src=\"x\" alt=\"y\" width=\"4\"><table><tr><td width=\"5\">c</td></tr></table>"
+               "<p width=\"6\">d</p>"));
+  size_t reports = 0;
+  for (size_t at = r.messages.find("proprietary attribute"); at != std::string::npos;
+       at = r.messages.find("proprietary attribute", at + 1))
+    ++reports;
+  EXPECT_EQ(reports, 3u) << r.messages;
+  EXPECT_EQ(r.messages.find("<img> proprietary"), std::string::npos) << r.messages;
+  EXPECT_EQ(r.messages.find("<td> proprietary"), std::string::npos) << r.messages;
+}
+
 TEST(Attributes, OddDataNamesAreNotDataAttributes) {
   struct Case {
     const char* attribute;
