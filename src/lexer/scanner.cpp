@@ -553,8 +553,15 @@ DocNode* readStartTag(Document* doc, LexMode mode) {
       node->elemDef && (node->elemDef->id == TAG_SCRIPT || node->elemDef->id == TAG_STYLE ||
                         keepsContentAsWritten(node));
   if ((((mode != LEX_PRE || rawContent) && isOpenStartTag(node)) || breakTag) && !keptWhole) {
-    uint32_t next = readChar(reader);
-    if (!isLineEnd(next)) giveBackChar(next, reader);
+    // A printable character next is left unread: reading and giving it
+    // back would change only the previous column.
+    if (const ByteBuffer* w = reader->window;
+        w && w->position < w->size && w->bytes[w->position] - 32u < 95u) {
+      reader->previousColumn = reader->column - 1;
+    } else {
+      uint32_t next = readChar(reader);
+      if (!isLineEnd(next)) giveBackChar(next, reader);
+    }
     scanner->afterWhiteSpace = true;
   } else {
     scanner->afterWhiteSpace = false;

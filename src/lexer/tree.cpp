@@ -47,7 +47,7 @@ void coverToken(Document* doc, DocNode* node) {
 
 // Frees what a node owns apart from its children and siblings.
 void freeNodeItself(Document* doc, DocNode* node) {
-  releaseAttributeList(doc, node);
+  if (node->attrList) releaseAttributeList(doc, node);
   releaseTagName(node->tagName);
   doc->nodePool.give(node);
 }

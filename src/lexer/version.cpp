@@ -100,6 +100,21 @@ bool keepsDeclaredHtml5(const Document* doc) {
   return declaredVersion(doc) == V_HTML5;
 }
 
+bool hasValue(DocNode* doctype, const char* name) {
+  NodeAttr* attr = attributeNamed(doctype, name);
+  return attr != nullptr && attr->value != nullptr;
+}
+
+// The doctype as printed names current HTML: root "html", no public
+// identifier, no system identifier but the legacy one, no internal subset.
+bool printsAsHtml5Doctype(DocNode* doctype) {
+  NodeAttr* systemId = attributeNamed(doctype, "SYSTEM");
+  const bool legacy = systemId == nullptr || systemId->value == nullptr ||
+                      strCompareNoCase(systemId->value, HTML5_LEGACY_COMPAT) == 0;
+  return !hasValue(doctype, "PUBLIC") && legacy && doctype->tagName != nullptr &&
+         strCompareNoCase(doctype->tagName, "html") == 0 && doctype->firstChild == nullptr;
+}
+
 void discardDoctype(Document* doc, DocNode* doctype) {
   if (doctype != nullptr) dropElement(doc, doctype);
 }
@@ -530,7 +545,13 @@ void repairHtmlDoctype(Document* doc) {
   else if (mode == DOCTYPE_TRANSITIONAL)
     chosen = V_HTML401_TRANSITIONAL;
   setChosenVersion(doc, chosen);
-  if (chosen == 0) return;
+  if (chosen == 0) {
+    // The doctype stays as written, but identifiers without a value are not
+    // printed: what is left may read back as "<!DOCTYPE html>", and then the
+    // repairs must follow current HTML already, as the next reading will.
+    if (doctype != nullptr && printsAsHtml5Doctype(doctype)) setChosenVersion(doc, V_HTML5);
+    return;
+  }
 
   doctype = doctypeToRewrite(doc, doctype);
   if (doctype == nullptr) return;

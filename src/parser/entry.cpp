@@ -173,6 +173,11 @@ void buildHtmlTreeNow(void* arg) {
     reportTagWarning(doc, head, nullptr, MSG_MISSING_TITLE_ELEMENT);
     appendChild(head, newInferredElement(doc, TAG_TITLE));
   }
+  // Content that looks like current HTML only through markup the parser
+  // dropped (an embed discarded from a select) is judged by what is kept
+  // before the checks add what older versions want, as the next reading
+  // of the output will judge it.
+  if (contentIsHtml5(doc) && doc->scanner->declaredVersion != V_HTML5) judgeVersionsByTree(doc);
   // Most pages hold no obsolete element: their tree is not walked again.
   if (checkAttributesTree(doc, root)) upgradeObsoleteElements(doc, root);
   pruneEmptyElements(doc, root);

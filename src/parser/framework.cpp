@@ -644,6 +644,7 @@ void pruneEmptyElements(Document* doc, DocNode* node) {
   DocNode* cur = node;
   // Preformatted elements open around cur: their spaces stay where they are.
   int preDepth = isInsidePreformatted(node) ? 1 : 0;
+  DocNode* fontToSwap = nullptr;
   for (;;) {
     while (cur->firstChild) {
       if (parsedBy(cur, parsePreContent)) preDepth++;
@@ -659,6 +660,7 @@ void pruneEmptyElements(Document* doc, DocNode* node) {
         releaseNodes(doc, cur);
         if (!next && parent && preDepth == 0) moveSpaceUncoveredAtEnd(doc, parent);
         if (first && parent && preDepth == 0) moveSpaceUncoveredAtStart(doc, parent);
+        if (parent && hasId(parent, TAG_FONT)) fontToSwap = parent;
       }
       if (next) {
         cur = next;
@@ -666,6 +668,12 @@ void pruneEmptyElements(Document* doc, DocNode* node) {
       }
       if (parent == top || !parent) return;
       cur = parent;
+      // A link left alone in a font once the rest was pruned: the font's end
+      // tag would put the font inside it when read again.
+      if (cur == fontToSwap) {
+        swapFontAndAnchor(cur);
+        fontToSwap = nullptr;
+      }
       if (parsedBy(cur, parsePreContent)) preDepth--;
     }
   }

@@ -44,6 +44,8 @@ bool endsMovedContent(const DocNode* token) {
   return hasModel(token, MODEL_TABLE) || hasId(token, TAG_TABLE);
 }
 
+}  // namespace
+
 void swapFontAndAnchor(DocNode* font) {
   DocNode* a = font->firstChild;
   if (!a || a != font->lastChild || !isStartOrEmptyTag(a) || !hasId(a, TAG_A)) return;
@@ -54,8 +56,6 @@ void swapFontAndAnchor(DocNode* font) {
   }
   wrapInNewParent(a, font);
 }
-
-}  // namespace
 
 namespace {
 

@@ -66,6 +66,8 @@ void relocateDoctype(DocNode* element, Document* doc, DocNode* doctype);
 void relocateToBody(Document* doc, DocNode* node);
 void decorateInferredList(Document* doc, DocNode* list);
 bool isPrunable(const DocNode* element, Document* doc);
+// A font holding only a link goes inside it, as at the font's end tag.
+void swapFontAndAnchor(DocNode* font);
 // Drops the element when prunable; returns the node that followed it.
 DocNode* pruneIfEmpty(Document* doc, DocNode* element);
 // Drops empty elements in the node, its following siblings and below.

@@ -1418,7 +1418,13 @@ void emitJste(Document* doc, uint32_t indent, DocNode* node) {
 void emitPhp(Document* doc, uint32_t indent, DocNode* node) {
   if (doc->printer.xmlOutput) return emitAsComment(doc, indent, node, "?", "?");
   const bool wrapPhp = opt(doc, OPT_WRAP_PHP);
+  // The text never holds "?>", but a character the encoding cannot carry
+  // becomes "?", and before a ">" that would end the code early.
+  PrintState& ps = doc->printer;
+  ps.guard = 3;
+  ps.guardLast = ps.guardBeforeLast = 0;
   emitWrappedBlock(doc, indent, node, "<?", "?>", wrapPhp, !wrapPhp);
+  ps.guard = 0;
 }
 
 void emitSection(Document* doc, uint32_t indent, DocNode* node) {

@@ -75,19 +75,6 @@ void* FixedPool::takeSlow() {
 #endif
 }
 
-void FixedPool::give(void* block) {
-#ifdef VEMO_POOL_BYPASS
-  memFree(block);
-#else
-  if (block == nullptr) return;
-  auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = free_;
-  free_ = freed;
-  // Nothing is in use: every slab goes back.
-  if (--live_ == 0) dropSlabs();
-#endif
-}
-
 void exitWithFatalError(const char* message) {
   std::fprintf(stderr, "Fatal error: %s\n", message);
   std::fflush(stderr);

@@ -72,7 +72,18 @@ class FixedPool {
 #endif
     return takeSlow();
   }
-  void give(void* block);
+  void give(void* block) {
+#ifdef VEMO_POOL_BYPASS
+    memFree(block);
+#else
+    if (block == nullptr) return;
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = free_;
+    free_ = freed;
+    // Nothing is in use: every slab goes back.
+    if (--live_ == 0) dropSlabs();
+#endif
+  }
 
  private:
   struct FreeBlock {
