@@ -20,6 +20,7 @@
 #include "lexer/tree.h"
 #include "lexer/version.h"
 #include "parser/parser.h"
+#include "print/print_internal.h"
 #include "report/report.h"
 #include "util/chars.h"
 #include "util/mem.h"
@@ -660,6 +661,19 @@ DocNode* finishProcessingInstruction(Document* doc, bool atEnd = false) {
   return node;
 }
 
+// The output leaves out an instruction whose target XML output cannot read
+// or the output encoding cannot carry. Read as a token it would stand
+// between the blanks beside it and the edge of their element, where the
+// next reading, not seeing it, trims them.
+bool leftOutOfOutput(Document* doc, const DocNode* node) {
+  if (!node || node->kind != NODE_PROCINS) return false;
+  const char* target = node->tagName;
+  if (!outputCarriesName(doc, target)) return true;
+  if (!optionGetBool(doc, OPT_OUTPUT_XML)) return false;
+  return !isXmlQualifiedName(target) || std::strchr(target, ':') ||
+         strCompareNoCase(target, "xml") == 0;
+}
+
 bool tokenTextEquals(const Scanner* scanner, const char* text) {
   size_t n = strLength(text);
   return scanner->length - scanner->tokenStart == n &&
@@ -1287,7 +1301,12 @@ DocNode* tokenAtEndOfInput(TokenScan& t) {
       if (!t.endReported) reportTagWarning(doc, nullptr, nullptr, MSG_UNEXPECTED_END_OF_FILE);
       const LexState state = scanner->state;
       scanner->state = LEXSTATE_CONTENT;
-      if (state == LEXSTATE_PROCINSTR) return finishProcessingInstruction(doc, true);
+      if (state == LEXSTATE_PROCINSTR) {
+        DocNode* node = finishProcessingInstruction(doc, true);
+        if (!leftOutOfOutput(doc, node)) return node;
+        releaseNodes(doc, node);
+        return nullptr;
+      }
       scanner->tokenEnd = scanner->length;
       NodeKind kind = state == LEXSTATE_PHP       ? NODE_PHP
                       : state == LEXSTATE_ASP     ? NODE_ASP
@@ -1389,6 +1408,13 @@ DocNode* nextToken(Document* doc, LexMode mode) {
       case LEXSTATE_XMLDECL:  // read whole by readXmlDeclaration, never a character at a time
         scanner->state = LEXSTATE_CONTENT;
         break;
+    }
+    if (outcome == SCAN_TOKEN && leftOutOfOutput(doc, t.token)) {
+      releaseNodes(doc, t.token);
+      scanner->state = LEXSTATE_CONTENT;
+      scanner->tokenStart = scanner->tokenEnd = scanner->length;
+      t.ltPos = scanner->length;
+      continue;
     }
     if (outcome == SCAN_TOKEN) return giveToken(scanner, t.token);
     if (outcome == SCAN_INPUT_ENDED) break;

@@ -10,6 +10,7 @@
 #include "dict/html5.h"
 #include "parser/parser_internal.h"
 #include "parser/stack_guard.h"
+#include "print/print_internal.h"
 #include "util/mem.h"
 #include "util/str.h"
 
@@ -532,13 +533,23 @@ void decorateInferredList(Document* doc, DocNode* list) {
     addStyleProperty(doc, list, kStyle);
 }
 
+// Whether the output will write any of the element's attributes: XML output
+// leaves out server script standing for one and names XML cannot read, and
+// the next reading then sees an element without them.
+bool keepsPrintedAttributes(const DocNode* element, Document* doc) {
+  if (!optionGetBool(doc, OPT_OUTPUT_XML)) return element->attrList != nullptr;
+  for (const NodeAttr* attr = element->attrList; attr; attr = attr->next)
+    if (attr->attrName && isXmlQualifiedName(attr->attrName)) return true;
+  return false;
+}
+
 bool isPrunable(const DocNode* element, Document* doc) {
   if (isText(element)) return true;
   if (element->firstChild) return false;
   const ElementDef* def = element->elemDef;
   if (!def) return false;
-  if ((def->model & MODEL_BLOCK) && element->attrList) return false;
-  if (def->id == TAG_A && element->attrList) return false;
+  if ((def->model & MODEL_BLOCK) && keepsPrintedAttributes(element, doc)) return false;
+  if (def->id == TAG_A && keepsPrintedAttributes(element, doc)) return false;
   if (def->id == TAG_P && !optionGetBool(doc, OPT_DROP_EMPTY_PARAS)) return false;
   if (def->model & (MODEL_ROW | MODEL_EMPTY)) return false;
   if (def->id == TAG_APPLET || def->id == TAG_OBJECT) return false;
